@@ -1,5 +1,6 @@
 #include "apps/game_body.h"
 
+#include "apps/end_signals.h"
 #include "game/play/game_utils.h"
 
 #include "platform/exception.h"
@@ -9,6 +10,7 @@
 #include "ui/qt_translations.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <cstdio>
 #include <memory>
@@ -65,6 +67,12 @@ int GameBody(const QStringList& arguments, TGameBodyOptions options) {
 
   TZabkoGameMainForm* window = mainForm.get();
   instance.OnRaise = [window] { BringProgramForward(window); };
+  // SIGTERM and SIGINT end the game as closing its window does, without its question; the
+  // handlers stay until the window, which logs off as it goes, is gone.
+  const QPointer<TZabkoGameMainForm> signalled(window);
+  TEndSignals endSignals([signalled] {
+    if (signalled) signalled->EndBySignal();
+  });
   if (options.started) options.started(*window);
   window->show();
   // The event loop's status: 0 after the game's own end, 1 after a failed download.

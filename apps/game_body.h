@@ -1,4 +1,5 @@
-// The game program's body: one instance per user, the title, the main window, the event loop.
+// The game program's body: one instance per user, the title, the main window, the event loop,
+// and SIGTERM/SIGINT ending the game as closing its window does.
 #pragma once
 
 #include "game/action_form.h"
@@ -21,9 +22,10 @@ struct TGameBodyOptions {
   std::function<void(TZabkoGameMainForm&)> started;
 };
 
-// Runs the game in the existing QApplication; the exit status: 0 after a normal end, when
-// another instance runs (it is asked to come forward) or when no server is known; 1 when the
-// instance lock cannot be made or start-up fails (a word database missing, say: a box names it;
+// Runs the game in the existing QApplication; the exit status: 0 after a normal end, an end by
+// SIGTERM or SIGINT (as a close without its question), when another instance runs (it is asked
+// to come forward) or when no server is known; 1 when the instance lock cannot be made or
+// start-up fails (a word database missing, say: a box names it; no connection to the server;
 // a data file that cannot be downloaded).
 int GameBody(const QStringList& arguments, TGameBodyOptions options);
 inline int GameBody(const QStringList& arguments) { return GameBody(arguments, TGameBodyOptions()); }

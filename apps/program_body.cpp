@@ -1,5 +1,6 @@
 #include "apps/program_body.h"
 
+#include "apps/end_signals.h"
 #include "core/exception_log.h"
 #include "learn/start/extra_info_form.h"
 #include "learn/start/help_form.h"
@@ -13,72 +14,12 @@
 #include "ui/qt_translations.h"
 
 #include <QApplication>
-#include <QSocketNotifier>
 #include <QTimer>
 
-#include <csignal>
 #include <cstdio>
 #include <memory>
 
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace zabko {
-
-namespace {
-
-int g_signalPipe[2] = {-1, -1};
-
-extern "C" void OnEndSignal(int signal) {
-  const char byte = static_cast<char>(signal);
-  [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
-}
-
-// SIGTERM and SIGINT reach the event loop through a socket pair and end the program as the main
-// window's signal end does; the previous handlers come back when the program body ends, unless
-// such a signal came: then a repeated one is ignored, so that it cannot kill the program while
-// its forms go and its settings are written.
-class TEndSignals {
- public:
-  explicit TEndSignals(std::function<void()> onSignal) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) return;
-    notifier_ = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this, onSignal = std::move(onSignal)] {
-      char byte;
-      [[maybe_unused]] const ssize_t read = ::read(g_signalPipe[0], &byte, 1);
-      signalled_ = true;
-      Guarded(onSignal);
-    });
-    struct sigaction action {};
-    action.sa_handler = OnEndSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, &oldTerm_);
-    ::sigaction(SIGINT, &action, &oldInt_);
-    installed_ = true;
-  }
-  ~TEndSignals() {
-    if (!installed_) return;
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGTERM, signalled_ ? &ignore : &oldTerm_, nullptr);
-    ::sigaction(SIGINT, signalled_ ? &ignore : &oldInt_, nullptr);
-    notifier_.reset();
-    ::close(g_signalPipe[0]);
-    ::close(g_signalPipe[1]);
-    g_signalPipe[0] = g_signalPipe[1] = -1;
-  }
-
- private:
-  std::unique_ptr<QSocketNotifier> notifier_;
-  struct sigaction oldTerm_ {};
-  struct sigaction oldInt_ {};
-  bool installed_ = false;
-  bool signalled_ = false;
-};
-
-}  // namespace
 
 void ParseSwitches(const QStringList& arguments) {
   try {

@@ -420,8 +420,11 @@ void TActionForm::mouseReleaseEvent(QMouseEvent* event) {
   Guarded([&] { FormMouseUp(event->button()); });
 }
 
-void TActionForm::mouseDoubleClickEvent(QMouseEvent*) {
-  Guarded([&] { FormDblClick(); });
+void TActionForm::mouseDoubleClickEvent(QMouseEvent* event) {
+  // A quick second press at the same place comes as a double click instead of a press: the
+  // double click's own handler runs (left button only), and the press shoots all the same.
+  if (event->button() == Qt::LeftButton) Guarded([&] { FormDblClick(); });
+  mousePressEvent(event);
 }
 
 void TActionForm::leaveEvent(QEvent* event) {
@@ -571,11 +574,14 @@ void TActionForm::CloseGame() {
 QString TActionForm::GetDataFile(const QString& name) const { return main_.DataManager().GetPath(name); }
 
 void TActionForm::ShowMessage(const QString& text) {
+  // A game that ends on a signal shows nothing more.
+  if (main_.EndingBySignal()) return;
   if (options_.showMessage) {
     options_.showMessage(text);
     return;
   }
-  PlainBox(window(), text, QMessageBox::Ok);
+  // Over the main window: the page may not be docked yet (a game that could not start).
+  PlainBox(&main_, text, QMessageBox::Ok);
 }
 
 }  // namespace zabko

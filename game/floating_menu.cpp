@@ -60,7 +60,8 @@ bool TFloatingMenu::AskOverCover(const QString& text, const std::function<void()
 
 void TFloatingMenu::CloseBtnClick() {
   const TZabkolexStrings& texts = Main().Strings();
-  if (!AskOverCover(texts.GetString(QStringLiteral("FloatingMenu.NoPoints")) + QStringLiteral("\n\r") +
+  // One line break between the sentences: LF CR would read as two in a Qt box.
+  if (!AskOverCover(texts.GetString(QStringLiteral("FloatingMenu.NoPoints")) + QLatin1Char('\n') +
                     texts.GetString(QStringLiteral("FloatingMenu.Quit")))) {
     return;
   }

@@ -89,9 +89,15 @@ void TSendToForm::SendMailJob(IProgress& progress) {
 
 void TSendToForm::NButton1Click() { SetModalResult(mrCancel); }
 
+void TSendToForm::EmailEdtEnter() {
+  if (Tag(emailEdt_) == 0) emailEdt_->selectAll();
+}
+
 bool TSendToForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == emailEdt_ && event->type() == QEvent::MouseButtonPress) {
     Guarded([this] { EmailEdtClick(); });
+  } else if (watched == emailEdt_ && event->type() == QEvent::FocusIn) {
+    Guarded([this] { EmailEdtEnter(); });
   } else if (watched == msgMemo_ && event->type() == QEvent::FocusIn) {
     Guarded([this] { MsgMemoEnter(); });
   }

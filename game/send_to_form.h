@@ -1,6 +1,7 @@
 // A message about the game to a friend's e-mail address, posted to the server's mail page. The
 // prompts in the address field and the memo clear themselves the first time the player goes
-// into them.
+// into them; the address field's prompt is selected whenever the field is entered untouched,
+// so that an address typed or pasted at once replaces it.
 #pragma once
 
 #include "game/game_dialog.h"
@@ -30,6 +31,8 @@ class TSendToForm : public TGameDialog {
   void LoadTexts();
   void EmailEdtClick();
   void EmailEdtChange();
+  // Selects the prompt while the field is untouched.
+  void EmailEdtEnter();
   void MsgMemoEnter();
   // Sends in the progress dialog, then closes with OK whatever the outcome.
   void NButton2Click();

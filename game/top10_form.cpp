@@ -12,6 +12,7 @@
 #include "ui/n_button.h"
 #include "ui/tnt_label.h"
 
+#include <QFontMetrics>
 #include <QTimer>
 
 namespace zabko {
@@ -85,7 +86,11 @@ void TTop10Form::LoadTop10Job(IProgress& progress) {
   if (!Main().Client().GetTop10(table)) throw Exception("Failed to get Top10 list");
   for (int row = 0; row < std::min(table.PacketCount(), int(kRows)); ++row) {
     const TDataPacket* entry = table.GetPacket(row);
-    names[row]->SetCaption(entry->GetUTFString(0));
+    const QString name = entry->GetUTFString(0);
+    const QString shown = QFontMetrics(names[row]->font())
+                              .elidedText(name, Qt::ElideRight, names[row]->contentsRect().width());
+    names[row]->SetCaption(shown);
+    names[row]->setToolTip(shown == name ? QString() : name);
     scores[row]->SetCaption(QString::number(entry->GetInteger(1)));
   }
 }

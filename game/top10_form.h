@@ -25,7 +25,8 @@ class TTop10Form : public TGameDialog {
   void FormShow();
   void TimerTimer();
   // "Game.GetTop10" into the labels "NameLbl<n>" and "ScoreLbl<n>"; a refused request fails
-  // with "Failed to get Top10 list".
+  // with "Failed to get Top10 list". A name wider than its label shows its beginning in whole
+  // glyphs with an ellipsis at its end, and the whole name as the label's tooltip.
   void LoadTop10Job(IProgress& progress);
   void NButton1Click();
 

@@ -19,6 +19,8 @@
 #include "net/flow_ui.h"
 #include "platform/exception_handler.h"
 #include "platform/registry_ini_file.h"
+#include "core/exception_log.h"
+#include "net/deadline_channel.h"
 #include "ui/alpha_blend_form.h"
 #include "ui/download_form.h"
 #include "ui/form_loading.h"
@@ -35,9 +37,11 @@
 #include <QRegion>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 
 namespace zabko {
 
@@ -61,6 +65,7 @@ TZabkoGameMainForm::TZabkoGameMainForm(TOptions options) : QWidget(nullptr), opt
   strings_->Load(QStringLiteral("Game.Hebrew.GUI.txt"));
   parameters_ = std::make_unique<TRegistryParameters>(GameRegistryKey(*strings_));
   client_ = options_.makeClient ? options_.makeClient() : NewGameClient();
+  channel_ = dynamic_cast<TDeadlineChannel*>(client_->Channel);
   dataManager_ = std::make_unique<TAppDataManager>(QStringLiteral("Kestrani Zabkolex"));
   client_->FailureText = strings_->GetString(QStringLiteral("GameWebControl.FailedConnection"));
   learningKey_ = std::make_unique<TRegistryIniFile>(LearningRegistryKey(*strings_));
@@ -254,7 +259,7 @@ void TZabkoGameMainForm::StartSession(IProgress& progress) {
     return;
   }
   ShowMessage(message);
-  Terminate();
+  Terminate(1);
 }
 
 void TZabkoGameMainForm::UpdateFiles() {
@@ -264,7 +269,15 @@ void TZabkoGameMainForm::UpdateFiles() {
   QDir().mkpath(folder);
   IFileListDownload* download = options_.download;
   if (!download) {
-    if (!downloadDialog_) downloadDialog_ = std::make_unique<TDownloadDialog>(this);
+    if (!downloadDialog_) {
+      downloadDialog_ = std::make_unique<TDownloadDialog>(this);
+      // A failed download ends the game as a failed start does; during an end asked for by a
+      // signal it shows nothing and the status stays 0.
+      downloadDialog_->ShowFailure = [this, show = downloadDialog_->ShowFailure](const QString& text, bool hebrew) {
+        if (!signalEnd_ && show) show(text, hebrew);
+      };
+      downloadDialog_->Terminate = [this] { Terminate(1); };
+    }
     download = downloadDialog_.get();
   }
   download->DownloadFilesWithProgress(folder + QLatin1Char('/'), QStringLiteral("Index.dat"), files,
@@ -302,6 +315,7 @@ IProgressRunner& TZabkoGameMainForm::Progress() const {
 }
 
 bool TZabkoGameMainForm::Confirm(const QString& text) {
+  if (signalEnd_) return false;
   return options_.confirm ? options_.confirm(text)
                           : PlainBox(this, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
@@ -449,6 +463,8 @@ bool TZabkoGameMainForm::FormCloseQuery() {
   if (yes) {
     // A game in progress hands in its answers before the session ends.
     if (OnClosing) OnClosing();
+    // After a signal the last handshake and the log-off get a few seconds of their own.
+    if (signalEnd_ && channel_) channel_->SetDeadline(kSignalStepMs);
     FinalHandShake();
   }
   return yes;
@@ -462,7 +478,7 @@ void TZabkoGameMainForm::closeEvent(QCloseEvent* event) {
     return;
   }
   event->accept();
-  Terminate();
+  Terminate(0);
 }
 
 void TZabkoGameMainForm::keyPressEvent(QKeyEvent* event) {
@@ -498,6 +514,10 @@ bool TZabkoGameMainForm::event(QEvent* event) {
 }
 
 void TZabkoGameMainForm::ShowMessage(const QString& text) {
+  if (signalEnd_) {
+    LogLine("No box while the game ends: " + text.left(80).toUtf8());
+    return;
+  }
   if (options_.showMessage) {
     options_.showMessage(text);
   } else {
@@ -505,14 +525,60 @@ void TZabkoGameMainForm::ShowMessage(const QString& text) {
   }
 }
 
-void TZabkoGameMainForm::Terminate() {
+void TZabkoGameMainForm::Terminate(int status) {
   closing_ = true;
   activateEnabled_ = false;
+  if (signalTimer_) signalTimer_->stop();
   if (options_.terminate) {
     options_.terminate();
-  } else {
-    QCoreApplication::quit();
+    return;
   }
+  // Every event loop ends, a progress dialog's or a box's under way too: a plain quit would
+  // ask the windows to close first, and the running progress dialog refuses.
+  QCoreApplication::exit(signalEnd_ ? 0 : status);
+}
+
+void TZabkoGameMainForm::EndBySignal() {
+  if (signalEnd_ || closing_) return;
+  signalEnd_ = true;
+  askOnClose_ = false;
+  // A connect job not yet begun never begins.
+  activateEnabled_ = false;
+  // A request under way and the answers' upload get a few seconds from now.
+  if (channel_) channel_->SetDeadline(kSignalStepMs);
+  if (!signalTimer_) {
+    signalTimer_ = new QTimer(this);
+    signalTimer_->setInterval(10);
+    connect(signalTimer_, &QTimer::timeout, this, [this] { Guarded([this] { EndBySignalWhenFree(); }); });
+  }
+  signalTimer_->start();
+  EndBySignalWhenFree();
+}
+
+bool TZabkoGameMainForm::ProgressRunning() const {
+  const auto* runner = dynamic_cast<const TProgressRunnerForm*>(&Progress());
+  return runner && runner->Running();
+}
+
+void TZabkoGameMainForm::EndBySignalWhenFree() {
+  if (closing_) {
+    signalTimer_->stop();
+    return;
+  }
+  // The close runs from the main event loop, never inside a modal loop: a dialog or box is
+  // cancelled first (one over another, one at a time), a progress job ends on its own.
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    if (qobject_cast<TProgressRunnerForm*>(modal)) return;
+    if (auto* form = qobject_cast<TModalForm*>(modal)) {
+      if (form->InModalLoop()) form->SetModalResult(mrCancel);
+    } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      dialog->reject();
+    }
+    return;
+  }
+  if (ProgressRunning() || (channel_ && channel_->InRequest())) return;
+  signalTimer_->stop();
+  close();
 }
 
 }  // namespace zabko

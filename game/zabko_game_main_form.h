@@ -24,6 +24,7 @@
 #include <memory>
 
 class QLabel;
+class QTimer;
 
 namespace zabko {
 
@@ -38,6 +39,7 @@ class TInstructionsForm;
 class TSendToForm;
 class TTop10Form;
 class TCanvasTextMeasure;
+class TDeadlineChannel;
 class TNBitmapComponent;
 class TNButton;
 class TNManager;
@@ -67,7 +69,8 @@ class TZabkoGameMainForm : public QWidget {
     std::function<void(const QString& text)> showMessage;
     // A Yes/No question (default: a right-to-left box).
     std::function<bool(const QString& text)> confirm;
-    // Ends the program (default: the application's event loop quits).
+    // Ends the program (default: the application's event loops end, with status 1 after a
+    // failed start and 0 otherwise).
     std::function<void()> terminate;
   };
 
@@ -157,6 +160,13 @@ class TZabkoGameMainForm : public QWidget {
   std::function<TWord*(qint32 wordId)> FindWord;
   // Closes with the quit question unless QuitNow switched it off.
   bool FormCloseQuery();
+  // SIGTERM or SIGINT: the end as closing does, without the quit question or a box. A dialog or
+  // box that is open is cancelled and a progress job runs to its end first; the game's answers
+  // are handed in as at a close, then the last handshake and the log-off, each step bounded
+  // (kSignalStepMs) when the client's channel can be; the exit status is 0.
+  void EndBySignal();
+  bool EndingBySignal() const { return signalEnd_; }
+  static constexpr int kSignalStepMs = 5000;
 
   // Opens the address of the full program ("TryNowBtnClick"): TryNowBtn and TryNowLink.
   void TryNowClick();
@@ -187,8 +197,13 @@ class TZabkoGameMainForm : public QWidget {
   void DrawOpeningSign();
   // Shapes Button to its picture's face: without the key colour around it.
   void MaskButton(TNButton* button);
-  void Terminate();
+  // Ends the event loops with Status (0 after an end asked for by a signal), or calls the
+  // options' terminate.
+  void Terminate(int status);
   void FinalHandShake();
+  // The signal's end once nothing modal runs; until then it cancels what it can.
+  void EndBySignalWhenFree();
+  bool ProgressRunning() const;
 
   TOptions options_;
   std::unique_ptr<TZabkolexStrings> strings_;
@@ -218,6 +233,10 @@ class TZabkoGameMainForm : public QWidget {
   bool closing_ = false;
   bool signDrawn_ = false;
   bool forwardingKey_ = false;
+  bool signalEnd_ = false;
+  QTimer* signalTimer_ = nullptr;
+  // The client's channel when the game's end can bound its requests (the default client's).
+  TDeadlineChannel* channel_ = nullptr;
   // The markup measures its text on this window's font once the window shows.
   std::unique_ptr<TCanvasTextMeasure> measure_;
 

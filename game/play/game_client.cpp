@@ -4,7 +4,7 @@
 #include "core/exception_log.h"
 #include "core/str.h"
 #include "net/nice_http.h"
-#include "net/web_packet_channel.h"
+#include "net/deadline_channel.h"
 #include "platform/exception_handler.h"
 
 namespace zabko {
@@ -109,7 +109,7 @@ void TGameClient::SendMail(const QString& address, const QString& subject, const
 }
 
 std::unique_ptr<TGameClient> NewGameClient() {
-  return std::make_unique<TGameClient>(new TWebPacketChannel, true);
+  return std::make_unique<TGameClient>(new TDeadlineChannel, true);
 }
 
 }  // namespace zabko

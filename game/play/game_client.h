@@ -50,7 +50,8 @@ class TGameClient : public TZabkolexClient {
                 const QByteArray& mailLink);
 };
 
-// A client over a new TWebPacketChannel that it owns, with empty user name and password.
+// A client over a new web channel that it owns (a TDeadlineChannel, so that the game's end can
+// bound its requests), with empty user name and password.
 std::unique_ptr<TGameClient> NewGameClient();
 
 }  // namespace zabko

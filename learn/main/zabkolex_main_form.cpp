@@ -141,7 +141,7 @@ void TZabkolexMainForm::FormCreate() {
     };
     // The client's channel tells when a request is under way, so that a close waits for it.
     TZabkolexClient& client = central_->Client();
-    auto channel = std::make_unique<TMainWindowChannel>();
+    auto channel = std::make_unique<TDeadlineChannel>();
     channel->BaseURL = client.GetBaseURL();
     channel->OnRequestEnd = [this] {
       if (closePending_)

@@ -45,7 +45,7 @@ class TFilterForm;
 class TFlowWindows;
 class THelpForm;
 class TLogin;
-class TMainWindowChannel;
+class TDeadlineChannel;
 class TQuietMessages;
 class TMyShape;
 class TNBitmapComponent;
@@ -289,7 +289,7 @@ class TZabkolexMainForm : public QWidget, public IMainWindowHooks, public IViewH
   TDelayedCall* delayedCall_ = nullptr;
   TSystemFlowClock clock_;
   // Owned by the server client.
-  TMainWindowChannel* channel_ = nullptr;
+  TDeadlineChannel* channel_ = nullptr;
   std::unique_ptr<TQuietMessages> quietMessages_;
 
   QPointer<TWelcomForm> welcome_;

@@ -20,57 +20,6 @@
 
 namespace zabko {
 
-TMainWindowChannel::TMainWindowChannel() : abortTimer_(std::make_unique<QTimer>()) {
-  clock_.start();
-  abortTimer_->setSingleShot(true);
-  abortTimer_->setTimerType(Qt::PreciseTimer);
-  QObject::connect(abortTimer_.get(), &QTimer::timeout, [this] {
-    // The reply did not come in time: the request ends without it, and no other starts (a
-    // timer may fire a little early).
-    deadlineMs_ = qMin(deadlineMs_, clock_.elapsed());
-    if (depth_ > 0 && Http().Busy()) Http().Abort(false, true);
-  });
-}
-
-TMainWindowChannel::~TMainWindowChannel() = default;
-
-qint64 TMainWindowChannel::Remaining() const {
-  if (!hasDeadline_) return -1;
-  return qMax<qint64>(0, deadlineMs_ - clock_.elapsed());
-}
-
-void TMainWindowChannel::SetDeadline(int ms) {
-  hasDeadline_ = true;
-  deadlineMs_ = clock_.elapsed() + ms;
-  abortTimer_->stop();
-  // A request started before has no time limit of its own.
-  if (depth_ > 0) abortTimer_->start(ms);
-}
-
-void TMainWindowChannel::ClearDeadline() {
-  hasDeadline_ = false;
-  abortTimer_->stop();
-}
-
-bool TMainWindowChannel::Post(const QByteArray& url, const QByteArray& data) {
-  if (closed_) return false;
-  const qint64 remaining = Remaining();
-  if (remaining == 0) return false;
-  struct TRequestScope {
-    TMainWindowChannel& channel;
-    ~TRequestScope() {
-      --channel.depth_;
-      if (channel.depth_ == 0) channel.abortTimer_->stop();
-      if (channel.OnRequestEnd) channel.OnRequestEnd();
-    }
-  } scope{*this};
-  ++depth_;
-  // The deadline ends the wait itself, to the millisecond: a coarse wait time-out could end it
-  // early and leave time for a retry that sends the same answers again.
-  if (remaining > 0) abortTimer_->start(static_cast<int>(remaining));
-  return TWebPacketChannel::Post(url, data);
-}
-
 void TQuietMessages::ShowMessageWithLinks(const QString& caption, const QString& text, const QStringList& links) {
   if (quiet_()) {
     LogLine("No box while the program ends: " + caption.toUtf8() + " / " + text.left(80).toUtf8());

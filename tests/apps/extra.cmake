@@ -13,3 +13,13 @@ target_include_directories(scripted_zabkolex PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(scripted_zabkolex PRIVATE ZABKO_DATA_OUT="${ZABKO_DATA_OUT}")
 add_dependencies(test_apps scripted_zabkolex)
 target_compile_definitions(test_apps PRIVATE ZABKO_SCRIPTED_PROGRAM="$<TARGET_FILE:scripted_zabkolex>")
+
+# The game with a player's script on top, for the tests that run it as a process of its own
+# (signals) against the stand-in server in the test.
+add_executable(scripted_zabkoplay ${CMAKE_CURRENT_SOURCE_DIR}/apps/driver/scripted_zabkoplay.cpp)
+target_link_libraries(scripted_zabkoplay PRIVATE zabko_apps zabko_text_packs)
+target_include_directories(scripted_zabkoplay PRIVATE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(scripted_zabkoplay PRIVATE ZABKO_DATA_OUT="${ZABKO_DATA_OUT}")
+add_dependencies(scripted_zabkoplay zabko_demo_game_graphics)
+add_dependencies(test_apps scripted_zabkoplay)
+target_compile_definitions(test_apps PRIVATE ZABKO_SCRIPTED_GAME="$<TARGET_FILE:scripted_zabkoplay>")

@@ -3,6 +3,7 @@
 // answers file, and how the program ends on SIGTERM while a request waits for the server.
 #include "net/answer_holder.h"
 #include "platform/registry_ini_file.h"
+#include "tests/apps/scripted_process.h"
 #include "tests/net/flow_fixture.h"
 
 #include <QDir>
@@ -23,7 +24,7 @@
 namespace zabko {
 namespace {
 
-class ProgramProcessTest : public test::FlowTest {
+class ProgramProcessTest : public test::FlowTest, protected test::TScriptedProcess {
  protected:
   void SetUp() override {
     FlowTest::SetUp();
@@ -35,42 +36,15 @@ class ProgramProcessTest : public test::FlowTest {
     settings.WriteString("Login", "Password", kPassword);
   }
   void TearDown() override {
-    if (program_.state() != QProcess::NotRunning) {
-      program_.kill();
-      program_.waitForFinished(5000);
-    }
+    EndProgram();
     server_->ReleaseHeld();
     qputenv("XDG_RUNTIME_DIR", savedRuntime_);
     FlowTest::TearDown();
   }
 
   void Start(int answers) {
-    program_.setProgram(QStringLiteral(ZABKO_SCRIPTED_PROGRAM));
-    program_.setArguments({"--answers", QString::number(answers)});
-    program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program_.start();
-    ASSERT_TRUE(program_.waitForStarted(5000));
+    ASSERT_TRUE(StartProgram(QStringLiteral(ZABKO_SCRIPTED_PROGRAM), {"--answers", QString::number(answers)}));
   }
-  // Reads the program's lines until one starts with Prefix; false after Ms milliseconds or
-  // when the program ends first.
-  bool WaitForLine(const QString& prefix, int ms = 30000) {
-    return WaitFor([&] { return std::any_of(lines_.begin(), lines_.end(), [&](const QString& l) { return l.startsWith(prefix); }); },
-                   ms);
-  }
-  bool WaitFor(const std::function<bool()>& done, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-      if (clock.elapsed() > ms || program_.state() == QProcess::NotRunning) return done();
-      program_.waitForReadyRead(20);
-      ReadLines();
-    }
-    return true;
-  }
-  void ReadLines() {
-    while (program_.canReadLine()) lines_ << QString::fromUtf8(program_.readLine()).trimmed();
-  }
-  void Signal(int signal) { ::kill(static_cast<pid_t>(program_.processId()), signal); }
   QStringList Boxes() const { return lines_.filter(QRegularExpression("^(box|plain box): ")); }
 
   QString AnswersFile() const {
@@ -112,8 +86,6 @@ class ProgramProcessTest : public test::FlowTest {
 
   QTemporaryDir runtime_;
   QByteArray savedRuntime_;
-  QProcess program_;
-  QStringList lines_;
 };
 
 // A learner answers, and a second later the program is killed (a crash, a power cut): the
@@ -188,14 +160,7 @@ TEST_P(ProgramSignalTest, ASignalDuringAnUploadWaitsForItsRequestAndEndsWithinTe
     QThread::msleep(300);
     server_->ReleaseHeld();
   }
-  const bool ended = program_.waitForFinished(15000);
-  const qint64 took = clock.elapsed();
-  ReadLines();
-  ASSERT_TRUE(ended) << lines_.join("\n").toStdString();
-  RecordProperty("ms_from_signal_to_end", static_cast<int>(took));
-  EXPECT_LT(took, 10000);
-  EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(program_.exitCode(), 0);
+  ASSERT_TRUE(EndsCleanlyAfterSignal(clock, 15000));
   EXPECT_EQ(Received(), c.answered ? Numbers(kAnswers) : Numbers(TAnswerHolder::kBatchSize));
   EXPECT_EQ(InAnswersFile(), c.answered ? std::vector<int>{} : Numbers(kAnswers));
   // An upload that got no reply has given up the session (its re-logons could not be sent):

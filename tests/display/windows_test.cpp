@@ -14,7 +14,7 @@
 #include "tests/common/test_util.h"
 #include "tests/net/flow_fixture.h"
 #include "tests/net/test_server.h"
-#include "tests/display/wait_until.h"
+#include "tests/display/x_tools.h"
 #include "tests/ui/dialog_fixture.h"
 #include "ui/alpha_blend_form.h"
 #include "ui/component.h"
@@ -48,33 +48,13 @@
 namespace zabko {
 namespace {
 
+using test::PressKey;
+using test::RunTool;
+using test::StackIndex;
+using test::StackingOrder;
+using test::Viewable;
+using test::VisibleWindowsOf;
 using test::WaitUntil;
-
-QByteArray RunTool(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForFinished(3000)) return {};
-  return process.readAllStandardOutput();
-}
-
-// The managed client windows, bottom to top, as the window manager stacks them.
-QList<quint64> StackingOrder() {
-  const QByteArray text = RunTool(QStringLiteral("xprop"), {"-root", "-notype", "_NET_CLIENT_LIST_STACKING"});
-  QList<quint64> ids;
-  static const QRegularExpression kId(QStringLiteral("0x[0-9a-fA-F]+"));
-  for (const QRegularExpressionMatch& m : kId.globalMatch(QString::fromLatin1(text))) ids << m.captured().toULongLong(nullptr, 16);
-  return ids;
-}
-
-// Whether the X server shows the window (mapped, with every ancestor mapped).
-bool Viewable(const QWidget* window) {
-  return RunTool(QStringLiteral("xwininfo"), {"-id", QString::number(window->winId())}).contains("IsViewable");
-}
-
-// Index of the window in the stacking order, -1 when the manager does not list it.
-int StackIndex(const QList<quint64>& order, const QWidget* window) {
-  return static_cast<int>(order.indexOf(static_cast<quint64>(window->winId())));
-}
 
 class DisplayTest : public ::testing::Test, protected test::TDialogFixture {
  protected:
@@ -218,21 +198,8 @@ TEST_F(DisplayTest, ABoxRightAfterAnotherCoversItsWindow) {
 
 // ---- The learning program on the display ----
 
-// Presses a key as a keyboard does, through the X server to the window that has its focus,
-// and waits (at most 3 s) for its effect.
-bool PressKey(const QString& key, const std::function<bool()>& effect) {
-  RunTool(QStringLiteral("xdotool"), {"key", key});
-  return WaitUntil(effect);
-}
-
 // The windows of this process that the X server shows.
-std::set<quint64> VisibleWindowsOfThisProcess() {
-  const QByteArray text = RunTool(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid", QString::number(getpid())});
-  std::set<quint64> ids;
-  for (const QByteArray& line : text.split('\n'))
-    if (!line.trimmed().isEmpty()) ids.insert(line.trimmed().toULongLong());
-  return ids;
-}
+std::set<quint64> VisibleWindowsOfThisProcess() { return VisibleWindowsOf(getpid()); }
 
 // The share of pixels in which the screen, at the widget's place, shows what the widget paints.
 double ShareShownOnScreen(QWidget* widget) {

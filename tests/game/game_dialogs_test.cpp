@@ -7,6 +7,7 @@
 #include "game/end_game_form.h"
 #include "game/floating_menu.h"
 #include "game/instructions_form.h"
+#include "game/play/game_utils.h"
 #include "game/send_to_form.h"
 #include "game/top10_form.h"
 #include "game/zabko_game_main_form.h"
@@ -24,7 +25,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -114,6 +117,23 @@ class GameDialogsTest : public GameServerTest {
     T* control = FindComponent<T>(form, name);
     EXPECT_TRUE(control) << name.toStdString();
     return control;
+  }
+
+  // Shows the top-10 table once, closes it when its fetch is done, and returns the rows shown.
+  QStringList ShowTop10() {
+    TTop10Form& form = *main_->Top10Form();
+    const size_t runs = runner_.runs.size();
+    WhenLoopRuns([&] {
+      EXPECT_TRUE(PumpEventsUntil([&] { return runner_.runs.size() > runs; }, 5000)) << "no fetch";
+      Click(Find<TNButton>(&form, "NButton1"));
+    });
+    Click(main_->Button("Top10Btn"));
+    QStringList rows;
+    for (int row = 1; row <= 10; ++row) {
+      rows << Find<TTntLabel>(&form, QStringLiteral("NameLbl%1").arg(row))->Caption() + " " +
+                  Find<TTntLabel>(&form, QStringLiteral("ScoreLbl%1").arg(row))->Caption();
+    }
+    return rows;
   }
 
   TNoDownload download_;
@@ -214,26 +234,10 @@ TEST_P(GameDialogsTest, TheHelpOnTheUpdateChoiceShowsBothParagraphs) {
 // --- top 10 --------------------------------------------------------------------------------------
 
 TEST_P(GameDialogsTest, TopTenIsFetchedAtEachShowingAndRowsNotReceivedKeepTheirTexts) {
-  TTop10Form& form = *main_->Top10Form();
   const auto addScores = [this](int from, int to) {
     server_->WithState([&](dev::TDevProtocol& p) {
       for (int i = from; i <= to; ++i) p.Store().AddScore(QStringLiteral("player%1").arg(i), 1000 - i);
     });
-  };
-  // Shows the table once, closes it when its fetch is done, and returns the rows shown.
-  const auto show = [&] {
-    const size_t runs = runner_.runs.size();
-    WhenLoopRuns([&] {
-      EXPECT_TRUE(PumpEventsUntil([&] { return runner_.runs.size() > runs; }, 5000)) << "no fetch";
-      Click(Find<TNButton>(&form, "NButton1"));
-    });
-    Click(main_->Button("Top10Btn"));
-    QStringList rows;
-    for (int row = 1; row <= 10; ++row) {
-      rows << Find<TTntLabel>(&form, QStringLiteral("NameLbl%1").arg(row))->Caption() + " " +
-                  Find<TTntLabel>(&form, QStringLiteral("ScoreLbl%1").arg(row))->Caption();
-    }
-    return rows;
   };
   struct TCase {
     const char* what;
@@ -265,10 +269,37 @@ TEST_P(GameDialogsTest, TopTenIsFetchedAtEachShowingAndRowsNotReceivedKeepTheirT
     SCOPED_TRACE(c.what);
     addScores(c.addFrom, c.addTo);
     if (c.refused) Fault("Game.GetTop10", dev::TFaultKind::Http500);
-    EXPECT_EQ(show(), c.rows);
+    EXPECT_EQ(ShowTop10(), c.rows);
     EXPECT_EQ(server_->LogOf("Game.GetTop10").size(), size_t(++fetches));
     EXPECT_EQ(runner_.runs.back().caption, Text("Top10Form.LoadingData"));
     EXPECT_EQ(runner_.exceptions, c.refused ? QStringList{"Failed to get Top10 list"} : QStringList{});
+  }
+}
+
+// A name longer than its row shows its beginning and an ellipsis at its end, in whole glyphs
+// within the label, in either reading direction; a name that fits shows whole.
+TEST_P(GameDialogsTest, ALongTopTenNameIsShortenedAtItsEnd) {
+  const QString names[] = {QStringLiteral("Maximiliana Wolfeschlegelsteinhausenbergerdorff the Third"),
+                           QString::fromUtf8("אלכסנדרה בת-שבע רוזנבלום-גולדשטיין מרמת השרון שליד תל אביב"),
+                           QStringLiteral("dana")};
+  server_->WithState([&](dev::TDevProtocol& p) {
+    for (int i = 0; i < 3; ++i) p.Store().AddScore(names[i], 900 - i);
+  });
+  ShowTop10();
+  TTop10Form& form = *main_->Top10Form();
+  for (int row = 1; row <= 3; ++row) {
+    const QString& name = names[row - 1];
+    SCOPED_TRACE(name.toStdString());
+    TTntLabel* label = Find<TTntLabel>(&form, QStringLiteral("NameLbl%1").arg(row));
+    const QString shown = label->Caption();
+    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(shown), label->contentsRect().width()) << "cut by its label";
+    if (name == "dana") {
+      EXPECT_EQ(shown, name);
+      continue;
+    }
+    ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_GT(shown.size(), 10);
+    EXPECT_TRUE(name.startsWith(shown.chopped(1))) << shown.toStdString();
   }
 }
 
@@ -436,7 +467,7 @@ TEST_P(GameDialogsTest, TheMemoReadsRightToLeftFlushRightWithARaggedLeftEdge) {
 
 TEST_P(GameDialogsTest, MenuWaysOut) {
   TFloatingMenu& menu = *main_->FloatingMenu();
-  const QString quit = Text("FloatingMenu.NoPoints") + "\n\r" + Text("FloatingMenu.Quit");
+  const QString quit = Text("FloatingMenu.NoPoints") + "\n" + Text("FloatingMenu.Quit");
   const QString newGame = Text("FloatingMenu.NewGame");
   enum TCustom { NoCustom, CustomCancelled, CustomOk };
   struct TCase {
@@ -492,6 +523,31 @@ TEST_P(GameDialogsTest, MenuWaysOut) {
     EXPECT_EQ(terminated_, c.terminated);
   }
   EXPECT_FALSE(main_->isVisible()) << "quitting closed the window without asking again";
+}
+
+// The quit question in the game's box reads as its two sentences, one under the other, with no
+// empty line between them.
+TEST_P(GameDialogsTest, TheQuitQuestionTakesTwoLines) {
+  answers_ = {false};
+  WhenLoopRuns([&] {
+    Click(Find<TNButton>(main_->FloatingMenu(), "CloseBtn"));
+    QTest::keyClick(main_->FloatingMenu(), Qt::Key_Escape);
+  });
+  main_->ShowMenu();
+  ASSERT_EQ(questions_.size(), 1);
+  int height = 0, lineSpacing = 0;
+  WhenLoopRuns([&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(box);
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_TRUE(label);
+    height = label->height();
+    lineSpacing = QFontMetrics(label->font()).lineSpacing();
+    box->reject();
+  });
+  PlainBox(main_.get(), questions_[0], QMessageBox::Yes | QMessageBox::No);
+  ASSERT_GT(lineSpacing, 0);
+  EXPECT_EQ(height / lineSpacing, 2) << height << " pixels, lines of " << lineSpacing;
 }
 
 // --- instructions and the look of each window ----------------------------------------------------

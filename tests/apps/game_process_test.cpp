@@ -1,0 +1,148 @@
+// The game run as a process of its own (the real game body under a player's script,
+// tests/apps/driver) against the stand-in server in the test: how it ends on SIGTERM or SIGINT
+// with answers in hand.
+#include "devserver/dev_server.h"
+#include "platform/registry_ini_file.h"
+#include "tests/apps/scripted_process.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <map>
+
+namespace zabko {
+namespace {
+
+struct TSignalCase {
+  const char* name;
+  int signal;
+  QStringList script;  // the driver's options besides the answers
+  bool silentUpload;   // the server takes the upload and never answers it
+  bool handedIn;       // the server holds the answers afterwards
+};
+void PrintTo(const TSignalCase& c, std::ostream* os) { *os << c.name; }
+
+class GameSignalTest : public testing::TestWithParam<TSignalCase>, protected test::TScriptedProcess {
+ protected:
+  static constexpr const char* kUser = "dana";
+  static constexpr const char* kPassword = "secret";
+  static constexpr int kHebrew = 10;
+
+  void SetUp() override {
+    savedRuntime_ = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
+    const QDir data(QStringLiteral(ZABKO_DATA_OUT));
+    dev::TDevServerOptions options;
+    options.memberCount = 1;
+    options.maxHoldMs = 30000;
+    server_ = std::make_unique<dev::TDevServer>(options);
+    server_->WithState([&](dev::TDevProtocol& p) {
+      p.Words().LoadDatabase(data.filePath("ClientPsyHebrew.dat"), kHebrew);
+      p.Words().LoadDatabase(data.filePath("ClientPsyEnglish.dat"), 20);
+    });
+    userKey_ = server_->AddUser(kUser, kPassword);
+    server_->Start();
+    // The learning program leaves its log-on and the word databases behind.
+    TRegistryIniFile learning("Software\\Kestrani\\Zabkolex");
+    learning.WriteString("Login", "LastUsername", kUser);
+    learning.WriteString("Login", "LastPassword", kPassword);
+    const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + "/Kestrani Zabkolex";
+    QDir().mkpath(folder);
+    for (const char* name : {"ClientPsyHebrew.dat", "ClientPsyEnglish.dat"})
+      ASSERT_TRUE(QFile::copy(data.filePath(name), folder + "/" + name));
+  }
+  void TearDown() override {
+    EndProgram();
+    server_->ReleaseHeld();
+    server_->Stop();
+    qputenv("XDG_RUNTIME_DIR", savedRuntime_);
+  }
+
+  void Start(const QStringList& script) {
+    const QString server = QString::fromUtf8(server_->BaseUrl(dev::TDevServer::MemberName(0)));
+    ASSERT_TRUE(StartProgram(QStringLiteral(ZABKO_SCRIPTED_GAME), QStringList{server, "10"} + script));
+  }
+  std::vector<dev::TLoggedRequest> Requests(const QByteArray& method) const { return server_->LogOf(method); }
+  // Each asked word and whether it was answered right, as the driver shot them.
+  std::map<qint32, int> RightAnswers() const {
+    std::map<qint32, int> right;
+    static const QRegularExpression kAsked(QStringLiteral("^asked (\\d+) (right|wrong)$"));
+    for (const QString& line : lines_) {
+      const QRegularExpressionMatch m = kAsked.match(line);
+      if (m.hasMatch()) right[m.captured(1).toInt()] += m.captured(2) == "right";
+    }
+    return right;
+  }
+
+  QTemporaryDir runtime_;
+  QByteArray savedRuntime_;
+  std::unique_ptr<dev::TDevServer> server_;
+  QByteArray userKey_;
+};
+
+// Three right answers and one wrong, then the signal: the game ends as closing its window does,
+// without its question or a box, within seconds and with status 0. The answers are handed in
+// when the player wanted the update (a server that never answers the upload keeps them, and
+// the end is not held up by it); the session ends with its last handshake and the log-off.
+TEST_P(GameSignalTest, ASignalHandsTheAnswersInAndEndsTheGame) {
+  const TSignalCase& c = GetParam();
+  if (c.silentUpload) {
+    dev::TFault hold;
+    hold.kind = dev::TFaultKind::NoAnswer;
+    server_->SetFault("", "UpdateWords", hold);
+  }
+  Start(QStringList{"--answers", "rrrw"} + c.script);
+  ASSERT_TRUE(WaitForLine("answered 4")) << lines_.join("\n").toStdString();
+  if (c.script.contains("--menu")) {
+    ASSERT_TRUE(WaitForLine("menu")) << lines_.join("\n").toStdString();
+  }
+  const qsizetype linesBefore = lines_.size();
+  QElapsedTimer clock;
+  clock.start();
+  Signal(c.signal);
+  ASSERT_TRUE(EndsCleanlyAfterSignal(clock, 20000));
+  EXPECT_EQ(lines_.mid(linesBefore).filter(QRegularExpression("^box: ")), QStringList{}) << "a box during the end";
+
+  int received = 0;
+  for (const dev::TLoggedRequest& request : Requests("UpdateWords")) {
+    received += request.arguments->PacketCount();
+  }
+  EXPECT_EQ(received, c.handedIn || c.silentUpload ? 4 : 0) << "answers sent";
+  qint64 counted = 0;
+  std::map<qint32, dev::TWordState> states;
+  server_->WithState([&](dev::TDevProtocol& p) {
+    counted = p.Store().Counter("answers");
+    for (const auto& [id, state] : p.Store().WordStates(userKey_, kHebrew)) states[id] = state;
+  });
+  EXPECT_EQ(counted, c.handedIn ? 4 : 0) << "answers the server holds";
+  const std::map<qint32, int> right = RightAnswers();
+  ASSERT_EQ(right.size(), 4u) << lines_.join("\n").toStdString();
+  for (const auto& [id, times] : right) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(states[id].status, c.handedIn ? std::min(times, 2) : 0);
+  }
+  EXPECT_EQ(Requests("LogOff").size(), 1u);
+  int closingHandShakes = 0;
+  for (const dev::TLoggedRequest& request : Requests("Game.HandShake")) {
+    closingHandShakes += request.arguments->IntegerCount() > 1 && request.arguments->GetInteger(1) != -1;
+  }
+  EXPECT_EQ(closingHandShakes, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, GameSignalTest,
+    testing::Values(TSignalCase{"TermInPlay", SIGTERM, {}, false, true},
+                    TSignalCase{"IntUnderTheMenu", SIGINT, {"--menu"}, false, true},
+                    TSignalCase{"TermWithoutUpdateWanted", SIGTERM, {"--no-update"}, false, false},
+                    TSignalCase{"TermWithASilentServer", SIGTERM, {}, true, false}),
+    [](const testing::TestParamInfo<TSignalCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zabko

@@ -1,0 +1,244 @@
+// The game on a real X server with a window manager: where its boxes stand, how it ends when it
+// cannot connect, and what the mouse and the keyboard do in play and in its dialogs, sent
+// through the X server as a player's hand sends them.
+#include "devserver/dev_server.h"
+#include "game/action_form.h"
+#include "game/play/shoot_game.h"
+#include "game/send_to_form.h"
+#include "game/zabko_game_main_form.h"
+#include "tests/display/x_tools.h"
+#include "ui/n_button.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace zabko {
+namespace {
+
+using test::RunTool;
+using test::StackIndex;
+using test::StackingOrder;
+using test::Viewable;
+using test::WaitUntil;
+
+std::string Text(const QRect& r) {
+  return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+// A box stands over its window: centred on it, give or take the window manager's frames.
+bool CentredOver(const QRect& box, const QRect& window) {
+  const QPoint off = box.center() - window.center();
+  return std::abs(off.x()) <= 30 && std::abs(off.y()) <= 30;
+}
+
+// The frame of a window on the screen, as xwininfo gives it.
+QRect FrameOf(quint64 window) {
+  const QString info = QString::fromLatin1(RunTool(QStringLiteral("xwininfo"), {"-id", QString::number(window)}));
+  const auto field = [&](const char* name) {
+    const QRegularExpression re(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(name)));
+    return re.match(info).captured(1).toInt();
+  };
+  return QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
+}
+
+void Click(const QPoint& global, int times = 1, int delayMs = 0) {
+  RunTool(QStringLiteral("xdotool"), {"mousemove", QString::number(global.x()), QString::number(global.y())});
+  RunTool(QStringLiteral("xdotool"),
+          {"click", "--repeat", QString::number(times), "--delay", QString::number(delayMs), "1"});
+}
+
+// The word databases that the learning program leaves in the data folder.
+void CopyWordDatabases() {
+  const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + "/Kestrani Zabkolex";
+  QDir().mkpath(folder);
+  for (const char* name : {"ClientPsyHebrew.dat", "ClientPsyEnglish.dat"})
+    QFile::copy(QStringLiteral(ZABKO_DATA_OUT "/") + name, folder + "/" + name);
+}
+
+// The game program against a server that refuses every connection: it tells so in a box that
+// stands over its window, and after Return it ends with status 1.
+TEST(GameProgramOnScreen, AnUnreachableServerEndsTheGameWithStatusOneAfterItsBox) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  CopyWordDatabases();
+  QTemporaryDir runtime;
+  QProcess game;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("XDG_RUNTIME_DIR", runtime.path());
+  game.setProcessEnvironment(environment);
+  game.setProcessChannelMode(QProcess::ForwardedChannels);
+  game.start(QStringLiteral(ZABKO_GAME_PROGRAM), {"http://127.0.0.1:1/app/", "10"});
+  ASSERT_TRUE(game.waitForStarted(5000));
+  struct TKill {
+    QProcess& process;
+    ~TKill() {
+      if (process.state() == QProcess::NotRunning) return;
+      process.kill();
+      process.waitForFinished(5000);
+    }
+  } kill{game};
+
+  // The main window is 800 x 600 and the progress dialog 380 x 84: the box is the other one.
+  quint64 main = 0, box = 0;
+  const bool shown = WaitUntil(
+      [&] {
+        main = box = 0;
+        for (quint64 w : test::VisibleWindowsOf(game.processId())) {
+          const QSize size = FrameOf(w).size();
+          if (size == QSize(800, 600)) {
+            main = w;
+          } else if (size != QSize(380, 84)) {
+            box = w;
+          }
+        }
+        return main && box;
+      },
+      20000);
+  ASSERT_TRUE(shown) << "no box over the game's window";
+  QElapsedTimer settle;
+  settle.start();
+  while (settle.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  const QRect mainFrame = FrameOf(main), boxFrame = FrameOf(box);
+  EXPECT_TRUE(CentredOver(boxFrame, mainFrame)) << "box " << Text(boxFrame) << ", window " << Text(mainFrame);
+  const QList<quint64> order = StackingOrder();
+  EXPECT_GT(StackIndex(order, box), StackIndex(order, main)) << "the box is not over the window";
+
+  RunTool(QStringLiteral("xdotool"), {"key", "Return"});
+  ASSERT_TRUE(game.waitForFinished(10000)) << "the game goes on after its connection failed";
+  EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(game.exitCode(), 1);
+}
+
+// The game connected to the stand-in server, its main window and play screen in this process.
+class GameOnScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    CopyWordDatabases();
+    const QDir data(QStringLiteral(ZABKO_DATA_OUT));
+    dev::TDevServerOptions options;
+    options.memberCount = 1;
+    server_ = std::make_unique<dev::TDevServer>(options);
+    server_->WithState([&](dev::TDevProtocol& p) {
+      p.Words().LoadDatabase(data.filePath("ClientPsyHebrew.dat"), 10);
+      p.Words().LoadDatabase(data.filePath("ClientPsyEnglish.dat"), 20);
+    });
+    server_->Start();
+    TZabkoGameMainForm::TOptions mainOptions;
+    mainOptions.arguments = {"Zabkoplay", QString::fromUtf8(server_->BaseUrl(dev::TDevServer::MemberName(0)))};
+    mainOptions.programFolder = QStringLiteral(ZABKO_DATA_OUT "/Game");
+    mainOptions.terminate = [] {};
+    main_ = std::make_unique<TZabkoGameMainForm>(mainOptions);
+    TActionForm::TOptions playOptions;
+    playOptions.programFolder = mainOptions.programFolder;
+    play_ = std::make_unique<TActionForm>(*main_, playOptions);
+    main_->CreateDialogs();
+    main_->show();
+    ASSERT_TRUE(WaitUntil([&] { return StartScreenUp(); }, 20000)) << "the game did not connect";
+    main_->activateWindow();
+    WaitUntil([&] { return QApplication::activeWindow() == main_.get(); }, 2000);
+  }
+  void TearDown() override {
+    play_.reset();
+    main_.reset();
+    server_->Stop();
+  }
+
+  bool StartScreenUp() const {
+    return main_->Activated() && main_->StartScreenShown() && !QApplication::activeModalWidget() && Viewable(main_.get());
+  }
+  // A start-screen button's middle on the screen.
+  QPoint ButtonAt(const char* name) const {
+    QWidget* button = main_->Button(name);
+    return button->mapToGlobal(QPoint(button->width() / 2, button->height() / 2));
+  }
+  bool Playing() const { return play_->InGame() && play_->Timer()->isActive() && !play_->InProgressJob(); }
+
+  std::unique_ptr<dev::TDevServer> server_;
+  std::unique_ptr<TZabkoGameMainForm> main_;
+  std::unique_ptr<TActionForm> play_;
+};
+
+// "New game" when the server gives no questions: the play screen's box stands over the
+// window, and Return leaves the start screen as it was.
+TEST_F(GameOnScreenTest, ThePlayScreensBoxStandsOverTheWindow) {
+  dev::TFault fault;
+  fault.kind = dev::TFaultKind::Http500;
+  server_->SetFault("", "Game.GetQuestions", fault);
+  QRect boxFrame, mainFrame;
+  bool above = false, closedByKey = false;
+  QString text;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !text.isEmpty() || !Viewable(box)) return;
+    look.stop();
+    text = box->text();
+    WaitUntil([&] { return box->frameGeometry() != box->geometry(); }, 2000);
+    boxFrame = box->frameGeometry();
+    mainFrame = main_->frameGeometry();
+    const QList<quint64> order = StackingOrder();
+    above = StackIndex(order, box) > StackIndex(order, main_.get());
+    WaitUntil([&] { return QApplication::activeWindow() == box; });
+    closedByKey = test::PressKey("Return", [&] { return !box->isVisible(); });
+    if (!closedByKey) box->reject();
+  });
+  look.start(20);
+  Click(ButtonAt("NewGameBtn"));
+  ASSERT_TRUE(WaitUntil([&] { return !text.isEmpty(); }, 10000)) << "no box";
+  EXPECT_EQ(text, "Failed to get questions from server");
+  EXPECT_TRUE(CentredOver(boxFrame, mainFrame)) << "box " << Text(boxFrame) << ", window " << Text(mainFrame);
+  EXPECT_TRUE(above);
+  EXPECT_TRUE(closedByKey);
+  EXPECT_TRUE(WaitUntil([&] { return StartScreenUp(); }));
+}
+
+// Two left presses at one place within a quarter of a second (the second one a double click
+// for the window system) are two shots: two rounds are used.
+TEST_F(GameOnScreenTest, TwoQuickPressesAtOnePlaceShootTwice) {
+  main_->NewGameClick();
+  ASSERT_TRUE(WaitUntil([&] { return Playing(); }, 10000));
+  ASSERT_EQ(play_->Game().RoundsLeft, TActionForm::kRounds);
+  Click(play_->mapToGlobal(QPoint(40, 300)), 2, 120);
+  WaitUntil([&] { return play_->Game().RoundsLeft == TActionForm::kRounds - 2; }, 2000);
+  EXPECT_EQ(play_->Game().RoundsLeft, TActionForm::kRounds - 2);
+}
+
+// The send-to dialog opens with its prompt in the address field: an address typed at once
+// takes the prompt's place.
+TEST_F(GameOnScreenTest, AnAddressTypedAtOnceIsTheWholeAddress) {
+  TSendToForm& form = *main_->SendToForm();
+  const QString address = QStringLiteral("friend@example.com");
+  QString typed;
+  bool closed = false;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    if (!form.InModalLoop() || !Viewable(&form) || QApplication::activeWindow() != &form) return;
+    look.stop();
+    RunTool(QStringLiteral("xdotool"), {"type", "--delay", "20", address});
+    WaitUntil([&] { return form.EmailEdt()->text().endsWith(address.right(4)); }, 3000);
+    typed = form.EmailEdt()->text();
+    // The modal loop ends once this has returned: the result tells that the key reached it.
+    closed = test::PressKey("Escape", [&] { return form.ModalResult() == mrCancel; });
+    if (!closed) form.SetModalResult(mrCancel);
+  });
+  look.start(20);
+  Click(ButtonAt("SendToBtn"));
+  ASSERT_TRUE(WaitUntil([&] { return !typed.isEmpty() && !form.InModalLoop(); }, 15000)) << "the dialog never took keys";
+  EXPECT_EQ(typed, address);
+  EXPECT_TRUE(closed);
+}
+
+}  // namespace
+}  // namespace zabko

@@ -1,0 +1,62 @@
+// Looking at the X server and acting on it as a user does, for the window tests: the tools'
+// output, the window manager's stacking, what is mapped, and keys pressed through the server.
+#pragma once
+
+#include "tests/display/wait_until.h"
+
+#include <QList>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QWidget>
+
+#include <functional>
+#include <set>
+
+namespace zabko::test {
+
+// The standard output of a tool that ends within 3 s; empty otherwise.
+inline QByteArray RunTool(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished(3000)) return {};
+  return process.readAllStandardOutput();
+}
+
+// The managed client windows, bottom to top, as the window manager stacks them.
+inline QList<quint64> StackingOrder() {
+  const QByteArray text = RunTool(QStringLiteral("xprop"), {"-root", "-notype", "_NET_CLIENT_LIST_STACKING"});
+  QList<quint64> ids;
+  static const QRegularExpression kId(QStringLiteral("0x[0-9a-fA-F]+"));
+  for (const QRegularExpressionMatch& m : kId.globalMatch(QString::fromLatin1(text))) ids << m.captured().toULongLong(nullptr, 16);
+  return ids;
+}
+
+// Whether the X server shows the window (mapped, with every ancestor mapped).
+inline bool Viewable(quint64 window) {
+  return RunTool(QStringLiteral("xwininfo"), {"-id", QString::number(window)}).contains("IsViewable");
+}
+inline bool Viewable(const QWidget* window) { return Viewable(static_cast<quint64>(window->winId())); }
+
+// Index of the window in the stacking order, -1 when the manager does not list it.
+inline int StackIndex(const QList<quint64>& order, quint64 window) { return static_cast<int>(order.indexOf(window)); }
+inline int StackIndex(const QList<quint64>& order, const QWidget* window) {
+  return StackIndex(order, static_cast<quint64>(window->winId()));
+}
+
+// The windows of a process that the X server shows.
+inline std::set<quint64> VisibleWindowsOf(qint64 pid) {
+  const QByteArray text = RunTool(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid", QString::number(pid)});
+  std::set<quint64> ids;
+  for (const QByteArray& line : text.split('\n'))
+    if (!line.trimmed().isEmpty()) ids.insert(line.trimmed().toULongLong());
+  return ids;
+}
+
+// Presses a key as a keyboard does, through the X server to the window that has its focus,
+// and waits (at most 3 s) for its effect.
+inline bool PressKey(const QString& key, const std::function<bool()>& effect) {
+  RunTool(QStringLiteral("xdotool"), {"key", key});
+  return WaitUntil(effect);
+}
+
+}  // namespace zabko::test
