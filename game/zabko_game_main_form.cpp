@@ -271,10 +271,13 @@ void TZabkoGameMainForm::UpdateFiles() {
   if (!download) {
     if (!downloadDialog_) {
       downloadDialog_ = std::make_unique<TDownloadDialog>(this);
-      // A failed download ends the game as a failed start does; during an end asked for by a
-      // signal it shows nothing and the status stays 0.
-      downloadDialog_->ShowFailure = [this, show = downloadDialog_->ShowFailure](const QString& text, bool hebrew) {
-        if (!signalEnd_ && show) show(text, hebrew);
+      // A failed download ends the game as a failed start does, its box over the window;
+      // during an end asked for by a signal it shows nothing and the status stays 0.
+      downloadDialog_->ShowFailure = [this](const QString& text, bool hebrew) {
+        if (signalEnd_) return;
+        QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text, QMessageBox::Ok, this);
+        box.setLayoutDirection(hebrew ? Qt::RightToLeft : Qt::LeftToRight);
+        box.exec();
       };
       downloadDialog_->Terminate = [this] { Terminate(1); };
     }

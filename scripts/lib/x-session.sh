@@ -1,8 +1,9 @@
 # Sourced by the screenshot scripts after `cd` to the project: re-runs the script on a virtual X
 # server (Xvfb 1280x1024) unless it runs on one already, gives it throw-away settings, data and
 # runtime folders ($work), starts openbox, and offers start_server, which starts the stand-in
-# server over BUILD_DIR's demo data on free ports and sets $port and $server. The server, the
-# window manager and $program (when the script sets it) are stopped at the end.
+# server over BUILD_DIR's demo data on free ports (further options its own, "--database FILE")
+# and sets $port and $server. The server, the window manager and $program (when the script
+# sets it) are stopped at the end.
 BUILD_DIR=${BUILD_DIR:-build}
 if [ -z "${ZABKO_IN_XVFB:-}" ]; then
   export ZABKO_IN_XVFB=1
@@ -30,7 +31,7 @@ start_server() {
   local attempt
   for attempt in 1 2 3 4 5; do
     port=${ZABKO_SCREENSHOT_PORT:-$((20000 + RANDOM % 20000))}
-    "$BUILD_DIR/devserver/zabko-devserver" --port "$port" --data "$BUILD_DIR/data" > "$work/server.log" 2>&1 &
+    "$BUILD_DIR/devserver/zabko-devserver" --port "$port" --data "$BUILD_DIR/data" "$@" > "$work/server.log" 2>&1 &
     server=$!
     until grep -qs '^default ' "$work/server.log" || ! kill -0 "$server" 2>/dev/null; do sleep 0.05; done
     kill -0 "$server" 2>/dev/null && return 0
