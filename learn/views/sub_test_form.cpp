@@ -862,6 +862,7 @@ void ShowWordCard(TWord* word, const TSubTestForm::TEventCallback& callback, IVi
   card->MakeWordClickable();
   card->SetEventCallback(callback);
   card->shown_ = false;
+  card->SetClosesOnEscape(true);
   card->CenterOnScreen();
   card->ShowModal();
 }

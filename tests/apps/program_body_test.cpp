@@ -57,7 +57,7 @@ struct TScreen {
   }
 };
 
-class ProgramTest : public test::FlowTest {
+class ProgramTest : public test::ProgramRunTest {
  protected:
   struct TStep {
     std::function<bool(TScreen&)> when;
@@ -65,20 +65,13 @@ class ProgramTest : public test::FlowTest {
   };
 
   void SetUp() override {
-    FlowTest::SetUp();
-    EndRun();  // the program makes its own central object
-    savedRuntime_ = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
-    savedOpener_ = DocumentOpener();
-    SetDocumentOpener("/bin/true");
+    ProgramRunTest::SetUp();
     SetLogOn(kUser, kPassword);
   }
   void TearDown() override {
-    SetDocumentOpener(savedOpener_);
-    qputenv("XDG_RUNTIME_DIR", savedRuntime_);
     SetTraceLevel(0);
     CloseLog();
-    FlowTest::TearDown();
+    ProgramRunTest::TearDown();
   }
 
   static TRegistryIniFile Settings() { return TRegistryIniFile("Software\\Kestrani\\Zabkolex"); }
@@ -159,9 +152,6 @@ class ProgramTest : public test::FlowTest {
   }
   int Count(const QByteArray& method) const { return int(Requests(method).size()); }
 
-  QTemporaryDir runtime_;
-  QByteArray savedRuntime_;
-  QString savedOpener_;
   size_t stepsDone = 0;
   int actsRunning_ = 0;  // step actions that have not returned yet
   int hungMs_ = 60000;   // a run still going after this long has hung
@@ -344,11 +334,7 @@ TEST_F(ProgramTest, SorterMarksGoUpOnLeavingItsViewAndTheSummaryHandsItsListToPr
 // Enough words under one letter for a whole practice.
 class ProgramPracticeTest : public ProgramTest {
  protected:
-  QStringList HebrewWords() const override {
-    QStringList words = ProgramTest::HebrewWords();
-    for (int i = 1; i <= 30; ++i) words << QString::fromUtf8("אב") + QString::number(i);
-    return words;
-  }
+  QStringList HebrewWords() const override { return WithPracticeWords(ProgramTest::HebrewWords()); }
 };
 
 TEST_F(ProgramPracticeTest, LeavingAPracticeInProgressAsksAndARefusalKeepsItsViewAndButton) {
