@@ -111,10 +111,17 @@ void TZabkolexFlow::ShowWrongLogOn() {
 bool TZabkolexFlow::LogOnJob(IProgress& progress) {
   TZabkolexClient& client = Client();
   // Answers in memory belong to the user logged on before: they go to that user's file, and
-  // the queue starts empty for this log-on, so they are never sent under another user.
+  // the queue starts empty for this log-on, so they are never sent under another user. When
+  // the file cannot take them they wait aside for that user's next log-on: the file holds
+  // less recent answers, some of which may have gone up already.
   TAnswerHolder& holder = AppCentral->AnswerHolder();
-  if (!holder.IsEmpty() && TCubeManagement::IsSafeUserKey(client.UserKey))
-    holder.SaveToFile(services_.mainWindow->GetAnswersFileName());
+  if (!holder.IsEmpty() && TCubeManagement::IsSafeUserKey(client.UserKey) &&
+      !SaveAnswers(services_.mainWindow->GetAnswersFileName())) {
+    if (!unsaved_.IsEmpty() && unsavedOwner_ != client.UserKey)
+      LogLine(QByteArray::number(unsaved_.Count()) + " answers that could not be kept are dropped");
+    unsaved_.TakeQueue(holder);
+    unsavedOwner_ = client.UserKey;
+  }
   holder.Clear();
   IMainWindowHooks& window = *services_.mainWindow;
   progress.Step();
@@ -153,7 +160,8 @@ bool TZabkolexFlow::LogOnJob(IProgress& progress) {
   Cube().UserKey = client.UserKey;
   Cube().SaveUser();
   progress.Step();
-  AppCentral->AnswerHolder().LoadFromFile(window.GetAnswersFileName());
+  holder.LoadFromFile(window.GetAnswersFileName());
+  if (!unsaved_.IsEmpty() && unsavedOwner_ == client.UserKey) holder.TakeQueue(unsaved_);
   if (!UploadAnswers(progress)) return false;
 
   progress.Step();

@@ -12,10 +12,13 @@
 #pragma once
 
 #include "core/data_packet.h"
+#include "net/answer_holder.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace zabko {
 
@@ -102,7 +105,15 @@ class TZabkolexFlow {
   // Only when logged on: "LogOff", its reply saved as the user's data file, and the data count
   // brought up to date on the group server when it held metadata at log-on.
   void LogOffAtExit();
+
   void OpenExitPage();
+
+  // The user's own files in the data folder: the answer queue and the log-off reply. A write
+  // that fails stops nothing: what it held stays in memory (the answers go to the server all the
+  // same), the first failure after a good write is told once in a box that names the folder
+  // that cannot be written, whole, and the next write tries again. True when written.
+  bool SaveAnswers(const QString& fileName);
+  bool SaveUserFile(const QString& fileName, const QByteArray& contents);
 
   // Only http and https links are handed on or opened.
   static bool IsWebLink(const QByteArray& url);
@@ -126,8 +137,18 @@ class TZabkolexFlow {
   void LoadLocalData();
   // The links of a message box: the link when it is a web link, else none.
   static QStringList WebLinks(const QByteArray& link);
+  // Runs Write; a failure is logged and told once (above). True when Write succeeded.
+  bool KeepOnThisComputer(const QString& fileName, const std::function<void()>& write);
+  // Why a file could not be written, for the learner: a full disk, a folder that cannot be
+  // written, or the system's own text.
+  QString WriteErrorText(int error) const;
 
   TFlowServices services_;
+  // The failure to write a user's file has been told since the last good write.
+  bool notKeptTold_ = false;
+  // Answers of a log-on tried before that their file could not take, and whose they are.
+  TAnswerHolder unsaved_;
+  QByteArray unsavedOwner_;
 };
 
 }  // namespace zabko

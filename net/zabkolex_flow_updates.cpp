@@ -20,7 +20,9 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <exception>
 
 namespace zabko {
@@ -141,10 +143,10 @@ void TZabkolexFlow::UploadJob(IProgress& progress) {
   TAnswerHolder& holder = AppCentral->AnswerHolder();
   TZabkolexClient& client = Client();
   const bool hadAnswers = !holder.IsEmpty();
-  // One file for the whole job, even if a re-logon changes the client's user key.
+  // One file for the whole job, even if a re-logon changes the client's user key. A save that
+  // fails stops nothing: what is in memory goes up all the same.
   const QString answersFile = services_.mainWindow->GetAnswersFileName();
-  const auto SaveAnswers = [&] { holder.SaveToFile(answersFile); };
-  SaveAnswers();
+  SaveAnswers(answersFile);
   progress.Step();
 
   int relogons = kUploadRelogons;
@@ -162,19 +164,15 @@ void TZabkolexFlow::UploadJob(IProgress& progress) {
       }
       // What the server took leaves the file at once, so a crash later in the job cannot
       // send it a second time.
-      SaveAnswers();
+      SaveAnswers(answersFile);
       for (int removed = before - holder.Count(); removed > 0; --removed) progress.Step();
     }
   } catch (...) {
     // Batches that went up before the failure are not kept for another upload.
-    try {
-      SaveAnswers();
-    } catch (...) {
-      LogLine("The answers file could not be saved after a failed upload");
-    }
+    SaveAnswers(answersFile);
     throw;
   }
-  SaveAnswers();
+  SaveAnswers(answersFile);
 
   if (hadAnswers && relogons == kUploadRelogons) {
     progress.SetCaption(Text("IncorperatingInfoLevels"));
@@ -184,6 +182,67 @@ void TZabkolexFlow::UploadJob(IProgress& progress) {
       progress.Step();
     }
   }
+}
+
+namespace {
+
+// The folder a write into FileName needed: the nearest one of its folders that exists.
+QString FolderOf(const QString& fileName) {
+  QFileInfo folder(QFileInfo(fileName).absolutePath());
+  while (!folder.exists() && !folder.isRoot()) folder.setFile(folder.absolutePath());
+  return folder.absoluteFilePath();
+}
+
+// A text of the system's shown in message markup: a "~" would start a new run there and vanish.
+QString AsMarkupText(const QString& text) {
+  QString shown = text;
+  return shown.replace(u'~', QChar(0x223C));
+}
+
+// A path in a box that may read right to left: marked left-to-right at both ends, so that its
+// leading "/" stays in front of it.
+QString ShownPath(const QString& path) {
+  constexpr QChar kLeftToRightMark(0x200E);
+  return kLeftToRightMark + AsMarkupText(path) + kLeftToRightMark;
+}
+
+}  // namespace
+
+QString TZabkolexFlow::WriteErrorText(int error) const {
+  if (error == ENOSPC) return Text("DiskFullReason");
+  if (error == EROFS || error == EACCES || error == EPERM) return Text("NotWritableReason");
+  return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool TZabkolexFlow::KeepOnThisComputer(const QString& fileName,
+                                       const std::function<void()>& write) {
+  QString reason;
+  try {
+    write();
+    notKeptTold_ = false;
+    return true;
+  } catch (const TFileWriteError& e) {
+    LogLine(e.Message().toUtf8());
+    reason = WriteErrorText(e.Error());
+  } catch (const Exception& e) {
+    LogLine("Cannot write file " + fileName.toUtf8() + ": " + e.Message().toUtf8());
+    reason = e.Message();
+  }
+  if (notKeptTold_) return false;
+  notKeptTold_ = true;
+  const QString text =
+      TWStr::Format(Text("AnswersNotKept"), {ShownPath(FolderOf(fileName)), AsMarkupText(reason)});
+  services_.messages->ShowMessageWithLinks(Text("AttentionCaption"), text, {});
+  return false;
+}
+
+bool TZabkolexFlow::SaveAnswers(const QString& fileName) {
+  return KeepOnThisComputer(fileName, [&] { AppCentral->AnswerHolder().SaveToFile(fileName); });
+}
+
+bool TZabkolexFlow::SaveUserFile(const QString& fileName, const QByteArray& contents) {
+  return KeepOnThisComputer(fileName,
+                            [&] { WriteFileAtomically(fileName, contents, kPrivateFileMode); });
 }
 
 QString TZabkolexFlow::MessageText(const TDataPacket& message) {
@@ -242,13 +301,8 @@ void TZabkolexFlow::LogOffAtExit() {
   // A successful log-off ends the session. Any other reply ("Not Logged", an error) is no data
   // descriptor: its error number would become the local data count.
   if (client.IsLoggedOn()) reply.Clear();
-  if (TCubeManagement::IsSafeUserKey(client.UserKey)) {
-    try {
-      WriteFileAtomically(services_.mainWindow->GetUserDataFileName(), reply.SaveToBytes(), kPrivateFileMode);
-    } catch (const Exception& e) {
-      LogLine("The user's data file could not be written: " + e.Message().toUtf8());
-    }
-  }
+  if (TCubeManagement::IsSafeUserKey(client.UserKey))
+    SaveUserFile(services_.mainWindow->GetUserDataFileName(), reply.SaveToBytes());
 
   TCubeManagement& cube = Cube();
   if (cube.HasWorkingServer == 0) return;

@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -455,6 +456,75 @@ TEST_F(ProgramTest, AFailedDataFileDownloadEndsWithStatusOneBeforeTheFirstView) 
   EXPECT_FALSE(log.contains("FormShow end")) << "the first showing went on after the failure";
   // A failed start runs no shut-down steps.
   EXPECT_EQ(Count("LogOff"), 0);
+}
+
+// The whole program with its data folder ($XDG_DATA_HOME) on a tmpfs that a first run filled
+// and that then cannot take a byte more, or became read-only: the learner logs on, answers 5
+// questions and leaves. One box says, with the folder's whole path, that the answers cannot be
+// kept on this computer; the answers reach the server once; the program logs off and ends with 0.
+// (Enough words for 5 answers to different words.)
+class ProgramDataFolderTest : public ProgramPracticeTest {
+ protected:
+  void RunOnSpoiledDataFolder(const std::function<bool(test::TinyFileSystem&)>& spoil,
+                              const char* reason) {
+    test::TinyFileSystem disk(dir_.path() + "/data", 4 << 20);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why().toStdString();
+    ASSERT_EQ(Run({EnterInLogin(), AnswerBox("TimeToStudyLetter"), AnswerBox("SwitchLangNotice"),
+                   WhenStarted([](TScreen& s) { s.window.Close(); }),
+                   AnswerBox("DoYouWantToExit")}),
+              0);
+    const QString folder = QDir::cleanPath(UserDataPath(""));
+    ASSERT_TRUE(QFileInfo(folder).isDir());
+    ASSERT_TRUE(spoil(disk));
+    server_->ClearLog();
+    boxTexts.clear();
+
+    std::vector<qint32> answered;
+    QElapsedTimer sinceAnswers;
+    const int status = Run({EnterInLogin(), AnswerBox("AnswersNotKept"),
+                            AnswerBox("SwitchLangNotice"),
+                            WhenStarted([&](TScreen& s) {
+                              const TWordList& words = s.window.CurrentLanguagePack()->WordList();
+                              for (int i = 0; i < 5; ++i) {
+                                answered.push_back(words.GetWord(i)->Id);
+                                s.window.AddAnswer(answered.back(),
+                                                   i % 2 ? kAnswerWrong : kAnswerRight, nullptr);
+                              }
+                              sinceAnswers.start();
+                            }),
+                            // The save a second later fails again and is not told again.
+                            {[&](TScreen& s) {
+                               return sinceAnswers.isValid() && sinceAnswers.elapsed() > 1500 &&
+                                      !s.Box();
+                             },
+                             [](TScreen& s) { s.window.Close(); }},
+                            AnswerBox("DoYouWantToExit")});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(stepsDone, 6u);
+    ASSERT_EQ(boxTexts.size(), 3) << boxTexts.join(" | ").toStdString();
+    const auto compact = [](QString text) { return text.remove(' '); };
+    EXPECT_TRUE(compact(boxTexts[0]).contains(compact(folder)))
+        << boxTexts[0].toStdString() << " lacks " << folder.toStdString();
+    EXPECT_TRUE(compact(boxTexts[0]).contains(compact(TextOf(reason))));
+    ASSERT_EQ(Count("UpdateWords"), 1);
+    const TDataPacket& batch = *Requests("UpdateWords")[0].arguments;
+    ASSERT_EQ(batch.PacketCount(), 5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(batch.GetPacket(i)->GetInteger(1), answered[size_t(i)]);
+    qint64 counted = 0;
+    WithStore([&](dev::TDevStore& store) { counted = store.Counter("answers"); });
+    EXPECT_EQ(counted, 5);
+    EXPECT_EQ(Count("LogOff"), 1);
+    EXPECT_TRUE(plainBoxes.isEmpty()) << plainBoxes.join("; ").toStdString();
+  }
+};
+
+TEST_F(ProgramDataFolderTest, OnAFullDiskTheAnswersReachTheServerAndTheProgramEndsWell) {
+  RunOnSpoiledDataFolder([](test::TinyFileSystem& disk) { return disk.Fill(); }, "DiskFullReason");
+}
+
+TEST_F(ProgramDataFolderTest, InAReadOnlyDataFolderTheLearnerLogsOnAnswersAndLogsOff) {
+  RunOnSpoiledDataFolder([](test::TinyFileSystem& disk) { return disk.MakeReadOnly(); },
+                         "NotWritableReason");
 }
 
 // The texts on Qt's own message box buttons and folder picker.
