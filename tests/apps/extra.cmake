@@ -13,3 +13,7 @@ target_include_directories(scripted_zabkolex PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(scripted_zabkolex PRIVATE ZABKO_DATA_OUT="${ZABKO_DATA_OUT}")
 add_dependencies(test_apps scripted_zabkolex)
 target_compile_definitions(test_apps PRIVATE ZABKO_SCRIPTED_PROGRAM="$<TARGET_FILE:scripted_zabkolex>")
+
+# An install into a throw-away prefix lists everything it puts in place, the link in bin too.
+add_test(NAME InstallManifest.ListsEveryInstalledFile
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/apps/install_manifest_test.sh ${PROJECT_BINARY_DIR})
