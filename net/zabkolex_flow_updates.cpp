@@ -199,8 +199,8 @@ QString AsMarkupText(const QString& text) {
   return shown.replace(u'~', QChar(0x223C));
 }
 
-// A path in a box that may read right to left: marked left-to-right at both ends, so that its
-// leading "/" stays in front of it.
+// A path in a box: marked left-to-right at both ends, so that it keeps its own order in a
+// right-to-left box whatever its folders are named (Hebrew names included).
 QString ShownPath(const QString& path) {
   constexpr QChar kLeftToRightMark(0x200E);
   return kLeftToRightMark + AsMarkupText(path) + kLeftToRightMark;
