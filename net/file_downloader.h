@@ -27,8 +27,9 @@ class TFileDownloader {
   TFileDownloader(const QString& folder, const QString& indexName);
   virtual ~TFileDownloader() = default;
 
-  // Every file in order; stops at the first file that fails its attempts. True when all are
-  // current (an empty list gives true).
+  // Removes what earlier downloads left (RemoveStaleTempFiles), then every file in order; stops
+  // at the first file that fails its attempts. True when all are current (an empty list gives
+  // true).
   bool DownloadAll(const TDataPacket& fileList);
   // Up to three attempts of DownloadOne; true at the first that raises nothing.
   bool DownloadFileWithRetries(const QByteArray& name, const QByteArray& url, qint32 version,
@@ -48,6 +49,11 @@ class TFileDownloader {
 
   // A plain file name from the server that may be joined to a folder.
   static bool IsSafeFileName(const QByteArray& name);
+  // Whether Name (no folder) is a file that a download into the folder writes before the file
+  // is in place: Name + ".download", or the transfer's temporary file of that.
+  static bool IsDownloadTempName(const QString& name);
+  // Removes the files of the folder that a download killed halfway left behind.
+  void RemoveStaleTempFiles() const;
 
   QString Folder;
   QString IndexName;
