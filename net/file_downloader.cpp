@@ -62,6 +62,21 @@ void TFileDownloader::LoadIndex(TDataPacket& index) const {
   }
 }
 
+bool TFileDownloader::ForgetEntry(const QByteArray& name) const {
+  TDataPacket index;
+  LoadIndex(index);
+  bool found = false;
+  for (int i = index.PacketCount() - 1; i >= 0; --i) {
+    const TDataPacket& entry = *index.GetPacket(i);
+    if (entry.StringCount() > 0 && entry.GetString(0) == name) {
+      index.DeletePacket(i);
+      found = true;
+    }
+  }
+  if (found) WriteFileAtomically(IndexPath(), index.SaveToBytes());
+  return found;
+}
+
 bool TFileDownloader::DownloadAll(const TDataPacket& fileList) {
   RemoveStaleTempFiles();
   for (int i = 0; i < fileList.PacketCount(); ++i) {

@@ -54,6 +54,9 @@ class TFileDownloader {
   static bool IsDownloadTempName(const QString& name);
   // Removes the files of the folder that a download killed halfway left behind.
   void RemoveStaleTempFiles() const;
+  // Drops the index entry of the file Name, so that the next download of a list naming it
+  // fetches it again (whatever its hash and version). True when there was one.
+  bool ForgetEntry(const QByteArray& name) const;
 
   QString Folder;
   QString IndexName;
