@@ -348,6 +348,7 @@ void TZabkolexFlow::ApplyWordsStatus(const TDataPacket& status) {
     TLanguagePack& pack = *packs[p];
     for (int j = 0; j < pack.AlphabetSize(); ++j)
       for (int s = 0; s < 3; ++s) pack.SetCount(j, s, counts[p][static_cast<size_t>(j)][static_cast<size_t>(s)]);
+    pack.SetCountedKnown(known[p]);
     pack.RefreshCounts(-2);
     // A word the list does not hold has no mark to set.
     for (qint32 id : known[p])

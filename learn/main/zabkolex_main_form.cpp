@@ -450,14 +450,11 @@ void TZabkolexMainForm::MoveWord(TWord& word, int fromStatus, int toStatus) {
 }
 
 void TZabkolexMainForm::OnAnswer(int languageCode, qint32 wordId, int status, bool removed) {
-  // A pack or word this program does not know, and a count already at 0, change nothing.
+  // The sorter reports a word marked and unmarked before a flush as a removal, so a count
+  // moves only when the word's known state really changed. A pack or word this program does not
+  // know changes nothing.
   TLanguagePack* pack = central_->PackByCode(languageCode);
-  if (!pack) return;
-  const TWord* word = pack->WordList().FindById(wordId);
-  if (!word) return;
-  const int letter = pack->GetLetterIndex(*word);
-  const int count = pack->GetCount(letter, status);
-  pack->SetCount(letter, status, removed ? count + 1 : qMax(0, count - 1));
+  if (!pack || !pack->ApplyMarkResult(wordId, status, !removed)) return;
   if (!login_ || !login_->isVisible()) pack->RefreshCounts(-2);
 }
 
