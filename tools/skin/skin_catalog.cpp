@@ -332,20 +332,27 @@ QImage Strips(int w, int h, bool sideBySide) {
 
 QImage CardBackground() {
   // A word card, portrait like the cards it is stretched into (a quarter of the A4 long side wide,
-  // about 0.8 of that high), at 150 pixels per inch, with a light frame, a rule along its top and
-  // a frog corner. The printer draws the cards' text turned round, so the card is painted upside
-  // down: it reads the right way once the sheet is turned. The picture covers the card less one
-  // line height at either end, and the text starts a further line height in (1/18 of the
-  // picture's height); the rule stays in that band, clear of the headwords and meanings.
-  QImage image = Filled(438, 556, Qt::white);
+  // about 0.8 of that high), at 150 pixels per inch. The printer draws the cards' text turned
+  // round, so the card is painted upside down: it reads the right way once the sheet is turned.
+  // The picture covers the card less one line height at either end, and the text reaches its
+  // sides and, with six words on a front, runs past its foot; only the band above the first
+  // line, a line height (1/18 of the picture's height, 30 rows) deep, is free of text. So the
+  // card's frame is a header in that band: a tab with the frog and the rule; the face below it
+  // stays blank wherever a line may stand.
+  constexpr int kWidth = 438, kHeight = 556, kBand = 27;
+  QImage image = Filled(kWidth, kHeight, Qt::white);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(Mist.darker(110), 4));
-  p.setBrush(Qt::NoBrush);
-  p.drawRoundedRect(QRectF(6, 6, 426, 544), 18, 18);
+  QPainterPath tab;
+  tab.addRoundedRect(QRectF(2, 2, kWidth - 4, kBand + 12), 9, 9);
+  QPainterPath band;
+  band.addRect(QRectF(0, 0, kWidth, kBand));
+  p.setPen(QPen(Mist.darker(110), 2));
+  p.setBrush(Ice);
+  p.drawPath(tab.intersected(band));
   p.setPen(QPen(Amber, 2));
-  p.drawLine(QPointF(30, 18), QPointF(408, 18));
-  IconFrog(p, QRectF(394, 512, 30, 26));
+  p.drawLine(QPointF(30, 18), QPointF(kWidth - 62, 18));
+  IconFrog(p, QRectF(kWidth - 44, 4, 28, 20));
   p.end();
   return image.mirrored(true, true);
 }
@@ -541,7 +548,7 @@ std::vector<TSkinBitmap> PaintDemoSkin() {
                 }));
     add("Popup\\PopupBtns.bmp", sheet);
   }
-  add("cards_print.bmp", CardBackground(), true);
+  add("cards_print.bmp", CardBackground());
   return skin;
 }
 
