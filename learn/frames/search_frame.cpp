@@ -242,10 +242,12 @@ void TSearchFrm::ShowTranslation(const TWord* word) {
     text = Text(QStringLiteral("NoSearchItem"));
   }
   // The window's reading direction, unless the text's first strong letter reads the other way:
-  // the Hebrew pack's English meanings read left to right, "1." first, in either interface.
-  const bool declaredRightToLeft = explainMemo_->layoutDirection() == Qt::RightToLeft;
+  // the Hebrew pack's English meanings read left to right, "1." first, in either interface. The
+  // plain-text memo aligns only by an absolute alignment, so the side goes with the direction.
+  const bool rightToLeft = TWStr::ReadsRightToLeft(text, explainMemo_->layoutDirection() == Qt::RightToLeft);
   QTextOption option = explainMemo_->document()->defaultTextOption();
-  option.setTextDirection(TWStr::ReadsRightToLeft(text, declaredRightToLeft) ? Qt::RightToLeft : Qt::LeftToRight);
+  option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+  option.setAlignment(Qt::AlignAbsolute | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft));
   explainMemo_->document()->setDefaultTextOption(option);
   explainMemo_->setPlainText(text);
   UpdateMemoScrollBar();

@@ -222,15 +222,30 @@ TEST_F(SearchFrameTest, TheTranslationReadsInTheDirectionOfItsFirstStrongLetter)
     QApplication::processEvents();
     const QTextBlock block = memo->document()->firstBlock();
     EXPECT_EQ(block.textDirection(), c.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    // Where the text's first character stands: at the right end for right to left.
-    memo->document()->documentLayout()->blockBoundingRect(block);
-    ASSERT_GT(block.layout()->lineCount(), 0);
-    const qreal first = block.layout()->lineAt(0).cursorToX(0);
-    const int middle = memo->viewport()->width() / 2;
+    // The text stands at the side it starts from, as painted.
+    const QImage painted = memo->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int inkLeft = painted.width(), inkRight = -1;
+    for (int y = 0; y < painted.height(); ++y) {
+      for (int x = 0; x < painted.width(); ++x) {
+        if (qGray(painted.pixel(x, y)) < 128) inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
+      }
+    }
+    ASSERT_GE(inkRight, 0) << "nothing painted";
     if (c.rightToLeft) {
-      EXPECT_GT(first, middle);
+      EXPECT_GE(inkRight, painted.width() - 10) << "ink " << inkLeft << ".." << inkRight;
+      EXPECT_GT(inkLeft, 10) << "ink " << inkLeft << ".." << inkRight;
     } else {
-      EXPECT_LT(first, middle);
+      EXPECT_LE(inkLeft, 10) << "ink " << inkLeft << ".." << inkRight;
+      EXPECT_LT(inkRight, painted.width() - 10) << "ink " << inkLeft << ".." << inkRight;
+    }
+    // And "1." stands at that end: the text's first position lies at the line's start.
+    const QTextLine line = block.layout()->lineAt(0);
+    const QRectF drawn = line.naturalTextRect();
+    const qreal first = line.cursorToX(0);
+    if (c.rightToLeft) {
+      EXPECT_GT(first, drawn.center().x());
+    } else {
+      EXPECT_LT(first, drawn.center().x());
     }
   }
 }
