@@ -30,9 +30,11 @@ QString Num(qint64 n) { return QString::number(n); }
 }  // namespace
 
 TZabkolexFlow::TZabkolexFlow(TZabkolexCentral& central, const TFlowServices& services)
-    : AppCentral(&central), services_(services) {}
+    : AppCentral(&central), services_(services) {
+  central.RefetchFiles = [this](const QStringList& paths) { return RefetchFiles(paths); };
+}
 
-TZabkolexFlow::~TZabkolexFlow() = default;
+TZabkolexFlow::~TZabkolexFlow() { AppCentral->RefetchFiles = nullptr; }
 
 TZabkolexClient& TZabkolexFlow::Client() const { return AppCentral->Client(); }
 

@@ -88,7 +88,14 @@ class TZabkolexFlow {
   // The data files under the progress window, then the pronunciation resources and player.
   // Fails with "Missing data file: " + name when a pronunciation database is still missing.
   void UpdateDataFiles();
-  void DownloadDataFilesJob(IProgress& progress);
+  // False when the file list could not be had or a file could not be fetched.
+  bool DownloadDataFilesJob(IProgress& progress);
+  // Fetches downloaded files once more after they failed to load (their whole paths): each
+  // loses its entry in its folder's index ("LangIndex.dat" of the language files in the data
+  // folder, "Index.dat" of the data files in its data subfolder), so that a download of that
+  // folder's list takes it again, and those downloads run. True when they went through. The
+  // flow hands it to the central object, whose loads call it.
+  bool RefetchFiles(const QStringList& paths);
   // The upload in its own progress window; true when no answers remain.
   bool UploadAnswersWithProgress();
   // The upload inside a progress window already showing; true when no answers remain.
@@ -121,6 +128,8 @@ class TZabkolexFlow {
   TZabkolexClient& Client() const;
   TCubeManagement& Cube() const;
   QString Text(const QString& key) const;
+  // The data files' folder, with its trailing separator.
+  QString DataFilesFolder() const;
   void ShowWrongLogOn();
   // The user's data file read again for the user whose key the client now holds.
   void LoadLocalData();

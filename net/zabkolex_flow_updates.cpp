@@ -9,6 +9,7 @@
 #include "core/zabkolex_strings.h"
 #include "net/answer_holder.h"
 #include "net/db_handler.h"
+#include "net/file_downloader.h"
 #include "net/flow_hooks.h"
 #include "net/flow_ui.h"
 #include "net/zabkolex_central.h"
@@ -17,6 +18,8 @@
 #include "platform/exception.h"
 #include "platform/registry_ini_file.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -32,6 +35,8 @@ constexpr int kLevelWaits = 4;
 constexpr int kLevelWaitMs = 500;
 constexpr int kLanguageFileMinutes = 2;
 constexpr int kDataFileMinutes = 10;
+constexpr char kLanguageIndex[] = "LangIndex.dat";
+constexpr char kDataIndex[] = "Index.dat";
 
 QByteArray What(const std::exception_ptr& error) {
   try {
@@ -81,7 +86,7 @@ bool TZabkolexFlow::UpdateLanguageFiles() {
     }
     if (!listed) return false;
     return services_.download->DownloadFilesWithProgress(
-        AppCentral->ResolveAppDataPath(QString()), QStringLiteral("LangIndex.dat"), files,
+        AppCentral->ResolveAppDataPath(QString()), QString::fromLatin1(kLanguageIndex), files,
         TWStr::Format(Text("UpdatingTimeApprox"), {kLanguageFileMinutes}), Text("UpdatingFilesLine1"),
         Text("UpdatingFilesLine2"), AppCentral->IsHebrewInterface());
   } catch (...) {
@@ -103,10 +108,12 @@ void TZabkolexFlow::UpdateDataFiles() {
   AppCentral->BuildAudioResources();
 }
 
-void TZabkolexFlow::DownloadDataFilesJob(IProgress& progress) {
+bool TZabkolexFlow::DownloadDataFilesJob(IProgress& progress) {
   TDataPacket files;
+  bool listed = false;
   try {
-    if (!Client().GetDownloadFiles(kProgramVersion, false, false, files)) {
+    listed = Client().GetDownloadFiles(kProgramVersion, false, false, files);
+    if (!listed) {
       files.Clear();
       LogLine("GetDownloadFiles failed; the data files stay as they are");
     }
@@ -115,13 +122,48 @@ void TZabkolexFlow::DownloadDataFilesJob(IProgress& progress) {
     LogLine("GetDownloadFiles failed (" + e.Message().toUtf8() + "); the data files stay as they are");
   }
   progress.Step();
-  const QString folder = AppCentral->ResolveAppDataPath(AppCentral->AppType().GetDataFolder() + "\\");
+  const QString folder = DataFilesFolder();
   TFile::ForceDirectories(folder);
   progress.Step();
-  services_.download->DownloadFilesWithProgress(
-      folder, QStringLiteral("Index.dat"), files, TWStr::Format(Text("UpdatingTimeApprox"), {kDataFileMinutes}),
-      Text("UpdatingFilesLine1"), Text("UpdatingFilesLine2"), AppCentral->IsHebrewInterface());
+  const bool downloaded = services_.download->DownloadFilesWithProgress(
+      folder, QString::fromLatin1(kDataIndex), files,
+      TWStr::Format(Text("UpdatingTimeApprox"), {kDataFileMinutes}), Text("UpdatingFilesLine1"),
+      Text("UpdatingFilesLine2"), AppCentral->IsHebrewInterface());
   progress.Step();
+  return listed && downloaded;
+}
+
+QString TZabkolexFlow::DataFilesFolder() const {
+  return AppCentral->ResolveAppDataPath(AppCentral->AppType().GetDataFolder() + "\\");
+}
+
+bool TZabkolexFlow::RefetchFiles(const QStringList& paths) {
+  // A file that loads is trusted by its index entry and its presence (nothing is hashed at a
+  // start); one that fails to load is damaged, and its entry must not keep it.
+  const QString languageFolder = QDir(AppCentral->ResolveAppDataPath(QString())).absolutePath();
+  const QString dataFolder = QDir(DataFilesFolder()).absolutePath();
+  bool languageFiles = false, dataFiles = false;
+  for (const QString& path : paths) {
+    const QFileInfo file(path);
+    const QByteArray name = file.fileName().toLatin1();  // as the downloader names its files
+    if (file.absolutePath() == languageFolder) {
+      TFileDownloader(languageFolder, QString::fromLatin1(kLanguageIndex)).ForgetEntry(name);
+      languageFiles = true;
+    } else if (file.absolutePath() == dataFolder) {
+      TFileDownloader(dataFolder, QString::fromLatin1(kDataIndex)).ForgetEntry(name);
+      dataFiles = true;
+    } else {
+      LogLine("Not a downloaded file, not fetched again: " + path.toUtf8());
+      return false;
+    }
+  }
+  bool fetched = true;
+  if (languageFiles) fetched = UpdateLanguageFiles();
+  if (dataFiles && fetched) {
+    const auto job = [&](IProgress& progress) { fetched = DownloadDataFilesJob(progress); };
+    services_.progress->RunJob(kDataFileSteps, Text("UpdateFilesCaption"), job);
+  }
+  return fetched;
 }
 
 bool TZabkolexFlow::UploadAnswersWithProgress() {

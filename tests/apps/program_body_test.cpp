@@ -172,6 +172,8 @@ class ProgramTest : public test::FlowTest {
 TEST_F(ProgramTest, NewUserStartsWithTraceLinesAndClosingAsksUploadsLogsOffAndWritesTheDataFile) {
   const int status = Run(
       {EnterInLogin(), AnswerBox("TimeToStudyLetter"), AnswerBox("SwitchLangNotice"), WhenStarted([](TScreen& s) {
+         // The window manager shows the program's own icon on its windows.
+         EXPECT_FALSE(s.window.windowIcon().availableSizes().isEmpty());
          s.window.AddAnswer(s.window.CurrentLanguagePack()->WordList().GetWord(0)->Id, kAnswerRight, nullptr);
          s.window.GamesBtnClick();
          s.window.Close();

@@ -138,6 +138,9 @@ TEST(AnswerHolderReply, BytesWithoutKnownMarksFailTheUpload) {
 
 TEST_P(AnswerHolderTest, ABatchSentAgainIsCountedOnce) {
   LogOn();
+  std::vector<TTestQuestion> questions;
+  const auto practise = [&] { ASSERT_TRUE(client_->GetQuestions(0, 25, 20, -2, -2, 5, true, false, questions)); };
+  practise();
   holder_.AddAnswer(20, 20001, Report(20001, 1).get(), kAnswerRight);
   holder_.AddAnswer(20, 20002, nullptr, kAnswerMarkedKnown);
   // The server takes the batch, but its reply is lost on the way back.
@@ -150,8 +153,10 @@ TEST_P(AnswerHolderTest, ABatchSentAgainIsCountedOnce) {
   ASSERT_TRUE(holder_.Upload(*client_));
   EXPECT_EQ(State(20, 20001).status, 1) << "the answer counted once";
   EXPECT_TRUE(State(20, 20002).known);
-  // The same word answered again in a new question is a new answer.
-  holder_.AddAnswer(20, 20001, Report(20001, 2).get(), kAnswerRight);
+  // The same word answered again in a new practice is a new answer, even in an equal batch.
+  practise();
+  holder_.AddAnswer(20, 20001, Report(20001, 1).get(), kAnswerRight);
+  holder_.AddAnswer(20, 20002, nullptr, kAnswerMarkedKnown);
   ASSERT_TRUE(holder_.Upload(*client_));
   EXPECT_EQ(State(20, 20001).status, 2);
 }
