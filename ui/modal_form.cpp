@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 
 namespace zabko {
@@ -47,6 +48,16 @@ void TModalForm::CenterOnScreen() {
   if (!screen) return;
   const QRect area = screen->availableGeometry();
   move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+}
+
+void TModalForm::keyPressEvent(QKeyEvent* event) {
+  if (closesOnEscape_ && loop_ && event->key() == Qt::Key_Escape &&
+      event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    SetModalResult(mrCancel);
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TModalForm::closeEvent(QCloseEvent* event) {

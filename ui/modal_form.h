@@ -37,11 +37,16 @@ class TModalForm : public QWidget {
   // Centres the window on the screen it is on.
   void CenterOnScreen();
 
+  // Escape cancels the window while it runs modally, as it answers the message boxes.
+  void SetClosesOnEscape(bool closes) { closesOnEscape_ = closes; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   int modalResult_ = mrNone;
+  bool closesOnEscape_ = false;
   QPointer<QEventLoop> loop_;
 };
 

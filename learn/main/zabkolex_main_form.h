@@ -25,6 +25,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <set>
 
 class QLabel;
 class QScrollArea;
@@ -315,6 +316,9 @@ class TZabkolexMainForm : public QWidget, public IMainWindowHooks, public IViewH
   TNFrameStatic* nFrameStatic1_ = nullptr;
   QScrollArea* mainScrollBox_ = nullptr;
   QWidget* currentView_widget_ = nullptr;
+  // Keys pressed while the view had the focus and not released yet: only their releases reach
+  // the test window.
+  std::set<int> keysPressedInView_;
   QPointer<QWidget> dockedForm_;
   THeaderFrm* headerFrm_ = nullptr;
   TFotterFrm* fotterFrm_ = nullptr;
