@@ -1,11 +1,13 @@
 #include "ui/modal_form.h"
 
 #include "platform/exception.h"
+#include "platform/exception_handler.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 
 namespace zabko {
@@ -57,6 +59,13 @@ void TModalForm::closeEvent(QCloseEvent* event) {
     return;
   }
   QWidget::closeEvent(event);
+}
+
+bool EscapeToWayOut(QKeyEvent* event, const std::function<void()>& wayOut) {
+  if (event->key() != Qt::Key_Escape || !wayOut) return false;
+  event->accept();
+  Guarded(wayOut);
+  return true;
 }
 
 }  // namespace zabko

@@ -14,7 +14,9 @@
 #include "tests/common/test_util.h"
 #include "tests/net/flow_fixture.h"
 #include "tests/net/test_server.h"
+#include "tests/display/program_fixture.h"
 #include "tests/display/wait_until.h"
+#include "tests/display/x_windows.h"
 #include "tests/ui/dialog_fixture.h"
 #include "ui/alpha_blend_form.h"
 #include "ui/component.h"
@@ -48,33 +50,12 @@
 namespace zabko {
 namespace {
 
+using test::PressKey;
+using test::RunTool;
+using test::StackIndex;
+using test::StackingOrder;
+using test::Viewable;
 using test::WaitUntil;
-
-QByteArray RunTool(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForFinished(3000)) return {};
-  return process.readAllStandardOutput();
-}
-
-// The managed client windows, bottom to top, as the window manager stacks them.
-QList<quint64> StackingOrder() {
-  const QByteArray text = RunTool(QStringLiteral("xprop"), {"-root", "-notype", "_NET_CLIENT_LIST_STACKING"});
-  QList<quint64> ids;
-  static const QRegularExpression kId(QStringLiteral("0x[0-9a-fA-F]+"));
-  for (const QRegularExpressionMatch& m : kId.globalMatch(QString::fromLatin1(text))) ids << m.captured().toULongLong(nullptr, 16);
-  return ids;
-}
-
-// Whether the X server shows the window (mapped, with every ancestor mapped).
-bool Viewable(const QWidget* window) {
-  return RunTool(QStringLiteral("xwininfo"), {"-id", QString::number(window->winId())}).contains("IsViewable");
-}
-
-// Index of the window in the stacking order, -1 when the manager does not list it.
-int StackIndex(const QList<quint64>& order, const QWidget* window) {
-  return static_cast<int>(order.indexOf(static_cast<quint64>(window->winId())));
-}
 
 class DisplayTest : public ::testing::Test, protected test::TDialogFixture {
  protected:
@@ -218,13 +199,6 @@ TEST_F(DisplayTest, ABoxRightAfterAnotherCoversItsWindow) {
 
 // ---- The learning program on the display ----
 
-// Presses a key as a keyboard does, through the X server to the window that has its focus,
-// and waits (at most 3 s) for its effect.
-bool PressKey(const QString& key, const std::function<bool()>& effect) {
-  RunTool(QStringLiteral("xdotool"), {"key", key});
-  return WaitUntil(effect);
-}
-
 // The windows of this process that the X server shows.
 std::set<quint64> VisibleWindowsOfThisProcess() {
   const QByteArray text = RunTool(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid", QString::number(getpid())});
@@ -250,51 +224,12 @@ double ShareShownOnScreen(QWidget* widget) {
 
 // The program against the stand-in server, with enough words under its first letter for a
 // practice and an exam; the log-on is stored, the one-time tips are seen.
-class ProgramWindowsTest : public test::FlowTest {
+class ProgramWindowsTest : public test::ProgramOnDisplayTest {
  protected:
   QStringList HebrewWords() const override {
     QStringList words = FlowTest::HebrewWords();
     for (int i = 1; i <= 30; ++i) words << QString::fromUtf8("אב") + QString::number(i);
     return words;
-  }
-  void SetUp() override {
-    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    FlowTest::SetUp();
-    EndRun();  // the program makes its own central object
-    savedRuntime_ = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
-    savedOpener_ = DocumentOpener();
-    SetDocumentOpener("/bin/true");
-    TRegistryIniFile settings("Software\\Kestrani\\Zabkolex");
-    settings.WriteString("Login", "User", kUser);
-    settings.WriteString("Login", "Password", kPassword);
-    settings.WriteBool("Test", "DidYouKnowShowTest", true);
-    settings.WriteBool("Test", "DidYouKnowShowExam", true);
-  }
-  void TearDown() override {
-    SetDocumentOpener(savedOpener_);
-    qputenv("XDG_RUNTIME_DIR", savedRuntime_);
-    FlowTest::TearDown();
-  }
-
-  // The open box of the program, the innermost when one stands over another.
-  static TMessageForm* OpenBox() {
-    TMessageForm* open = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* box = qobject_cast<TMessageForm*>(w);
-      if (box && box->InModalLoop() && box->isVisible()) open = box;
-    }
-    return open;
-  }
-  static QString BoxText(TMessageForm* box) {
-    QStringList parts;
-    for (TTntLabel* label : box->findChildren<TTntLabel*>()) parts << label->Caption();
-    return parts.join("");
-  }
-  static QString TextOf(const char* key) {
-    TZabkolexStrings strings;
-    strings.LoadLanguage(0);
-    return strings.GetString(key);
   }
 
   // Every visible top-level window that is neither the main window nor one the program asks
@@ -347,9 +282,6 @@ class ProgramWindowsTest : public test::FlowTest {
     return seen;
   }
 
-  QTemporaryDir runtime_;
-  QByteArray savedRuntime_;
-  QString savedOpener_;
   std::set<QString> strays;
 };
 

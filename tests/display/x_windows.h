@@ -1,0 +1,57 @@
+// What the X server and the window manager say about this process's windows, for the tests on a
+// real display: tools run briefly (xprop, xwininfo, xdotool), keys sent as a keyboard sends them.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QWidget>
+#include <functional>
+
+#include "tests/display/wait_until.h"
+
+namespace zabko::test {
+
+inline QByteArray RunTool(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished(3000)) return {};
+  return process.readAllStandardOutput();
+}
+
+// The managed client windows, bottom to top, as the window manager stacks them.
+inline QList<quint64> StackingOrder() {
+  const QByteArray text =
+      RunTool(QStringLiteral("xprop"), {"-root", "-notype", "_NET_CLIENT_LIST_STACKING"});
+  QList<quint64> ids;
+  static const QRegularExpression kId(QStringLiteral("0x[0-9a-fA-F]+"));
+  for (const QRegularExpressionMatch& m : kId.globalMatch(QString::fromLatin1(text)))
+    ids << m.captured().toULongLong(nullptr, 16);
+  return ids;
+}
+
+// Whether the X server shows the window (mapped, with every ancestor mapped).
+inline bool Viewable(const QWidget* window) {
+  return RunTool(QStringLiteral("xwininfo"), {"-id", QString::number(window->winId())})
+      .contains("IsViewable");
+}
+
+// Index of the window in the stacking order, -1 when the manager does not list it.
+inline int StackIndex(const QList<quint64>& order, const QWidget* window) {
+  return static_cast<int>(order.indexOf(static_cast<quint64>(window->winId())));
+}
+
+// The window that has the X server's input focus, as xdotool reads it (0 when none).
+inline quint64 ActiveXWindow() {
+  return RunTool(QStringLiteral("xdotool"), {"getactivewindow"}).trimmed().toULongLong();
+}
+
+// Presses a key as a keyboard does, through the X server to the window that has its focus,
+// and waits (at most 3 s) for its effect.
+inline bool PressKey(const QString& key, const std::function<bool()>& effect) {
+  RunTool(QStringLiteral("xdotool"), {"key", key});
+  return WaitUntil(effect);
+}
+
+}  // namespace zabko::test
