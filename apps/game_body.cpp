@@ -1,5 +1,7 @@
 #include "apps/game_body.h"
 
+#include "apps/program_icon.h"
+
 #include "game/play/game_utils.h"
 
 #include "platform/exception.h"
@@ -33,6 +35,7 @@ int GameBody(const QStringList& arguments, TGameBodyOptions options) {
   // The game speaks Hebrew only: Qt's own buttons too, from its very first box.
   const TQtTranslations qtTexts(QtInterfaceLanguage(true));
   qApp->setQuitOnLastWindowClosed(false);
+  SetProgramIcon();
 
   TSingleInstance instance(options.instanceName);
   switch (instance.Start()) {

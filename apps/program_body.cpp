@@ -1,5 +1,7 @@
 #include "apps/program_body.h"
 
+#include "apps/program_icon.h"
+
 #include "core/exception_log.h"
 #include "learn/start/extra_info_form.h"
 #include "learn/start/help_form.h"
@@ -105,6 +107,7 @@ namespace {
 int RunProgram(const QStringList& arguments, TProgramOptions& options) {
   ParseSwitches(arguments);
   qApp->setQuitOnLastWindowClosed(false);
+  SetProgramIcon();
 
   TSingleInstance instance(options.instanceName);
   switch (instance.Start()) {

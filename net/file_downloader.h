@@ -28,8 +28,9 @@ class TFileDownloader {
   TFileDownloader(const QString& folder, const QString& indexName);
   virtual ~TFileDownloader() = default;
 
-  // Every file in order; stops at the first file that fails its attempts. True when all are
-  // current (an empty list gives true).
+  // Removes what earlier downloads left (RemoveStaleTempFiles), then every file in order; stops
+  // at the first file that fails its attempts. True when all are current (an empty list gives
+  // true).
   bool DownloadAll(const TDataPacket& fileList);
   // Up to three attempts of DownloadOne; true at the first that raises nothing.
   bool DownloadFileWithRetries(const QByteArray& name, const QByteArray& url, qint32 version,
@@ -53,6 +54,14 @@ class TFileDownloader {
 
   // A plain file name from the server that may be joined to a folder.
   static bool IsSafeFileName(const QByteArray& name);
+  // Whether Name (no folder) is a file that a download into the folder writes before the file
+  // is in place: Name + ".download", or the transfer's temporary file of that.
+  static bool IsDownloadTempName(const QString& name);
+  // Removes the files of the folder that a download killed halfway left behind.
+  void RemoveStaleTempFiles() const;
+  // Drops the index entry of the file Name, so that the next download of a list naming it
+  // fetches it again (whatever its hash and version). True when there was one.
+  bool ForgetEntry(const QByteArray& name) const;
 
   QString Folder;
   QString IndexName;

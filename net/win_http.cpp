@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <curl/curl.h>
 
@@ -18,6 +19,16 @@ namespace zabko {
 
 // ---------------------------------------------------------------------------------------------
 // URLs and progress figures
+
+QString TransferTempFileName(const QString& outputFileName) {
+  return QStringLiteral("%1.%2.part").arg(outputFileName).arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0'));
+}
+
+QString TransferTempTarget(const QString& fileName) {
+  static const QRegularExpression kTemp(QStringLiteral("^(.+)\\.[0-9a-f]{16}\\.part$"));
+  const QRegularExpressionMatch match = kTemp.match(fileName);
+  return match.hasMatch() ? match.captured(1) : QString();
+}
 
 QByteArray EncodeUrlPath(const QByteArray& path) {
   static const char kHex[] = "0123456789ABCDEF";
@@ -175,7 +186,7 @@ void OpenBody(Request& r) {
     r.body = std::make_unique<TMemoryStream>();
     return;
   }
-  r.tempPath = QStringLiteral("%1.%2.part").arg(r.outputFileName).arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0'));
+  r.tempPath = TransferTempFileName(r.outputFileName);
   try {
     r.body = std::make_unique<TFileStream>(r.tempPath, FileMode::Create);
   } catch (const Exception&) {

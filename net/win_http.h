@@ -110,6 +110,13 @@ TCrackedUrl CrackUrl(const QByteArray& url);
 // Percent-encodes bytes below 32 or from 128 up, the space and any of # % * + < >.
 QByteArray EncodeUrlPath(const QByteArray& path);
 
+// The temporary file a transfer into OutputFileName writes until it completes: OutputFileName,
+// ".", 16 lower-case hex digits at random, ".part". A killed process leaves it behind.
+QString TransferTempFileName(const QString& outputFileName);
+// The output file whose transfer writes the temporary file named FileName (no folder), or empty
+// when the name is not one of those.
+QString TransferTempTarget(const QString& fileName);
+
 // The user name and password given to servers whose URL carries none.
 class TWinLoginComponent {
  public:

@@ -67,6 +67,15 @@ void ShowQtBox(const QString& text) {
   box.exec();
 }
 
+// An unexpected error's message as its box shows it. The messages end with what failed (a
+// file's path, a name, a number), so one too long for the box keeps its start and its end.
+QString ErrorBoxMessage(const QString& whole) {
+  constexpr qsizetype kMaxLength = 160;
+  if (whole.size() <= kMaxLength) return whole;
+  constexpr qsizetype kHead = kMaxLength / 2;
+  return whole.left(kHead) + QChar(0x2026) + whole.right(kMaxLength - kHead - 1);
+}
+
 }  // namespace
 
 // Notices are held until the window is on screen: a box over an empty screen, its overlay
@@ -357,10 +366,13 @@ void TZabkolexMainForm::SplashStep(int step) {
       }
       break;
     }
-    case 2:
-      // The letter buttons, and the language packs that take their clicks and load their words.
+    case 2: {
+      // The letter buttons, and the language packs that take their clicks and load their words;
+      // a word database that fails to load is fetched again, with the language files' way out.
+      const TWayOutScope wayOut(*this, true);
       letterFrm_->SetupLetters();
       break;
+    }
     case 3:
       searchFrm_->Setup(ScreenSize().height());
       ApplyLeftToRightToAll();
@@ -404,13 +416,16 @@ void TZabkolexMainForm::FormDestroy() {
 
 void TZabkolexMainForm::ApplicationEvents1Exception(const std::exception_ptr& error) {
   const QString whole = ExceptionMessage(error);
+  // The log keeps the message whole, whatever the box can show.
+  LogLine(whole.toUtf8());
   if (framesCreated_ && central_ && central_->Strings().HasString(QStringLiteral("AppError"))) {
-    const QString text = TWStr::Format(Text("AppError"), {whole.left(68)});
+    const QString text = TWStr::Format(Text("AppError"), {ErrorBoxMessage(whole)});
     flowWindows_->Messages().ShowMessageWithLinks(Text("ErrorDetection"), text, {Text("ContactUsLink")});
     if (!startupComplete_) Terminate();
     return;
   }
-  FailBeforeFrames(whole);
+  options_.plainBox(whole);
+  Terminate();
 }
 
 // Views.
@@ -492,14 +507,11 @@ void TZabkolexMainForm::MoveWord(TWord& word, int fromStatus, int toStatus) {
 }
 
 void TZabkolexMainForm::OnAnswer(int languageCode, qint32 wordId, int status, bool removed) {
-  // A pack or word this program does not know, and a count already at 0, change nothing.
+  // The sorter reports a word marked and unmarked before a flush as a removal, so a count
+  // moves only when the word's known state really changed. A pack or word this program does not
+  // know changes nothing.
   TLanguagePack* pack = central_->PackByCode(languageCode);
-  if (!pack) return;
-  const TWord* word = pack->WordList().FindById(wordId);
-  if (!word) return;
-  const int letter = pack->GetLetterIndex(*word);
-  const int count = pack->GetCount(letter, status);
-  pack->SetCount(letter, status, removed ? count + 1 : qMax(0, count - 1));
+  if (!pack || !pack->ApplyMarkResult(wordId, status, !removed)) return;
   if (!login_ || !login_->isVisible()) pack->RefreshCounts(-2);
 }
 

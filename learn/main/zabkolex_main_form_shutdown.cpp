@@ -203,12 +203,8 @@ void TZabkolexMainForm::ShutDownSteps() {
 }
 
 void TZabkolexMainForm::SaveAnswersOnceLoggedOn() {
-  if (!loggedOn_) return;
-  try {
-    central_->AnswerHolder().SaveToFile(GetAnswersFileName());
-  } catch (const Exception& e) {
-    LogLine("The answers file could not be written: " + e.Message().toUtf8());
-  }
+  // A save that fails is told once and tried again at the next one; the answers stay queued.
+  if (loggedOn_) flow_->SaveAnswers(GetAnswersFileName());
 }
 
 void TZabkolexMainForm::ScheduleAnswersSave() {

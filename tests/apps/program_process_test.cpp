@@ -75,6 +75,12 @@ class ProgramProcessTest : public test::FlowTest {
     while (program_.canReadLine()) lines_ << QString::fromUtf8(program_.readLine()).trimmed();
   }
   void Signal(int signal) { ::kill(static_cast<pid_t>(program_.processId()), signal); }
+  // The downloads of the file of that name.
+  int Fetches(const QByteArray& name) const {
+    int n = 0;
+    for (const dev::TLoggedRequest& r : Requests("GET")) n += r.arguments->GetString(0) == name;
+    return n;
+  }
   QStringList Boxes() const { return lines_.filter(QRegularExpression("^(box|plain box): ")); }
 
   QString AnswersFile() const {
@@ -119,6 +125,50 @@ class ProgramProcessTest : public test::FlowTest {
   QProcess program_;
   QStringList lines_;
 };
+
+// A word database that an earlier run downloaded, damaged on disk since: the program fetches it
+// once more and starts as usual. One that the server hands out damaged ends the start with a
+// box that names the file, which the log names too.
+TEST_F(ProgramProcessTest, ADamagedWordDatabaseIsFetchedOnceMore) {
+  StartRun();
+  ASSERT_TRUE(flow_->UpdateLanguageFiles());
+  const QString words = DataPath("ClientPsyHebrew.dat");
+  EndRun();
+  QFile file(words);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  const QByteArray good = file.readAll();
+  ASSERT_TRUE(file.resize(good.size() / 2));
+  file.close();
+  server_->ClearLog();
+
+  Start(0);
+  ASSERT_TRUE(WaitForLine("added 0")) << lines_.join("\n").toStdString();
+  EXPECT_EQ(Boxes().filter("ClientPsyHebrew"), QStringList{});
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), good);
+  EXPECT_EQ(Fetches("ClientPsyHebrew.dat"), 1);
+  Signal(SIGTERM);
+  EXPECT_TRUE(program_.waitForFinished(15000));
+}
+
+TEST_F(ProgramProcessTest, AWordDatabaseThatStillFailsIsNamedInTheBoxAndTheLog) {
+  TRegistryIniFile("Software\\Kestrani\\Zabkolex").WriteBool("Main", "UseLog", true);
+  server_->WithState([&](dev::TDevProtocol& p) {
+    p.Files().Add(dev::TFileList::PreDownload, "ClientPsyHebrew.dat", "cut sho");
+  });
+  Start(0);
+  ASSERT_TRUE(program_.waitForFinished(30000));
+  ReadLines();
+  EXPECT_EQ(program_.exitCode(), 1);
+  EXPECT_EQ(Fetches("ClientPsyHebrew.dat"), 2) << "fetched once more, then no more";
+  const QString words = dir_.path() + "/data/Kestrani Zabkolex/ClientPsyHebrew.dat";
+  ASSERT_EQ(Boxes().size(), 1) << lines_.join("\n").toStdString();
+  EXPECT_TRUE(Boxes()[0].contains("Failed to load file " + words)) << Boxes()[0].toStdString();
+  QFile log(dir_.path() + "/data/Kestrani Zabkolex/MainLog.txt");
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QByteArray logged = log.readAll();
+  EXPECT_EQ(logged.count(("Failed to load file " + words).toUtf8()), 2) << logged.constData();
+}
 
 // A learner answers, and a second later the program is killed (a crash, a power cut): the
 // answers file holds every answer.
