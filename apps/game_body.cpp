@@ -59,10 +59,11 @@ int GameBody(const QStringList& arguments, TGameBodyOptions options) {
     if (mainForm->Closing()) return 0;
     actionForm = std::make_unique<TActionForm>(*mainForm, std::move(options.actionForm));
     mainForm->CreateDialogs();
-  } catch (const Exception& e) {
+  } catch (...) {
+    // Whatever fails at the start (a damaged "Graphics.dat", memory) is told in a box.
     actionForm.reset();
     if (mainForm) mainForm->QuitNow();
-    ShowError(options, e.Message());
+    ShowError(options, ExceptionMessage(std::current_exception()));
     return 1;
   }
 

@@ -88,7 +88,7 @@ bool TFileDownloader::DownloadAll(const TDataPacket& fileList) {
     if (!DownloadFileWithRetries(file.GetString(1), file.GetString(0), file.GetInteger(0), file.GetString(2)))
       return false;
   }
-  return true;
+  return !cancelled_;
 }
 
 namespace {
@@ -101,7 +101,7 @@ void LogFailedAttempt(const QByteArray& name, const QString& reason) {
 
 bool TFileDownloader::DownloadFileWithRetries(const QByteArray& name, const QByteArray& url,
                                               qint32 version, const QByteArray& hash) {
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+  for (int attempt = 0; attempt < kAttempts && !cancelled_; ++attempt) {
     try {
       DownloadOne(name, url, version, hash);
       return true;
@@ -139,13 +139,24 @@ void TFileDownloader::DownloadOne(const QByteArray& name, const QByteArray& url,
   QDir().mkpath(Folder);
   const QString tempPath = path + QLatin1String(kDownloadSuffix);
   DownloadFile(url, tempPath);
+  if (cancelled_) throw Exception("Download cancelled");
   RecordEntry(name, url, version, hash, tempPath, path);
 }
 
 void TFileDownloader::DownloadFile(const QByteArray& url, const QString& path) {
   THttpFileDownload download;
   download.OnProgress = [this](THttpFileDownload& sender) { OnFileProgress(sender.GetProgress()); };
+  transfer_ = &download;
+  struct TUnderWay {
+    THttpFileDownload*& transfer;
+    ~TUnderWay() { transfer = nullptr; }
+  } underWay{transfer_};
   download.Download(url, path, false);
+}
+
+void TFileDownloader::Cancel() {
+  cancelled_ = true;
+  if (transfer_) transfer_->Abort();
 }
 
 void TFileDownloader::RecordEntry(const QByteArray& name, const QByteArray& url, qint32 version,

@@ -17,6 +17,7 @@
 namespace zabko {
 
 class TDataPacket;
+class THttpFileDownload;
 
 class TFileDownloader {
  public:
@@ -46,6 +47,10 @@ class TFileDownloader {
   void RecordEntry(const QByteArray& name, const QByteArray& url, qint32 version,
                    const QByteArray& hash, const QString& tempPath, const QString& path);
   void OnFileProgress(const TTransferProgress& progress);
+  // Ends the list (from an event handler during a transfer's wait): the transfer under way
+  // stops, no attempt follows, and DownloadAll gives false.
+  void Cancel();
+  bool Cancelled() const { return cancelled_; }
 
   // A plain file name from the server that may be joined to a folder.
   static bool IsSafeFileName(const QByteArray& name);
@@ -70,6 +75,9 @@ class TFileDownloader {
   QString IndexPath() const;
   // The index, or an empty packet when there is none or it cannot be read.
   void LoadIndex(TDataPacket& index) const;
+
+  bool cancelled_ = false;
+  THttpFileDownload* transfer_ = nullptr;  // the transfer under way
 };
 
 }  // namespace zabko

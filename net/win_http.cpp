@@ -305,6 +305,12 @@ void Perform(Request& r, TEventWinThread& thread, std::function<void()> progress
                    static_cast<long>(r.timeouts.ConnectTimeout > 0 ? r.timeouts.ConnectTimeout : kDefaultConnectTimeoutMs));
   t.receiveTimeoutMs = r.timeouts.ReceiveTimeout > 0 ? r.timeouts.ReceiveTimeout : kDefaultReceiveTimeoutMs;
   t.sendTimeoutMs = r.timeouts.SendTimeout > 0 ? r.timeouts.SendTimeout : kDefaultSendTimeoutMs;
+  if (r.timeouts.TotalTimeout > 0)
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeouts.TotalTimeout));
+  if (r.timeouts.LowSpeedLimit > 0 && r.timeouts.LowSpeedTime > 0) {
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(r.timeouts.LowSpeedLimit));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(r.timeouts.LowSpeedTime));
+  }
 
   curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, static_cast<long>(std::clamp(r.bufferSize, 1024, 512 * 1024)));
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBody);

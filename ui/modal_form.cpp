@@ -1,6 +1,7 @@
 #include "ui/modal_form.h"
 
 #include "platform/exception.h"
+#include "platform/exception_handler.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -68,6 +69,13 @@ void TModalForm::closeEvent(QCloseEvent* event) {
     return;
   }
   QWidget::closeEvent(event);
+}
+
+bool EscapeToWayOut(QKeyEvent* event, const std::function<void()>& wayOut) {
+  if (event->key() != Qt::Key_Escape || !wayOut) return false;
+  event->accept();
+  Guarded(wayOut);
+  return true;
 }
 
 }  // namespace zabko

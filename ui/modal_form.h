@@ -8,6 +8,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
+class QKeyEvent;
+
 namespace zabko {
 
 enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
@@ -49,5 +53,9 @@ class TModalForm : public QWidget {
   bool closesOnEscape_ = false;
   QPointer<QEventLoop> loop_;
 };
+
+// Esc goes to the way out of a window waiting on a server when there is one: it is taken, and
+// the result is true; otherwise false (the window handles the key as it would).
+bool EscapeToWayOut(QKeyEvent* event, const std::function<void()>& wayOut);
 
 }  // namespace zabko

@@ -105,6 +105,24 @@ class TZabkolexMainForm::THeldNotices : public IMessageService {
   std::vector<TNotice> held_;
 };
 
+TZabkolexMainForm::TWayOutScope::TWayOutScope(TZabkolexMainForm& form, bool wholeStep)
+    : form_(form) {
+  form_.wayOutWholeStep_ = wholeStep;
+  form_.wayOutTaken_ = false;
+  const auto wayOut = [&form] { form.TakeWayOut(); };
+  form_.flowWindows_->Progress().WayOut = wayOut;
+  form_.flowWindows_->Download().WayOut = wayOut;
+  if (form_.splash_) form_.splash_->WayOut = wayOut;
+}
+
+TZabkolexMainForm::TWayOutScope::~TWayOutScope() {
+  form_.flowWindows_->Progress().WayOut = nullptr;
+  form_.flowWindows_->Download().WayOut = nullptr;
+  if (form_.splash_) form_.splash_->WayOut = nullptr;
+  form_.wayOutWholeStep_ = false;
+  form_.wayOutTaken_ = false;
+}
+
 TZabkolexMainForm::TZabkolexMainForm(TOptions options, QWidget* parent)
     : QWidget(parent), options_(std::move(options)) {
   if (options_.programFolder.isEmpty()) options_.programFolder = QCoreApplication::applicationDirPath();
@@ -115,8 +133,30 @@ TZabkolexMainForm::TZabkolexMainForm(TOptions options, QWidget* parent)
     };
   }
   if (!options_.plainBox) options_.plainBox = ShowQtBox;
-  BuildComponents();
+  try {
+    BuildComponents();
+  } catch (const Exception& e) {
+    // The skin cannot be read (a missing or damaged "Data.res"): nothing can be shown but a
+    // plain box.
+    FailBeforeFrames(ResourceFailureText(e.Message()));
+    return;
+  }
   FormCreate();
+}
+
+QString TZabkolexMainForm::ResourceFile() const {
+  return options_.programFolder + QStringLiteral("/Data.res");
+}
+
+QString TZabkolexMainForm::ResourceFailureText(const QString& message) const {
+  const QString file = ResourceFile();
+  return message.contains(file) ? message : message + QLatin1Char('\n') + file;
+}
+
+void TZabkolexMainForm::FailBeforeFrames(const QString& text) {
+  LogLine(text.toUtf8());
+  options_.plainBox(text);
+  Terminate();
 }
 
 TZabkolexMainForm::~TZabkolexMainForm() { FormDestroy(); }
@@ -159,6 +199,7 @@ void TZabkolexMainForm::FormCreate() {
     if (client.OwnsChannel) delete client.Channel;
     client.Channel = channel_ = channel.release();
     client.OwnsChannel = true;
+    channel_->Stopped = [this] { return wayOutTaken_ || flowWindows_->Progress().WayOutTaken(); };
     // The windows the flow works through, and the log-on dialog, exist before the flow.
     flowWindows_ = std::make_unique<TFlowWindows>(manager_, central_->Strings(), this);
     // A failed download ends the start-up as a failed start does; once the program ends
@@ -232,7 +273,10 @@ void TZabkolexMainForm::FormShow() {
   if (closing_) return;
 
   TraceLog("  PreLogonConnect");
-  flow_->ConnectToServer();
+  {
+    const TWayOutScope wayOut(*this, true);
+    flow_->ConnectToServer();
+  }
   if (closing_) return;
   if (flow_->MustClose) {
     exitMode_ = kExitStartFailed;
@@ -241,7 +285,10 @@ void TZabkolexMainForm::FormShow() {
   }
   TraceLog("  After MustClose");
   TraceLog("  Logon");
-  flow_->RunLoginDialog();
+  {
+    const TWayOutScope wayOut(*this, false);
+    flow_->RunLoginDialog();
+  }
   if (closing_) return;
   if (flow_->MustClose) {
     exitMode_ = kExitLogOnAbandoned;
@@ -253,6 +300,7 @@ void TZabkolexMainForm::FormShow() {
 
   TraceLog("  PostLogon");
   try {
+    const TWayOutScope wayOut(*this, true);
     flow_->UpdateDataFiles();
   } catch (...) {
     // A download that failed has ended the program and said so; a data file it left missing
@@ -301,8 +349,13 @@ void TZabkolexMainForm::SplashStep(int step) {
       framesCreated_ = true;
       CreateFrames();
       break;
-    case 1:
-      if (!flow_->UpdateLanguageFiles()) {
+    case 1: {
+      bool updated = false;
+      {
+        const TWayOutScope wayOut(*this, true);
+        updated = flow_->UpdateLanguageFiles();
+      }
+      if (!updated) {
         if (splash_) splash_->StepCallback = nullptr;
         // A failed download has told the learner and ended the program already.
         if (closing_) break;
@@ -312,10 +365,14 @@ void TZabkolexMainForm::SplashStep(int step) {
         Close();
       }
       break;
-    case 2:
-      // The letter buttons, and the language packs that take their clicks and load their words.
+    }
+    case 2: {
+      // The letter buttons, and the language packs that take their clicks and load their words;
+      // a word database that fails to load is fetched again, with the language files' way out.
+      const TWayOutScope wayOut(*this, true);
       letterFrm_->SetupLetters();
       break;
+    }
     case 3:
       searchFrm_->Setup(ScreenSize().height());
       ApplyLeftToRightToAll();
@@ -605,7 +662,19 @@ void TZabkolexMainForm::ShowConnectionError() {
   flowWindows_->Messages().ShowMessageWithLinks(Text("ErrorDetection"), Text("ConnectionError"), {Text("HomepageURL")});
 }
 
-void TZabkolexMainForm::ShowInvalidServer() { options_.plainBox(QStringLiteral("Server is of invalid type.")); }
+void TZabkolexMainForm::ShowInvalidServer() {
+  // The program's own box, over the progress window of the version check, which hides while it
+  // is open, and with the keyboard.
+  quietMessages_->ShowMessageWithLinks(Text("ErrorDetection"),
+                                       QStringLiteral("Server is of invalid type."), {});
+}
+
+void TZabkolexMainForm::TakeWayOut() {
+  LogLine("The learner ended the server work under way");
+  if (wayOutWholeStep_) wayOutTaken_ = true;
+  if (channel_) channel_->AbortRequest();
+  flowWindows_->Download().Cancel();
+}
 
 // The frames' host.
 

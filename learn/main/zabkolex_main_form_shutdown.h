@@ -1,7 +1,8 @@
 // What the main window puts between the connection flow and the server and boxes so that the
 // program can end cleanly at any moment: the server client's channel, which knows whether a
-// request is under way, bounds requests by a deadline once the end is near and sends nothing
-// once the program has ended; and the message service of the flow, which shows no box during
+// request is under way, bounds requests by a deadline once the end is near, ends them when the
+// learner takes the way out of a step that waits on the server, and sends nothing once the
+// program has ended; and the message service of the flow, which shows no box during
 // an end asked for by a signal.
 #pragma once
 
@@ -37,6 +38,11 @@ class TMainWindowChannel : public TWebPacketChannel {
   // Nothing is sent any more: every request fails at once.
   void CloseChannel() { closed_ = true; }
   bool Closed() const { return closed_; }
+  // While it holds (the learner took the way out of the server work under way), a request fails
+  // at once without being sent.
+  std::function<bool()> Stopped;
+  // Ends the request under way now, without its reply.
+  void AbortRequest();
 
   // Called on the GUI thread after each request has returned.
   std::function<void()> OnRequestEnd;

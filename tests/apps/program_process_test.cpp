@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstring>
 #include <csignal>
 #include <functional>
 #include <numeric>
@@ -44,9 +45,12 @@ class ProgramProcessTest : public test::FlowTest {
     FlowTest::TearDown();
   }
 
-  void Start(int answers) {
+  // Folder: the program folder, where "Data.res" is looked for (none: the build's).
+  void Start(int answers, const QString& folder = QString()) {
     program_.setProgram(QStringLiteral(ZABKO_SCRIPTED_PROGRAM));
-    program_.setArguments({"--answers", QString::number(answers)});
+    QStringList arguments{"--answers", QString::number(answers)};
+    if (!folder.isEmpty()) arguments << "--program-folder" << folder;
+    program_.setArguments(arguments);
     program_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program_.start();
     ASSERT_TRUE(program_.waitForStarted(5000));
@@ -198,6 +202,55 @@ TEST_F(ProgramProcessTest, RepeatedSignalsEndTheProgramOnceWithStatusZero) {
   EXPECT_EQ(Received(), Numbers(12));
   EXPECT_EQ(Requests("LogOff").size(), 1u);
   EXPECT_TRUE(InAnswersFile().empty());
+}
+
+// A missing or damaged "Data.res": the program cannot show a window of its own, so it tells the
+// whole message, with the file's path, in a plain box and ends with status 1, not a crash.
+TEST_F(ProgramProcessTest, AMissingOrDamagedResourceFileEndsWithAPlainBoxAndStatusOne) {
+  QFile real(QStringLiteral(ZABKO_DATA_OUT) + "/Data.res");
+  ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+  const QByteArray whole = real.readAll();
+  // The blobs start after the directory; spoiled, every picture has an unknown kind.
+  qint32 count = 0;
+  std::memcpy(&count, whole.constData(), 4);
+  qsizetype blobs = 4;
+  for (qint32 i = 0; i < count; ++i) {
+    qint32 length = 0;
+    std::memcpy(&length, whole.constData() + blobs, 4);
+    blobs += 4 + length + 4;
+  }
+  QByteArray spoiled = whole;
+  for (qsizetype i = blobs; i < spoiled.size(); ++i)
+    spoiled[i] = static_cast<char>(spoiled[i] * 7 + 13);
+  const struct {
+    const char* name;
+    bool present;
+    QByteArray content;
+  } cases[] = {
+      {"missing", false, {}},
+      {"cut in its directory", true, whole.left(100)},
+      {"pictures spoiled", true, spoiled},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir folder;
+    const QString file = folder.filePath("Data.res");
+    if (c.present) {
+      QFile out(file);
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+      out.write(c.content);
+    }
+    lines_.clear();
+    Start(0, folder.path());
+    ASSERT_TRUE(program_.waitForFinished(20000));
+    ReadLines();
+    if (program_.bytesAvailable() > 0) lines_ << QString::fromUtf8(program_.readAll()).trimmed();
+    const QString output = lines_.join("\n");
+    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(program_.exitCode(), 1);
+    EXPECT_EQ(Boxes().size(), 1) << output.toStdString();
+    EXPECT_TRUE(output.contains(file)) << output.toStdString();
+  }
 }
 
 // SIGTERM while an upload waits for the server's reply: during the shut-down's own upload (a

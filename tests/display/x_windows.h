@@ -50,6 +50,11 @@ inline bool HasKeyboard(const QWidget* window) {
          QByteArray::number(window->winId());
 }
 
+// The window that has the X server's input focus, as xdotool reads it (0 when none).
+inline quint64 ActiveXWindow() {
+  return RunTool(QStringLiteral("xdotool"), {"getactivewindow"}).trimmed().toULongLong();
+}
+
 // Presses a key as a keyboard does, through the X server to the window that has its focus,
 // and waits (at most 3 s) for its effect.
 inline bool PressKey(const QString& key, const std::function<bool()>& effect) {

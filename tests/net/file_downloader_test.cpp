@@ -221,6 +221,23 @@ TEST_F(FileDownloaderTest, AnUnreadableIndexCountsAsEmpty) {
   EXPECT_EQ(index.PacketCount(), 1);
 }
 
+// The learner's way out during a transfer: the list ends there, with no further attempt of the
+// file and no request for the files after it, and nothing is kept of the file.
+TEST_F(FileDownloaderTest, ACancelDuringATransferEndsTheListWithoutRetries) {
+  const QByteArray big(2 * 1024 * 1024, 'a');
+  server_.Put("a.dat", big);
+  server_.Put("b.dat", "beta");
+  AddToList("a.dat", Digest(big));
+  AddToList("b.dat", Digest("beta"));
+  TFileDownloader d(dir_.path(), "Index.dat");
+  d.OnProgress = [](TFileDownloader& sender) { sender.Cancel(); };
+  EXPECT_FALSE(d.DownloadAll(list_));
+  EXPECT_EQ(server_.Requests("a.dat"), 1);
+  EXPECT_EQ(server_.Requests("b.dat"), 0);
+  EXPECT_FALSE(QFile::exists(Path("a.dat")));
+  EXPECT_FALSE(QFile::exists(Path("Index.dat")));
+}
+
 TEST_F(FileDownloaderTest, ShortListEntriesFailTheList) {
   list_.AddNewPacket()->AddString("http://127.0.0.1:1/x");
   TFileDownloader d(dir_.path(), "Index.dat");
