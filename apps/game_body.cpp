@@ -1,6 +1,8 @@
 #include "apps/game_body.h"
 
 #include "apps/end_signals.h"
+#include "apps/program_icon.h"
+
 #include "game/play/game_utils.h"
 
 #include "platform/exception.h"
@@ -35,6 +37,7 @@ int GameBody(const QStringList& arguments, TGameBodyOptions options) {
   // The game speaks Hebrew only: Qt's own buttons too, from its very first box.
   const TQtTranslations qtTexts(QtInterfaceLanguage(true));
   qApp->setQuitOnLastWindowClosed(false);
+  SetProgramIcon();
 
   TSingleInstance instance(options.instanceName);
   switch (instance.Start()) {
@@ -58,10 +61,11 @@ int GameBody(const QStringList& arguments, TGameBodyOptions options) {
     if (mainForm->Closing()) return 0;
     actionForm = std::make_unique<TActionForm>(*mainForm, std::move(options.actionForm));
     mainForm->CreateDialogs();
-  } catch (const Exception& e) {
+  } catch (...) {
+    // Whatever fails at the start (a damaged "Graphics.dat", memory) is told in a box.
     actionForm.reset();
     if (mainForm) mainForm->QuitNow();
-    ShowError(options, e.Message());
+    ShowError(options, ExceptionMessage(std::current_exception()));
     return 1;
   }
 

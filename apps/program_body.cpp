@@ -1,12 +1,15 @@
 #include "apps/program_body.h"
 
 #include "apps/end_signals.h"
+#include "apps/program_icon.h"
+
 #include "core/exception_log.h"
 #include "learn/start/extra_info_form.h"
 #include "learn/start/help_form.h"
 #include "learn/start/splash_form.h"
 #include "learn/start/welcom_form.h"
 #include "net/zabkolex_central.h"
+#include "platform/exception.h"
 #include "platform/exception_handler.h"
 #include "platform/gui/window_helpers.h"
 #include "platform/single_instance.h"
@@ -14,6 +17,7 @@
 #include "ui/qt_translations.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
@@ -39,9 +43,12 @@ void ParseSwitches(const QStringList& arguments) {
   }
 }
 
-int ProgramBody(const QStringList& arguments, TProgramOptions options) {
+namespace {
+
+int RunProgram(const QStringList& arguments, TProgramOptions& options) {
   ParseSwitches(arguments);
   qApp->setQuitOnLastWindowClosed(false);
+  SetProgramIcon();
 
   TSingleInstance instance(options.instanceName);
   switch (instance.Start()) {
@@ -61,12 +68,23 @@ int ProgramBody(const QStringList& arguments, TProgramOptions options) {
   // Qt's own buttons, print and file dialogs in the interface language.
   const TQtTranslations qtTexts(QtInterfaceLanguage(central.IsHebrewInterface()));
   TNManager* manager = mainForm->Manager();
-  auto welcome = std::make_unique<TWelcomForm>(manager, central.Strings());
-  auto help = std::make_unique<THelpForm>();
-  help->HelpFolder = options.mainForm.programFolder;
-  auto splash = std::make_unique<TSplashForm>(manager, central.Strings(), central.IsHebrewInterface(), mainForm.get());
-  if (options.splashInterval > 0) splash->LoadTimer()->setInterval(options.splashInterval);
-  auto extraInfo = std::make_unique<TExtraInfoForm>(mainForm.get());
+  std::unique_ptr<TWelcomForm> welcome;
+  std::unique_ptr<THelpForm> help;
+  std::unique_ptr<TSplashForm> splash;
+  std::unique_ptr<TExtraInfoForm> extraInfo;
+  try {
+    welcome = std::make_unique<TWelcomForm>(manager, central.Strings());
+    help = std::make_unique<THelpForm>();
+    help->HelpFolder = options.mainForm.programFolder;
+    splash = std::make_unique<TSplashForm>(manager, central.Strings(), central.IsHebrewInterface(),
+                                           mainForm.get());
+    if (options.splashInterval > 0) splash->LoadTimer()->setInterval(options.splashInterval);
+    extraInfo = std::make_unique<TExtraInfoForm>(mainForm.get());
+  } catch (const Exception& e) {
+    // These forms fail only where the skin lacks their pictures.
+    mainForm->FailBeforeFrames(mainForm->ResourceFailureText(e.Message()));
+    return mainForm->ExitStatus();
+  }
   mainForm->SetForms(welcome.get(), help.get(), splash.get(), extraInfo.get());
 
   TZabkolexMainForm* window = mainForm.get();
@@ -85,6 +103,28 @@ int ProgramBody(const QStringList& arguments, TProgramOptions options) {
   welcome.reset();
   mainForm.reset();
   return status;
+}
+
+}  // namespace
+
+int ProgramBody(const QStringList& arguments, TProgramOptions options) {
+  // Whatever fails on the way is told in a plain box, and the program ends with status 1.
+  try {
+    return RunProgram(arguments, options);
+  } catch (...) {
+    const QString text = ExceptionMessage(std::current_exception());
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    Guarded([&] {
+      if (options.mainForm.plainBox) {
+        options.mainForm.plainBox(text);
+      } else {
+        QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), text,
+                        QMessageBox::Ok);
+        box.exec();
+      }
+    });
+    return 1;
+  }
 }
 
 }  // namespace zabko

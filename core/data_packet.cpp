@@ -360,7 +360,11 @@ class PacketWriter {
 
 class PacketReader {
  public:
-  explicit PacketReader(TStream& stream) : s_(stream) {
+  // Salvaging (Cut given): data that ends early or goes wrong part-way fails nothing but the
+  // element it cuts. Each list keeps the elements read whole before it, a sub-packet being read
+  // keeps what it holds whole and is named in Cut (innermost first), and reading stops there.
+  explicit PacketReader(TStream& stream, std::vector<const TDataPacket*>* cut = nullptr)
+      : s_(stream), cut_(cut) {
     const qint64 size = stream.Size();
     const qint64 position = stream.Position();
     remaining_ = size >= position ? size - position : -1;
@@ -373,65 +377,94 @@ class PacketReader {
     }
   }
 
+  // Whether the outermost packet's header has been read: before it, nothing is a packet.
+  bool HeaderRead() const { return headerRead_; }
+
   void Load(TDataPacket& p, int depth) {
     if (depth > TDataPacket::kMaxDepth) throw Exception("Packet nesting too deep");
     if (Get32() != kMagic) throw Exception("Invalid packet header");
     const quint8 flags = GetByte();
+    if (depth == 0) headerRead_ = true;
 
     // Each list is made at its full length and filled in place; a list flagged with a count
     // of 0 is not made at all.
-    if (flags & kFlagIntegers) {
-      const int n = GetCount(4);
-      if (qint32* d = S::AppendDefault<TDataPacket::kIntegers>(p, n)) GetRaw(d, 4 * static_cast<qint64>(n));
-    }
-    if (flags & kFlagBooleans) {
-      const int n = GetCount(1);
-      if (quint8* d = S::AppendDefault<TDataPacket::kBooleans>(p, n)) GetRaw(d, n);
-    }
-    if (flags & kFlagBytes) {
-      const int n = GetCount(1);
-      if (quint8* d = S::AppendDefault<TDataPacket::kBytes>(p, n)) GetRaw(d, n);
-    }
+    if (flags & kFlagIntegers) ReadFixed<TDataPacket::kIntegers>(p, 4);
+    if (flags & kFlagBooleans) ReadFixed<TDataPacket::kBooleans>(p, 1);
+    if (flags & kFlagBytes) ReadFixed<TDataPacket::kBytes>(p, 1);
     if (flags & kFlagDates) {
-      const int n = GetCount(14);
-      TDateTime* d = S::AppendDefault<TDataPacket::kDates>(p, n);
-      for (int i = 0; i < n; ++i) {
+      ReadEach<TDataPacket::kDates>(p, 14, [this](TDateTime& d) {
         quint16 f[7];
         GetRaw(f, sizeof f);
-        d[i] = EncodeDateTime({f[0], f[1], f[2], f[3], f[4], f[5], f[6]});
-      }
+        d = EncodeDateTime({f[0], f[1], f[2], f[3], f[4], f[5], f[6]});
+      });
     }
     if (flags & kFlagStrings) {
-      const int n = GetCount(4);
-      QByteArray* d = S::AppendDefault<TDataPacket::kStrings>(p, n);
-      for (int i = 0; i < n; ++i) {
+      ReadEach<TDataPacket::kStrings>(p, 4, [this](QByteArray& d) {
         const int length = GetCount(1);
-        if (length == 0) continue;
-        d[i] = QByteArray(length, Qt::Uninitialized);
-        GetRaw(d[i].data(), length);
-      }
+        if (length == 0) return;
+        d = QByteArray(length, Qt::Uninitialized);
+        GetRaw(d.data(), length);
+      });
     }
-    if (flags & kFlagUTFStrings) {
-      const int n = GetCount(4);
-      QString* d = S::AppendDefault<TDataPacket::kUTFStrings>(p, n);
-      for (int i = 0; i < n; ++i) d[i] = GetUTF();
-    }
-    if (flags & kFlagDoubles) {
-      const int n = GetCount(8);
-      if (double* d = S::AppendDefault<TDataPacket::kDoubles>(p, n)) GetRaw(d, 8 * static_cast<qint64>(n));
-    }
+    if (flags & kFlagUTFStrings)
+      ReadEach<TDataPacket::kUTFStrings>(p, 4, [this](QString& d) { d = GetUTF(); });
+    if (flags & kFlagDoubles) ReadFixed<TDataPacket::kDoubles>(p, 8);
     if (flags & kFlagPackets) {
-      const int n = GetCount(5);
-      std::unique_ptr<TDataPacket>* d = S::AppendDefault<TDataPacket::kPackets>(p, n);
-      for (int i = 0; i < n; ++i) {
-        d[i].reset(p.NewPacket());
-        Load(*d[i], depth + 1);
-      }
+      ReadEach<TDataPacket::kPackets>(p, 5, [&](std::unique_ptr<TDataPacket>& d) {
+        d.reset(p.NewPacket());
+        Load(*d, depth + 1);
+      });
     }
   }
 
  private:
   qint64 Consumed() const { return committed_ + (cur_ - begin_); }
+
+  // A list's count; salvaging, a count larger than the data left could hold is cut to what it
+  // could, and Short says so.
+  int GetListCount(int minSize, bool& isShort) {
+    if (!cut_) return GetCount(minSize);
+    const qint32 n = static_cast<qint32>(Get32());
+    if (n < 0) throw Exception("Invalid packet data: negative count");
+    const qint64 fits = remaining_ < 0 ? n : (remaining_ - Consumed()) / minSize;
+    isShort = n > fits;
+    return isShort ? static_cast<int>(fits) : n;
+  }
+
+  // A list of fixed-size elements, read in one go.
+  template <TDataPacket::ListKind K>
+  void ReadFixed(TDataPacket& p, int size) {
+    bool isShort = false;
+    const int n = GetListCount(size, isShort);
+    if (auto* d = S::AppendDefault<K>(p, static_cast<size_t>(n)))
+      GetRaw(d, static_cast<qint64>(size) * n);
+    if (isShort) EndsEarly();
+  }
+
+  // A list whose elements are read one by one by Read. Salvaging, the element that fails is
+  // left out, or kept with what it holds whole when it is a sub-packet.
+  template <TDataPacket::ListKind K, typename ReadOne>
+  void ReadEach(TDataPacket& p, int minSize, ReadOne read) {
+    bool isShort = false;
+    const int n = GetListCount(minSize, isShort);
+    auto* d = S::AppendDefault<K>(p, static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      try {
+        read(d[i]);
+      } catch (const Exception&) {
+        if (cut_) {
+          int kept = i;
+          if constexpr (K == TDataPacket::kPackets) {
+            cut_->push_back(d[i].get());
+            ++kept;
+          }
+          S::Erase<K>(p, kept, n - kept);
+        }
+        throw;
+      }
+    }
+    if (isShort) EndsEarly();
+  }
 
   void Commit() {
     if (cur_ != begin_) {
@@ -526,6 +559,8 @@ class PacketReader {
   }
 
   TStream& s_;
+  std::vector<const TDataPacket*>* cut_;
+  bool headerRead_ = false;
   qint64 remaining_ = -1;
   qint64 committed_ = 0;
   const char* begin_ = nullptr;
@@ -636,6 +671,26 @@ QByteArray TDataPacket::SaveToBytes() const {
 void TDataPacket::LoadFromBytes(const QByteArray& bytes) {
   TMemoryStream stream(bytes);
   LoadFromStream(stream);
+}
+
+bool TDataPacket::LoadWholeElements(const QByteArray& bytes, std::vector<const TDataPacket*>* cut) {
+  std::vector<const TDataPacket*> cutHere;
+  TMemoryStream stream(bytes);
+  TDataPacket fresh;
+  bool whole = true;
+  {
+    PacketReader reader(stream, &cutHere);
+    try {
+      reader.Load(fresh, 0);
+    } catch (const Exception&) {
+      if (!reader.HeaderRead()) throw;
+      whole = false;
+    }
+  }
+  // The sub-packets move with their lists, so what Cut names stays valid.
+  SwapContents(fresh);
+  if (cut) *cut = std::move(cutHere);
+  return whole;
 }
 
 QByteArray TDataPacket::SaveToHexString() const {

@@ -240,6 +240,12 @@ class TDataPacket final : public TAbstractDataPacket {
   // The binary form as bytes, and back (the hex forms without the hex step).
   QByteArray SaveToBytes() const;
   void LoadFromBytes(const QByteArray& bytes);
+  // Reads what is whole of a binary form that may be damaged (cut short, or wrong part-way):
+  // every list keeps the elements read whole before the fault, a sub-packet the fault cuts is
+  // kept with what it holds whole and named in Cut (innermost first), and nothing after the
+  // fault is read. Returns whether the form was whole. Raises, keeping the contents, only when
+  // not even the outer header can be read.
+  bool LoadWholeElements(const QByteArray& bytes, std::vector<const TDataPacket*>* cut = nullptr);
 
   // The first sub-packet whose Strings[index] equals Text byte for byte, or none. Sub-packets
   // without such a string do not match.

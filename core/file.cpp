@@ -1,5 +1,6 @@
 #include "core/file.h"
 
+#include "core/exception_log.h"
 #include "platform/exception_handler.h"
 #include "platform/shell.h"
 
@@ -8,9 +9,14 @@
 
 namespace zabko {
 
-void TFile::ShellOpenWith(QObject* ownerWindow, const QString& target) {
-  if (target.isEmpty()) return;
-  OpenDocumentOrLink(target);
+bool TFile::ShellOpenWith(QObject* ownerWindow, const QString& target) {
+  if (target.isEmpty()) return false;
+  QString whyNot;
+  if (OpenDocumentOrLink(target, &whyNot)) return true;
+  const QString line = QStringLiteral("Cannot open \"") + target + QStringLiteral("\": ") + whyNot;
+  LogLine(line.toUtf8());
+  qWarning("%s", qUtf8Printable(line));
+  return false;
 }
 
 bool TFile::Execute(const QString& fileName, const QStringList& parameters,

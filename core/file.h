@@ -12,9 +12,11 @@ namespace zabko {
 class TFile {
  public:
   // Opens a local file or folder, or an http/https link, with the desktop's handler; an empty
-  // Target does nothing. The owner window is not needed by the desktop's handler.
-  static void ShellOpenWith(QObject* ownerWindow, const QString& target);
-  static void ShellOpen(const QString& target) { ShellOpenWith(nullptr, target); }
+  // Target does nothing. The owner window is not needed by the desktop's handler. Nothing is
+  // shown when it fails: the log (and standard error) get the target whole and the reason.
+  // True when the handler started.
+  static bool ShellOpenWith(QObject* ownerWindow, const QString& target);
+  static bool ShellOpen(const QString& target) { return ShellOpenWith(nullptr, target); }
   // Starts a program with its parameters (each one argument, no shell in between) in Folder.
   // Show is a wish for the program's window that a desktop program decides for itself. True
   // when the program started.

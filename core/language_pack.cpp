@@ -145,6 +145,25 @@ int TLanguagePack::GetLetterTotal(int letter) const {
   return Saturate(Total(Counts(letter)));
 }
 
+void TLanguagePack::SetCountedKnown(const std::vector<qint32>& ids) {
+  countedKnown_ = std::unordered_set<qint32>(ids.begin(), ids.end());
+}
+
+bool TLanguagePack::ApplyMarkResult(qint32 wordId, int status, bool known) {
+  const TWord* word = wordList_->FindById(wordId);
+  if (!word || IsCountedKnown(wordId) == known) return false;
+  if (known)
+    countedKnown_.insert(wordId);
+  else
+    countedKnown_.erase(wordId);
+  const int letter = GetLetterIndex(*word);
+  if (!IsLetter(letter) || status < 0 || status >= kStatusCount) return false;
+  const int count = GetCount(letter, status);
+  if (known ? count <= 0 : count == std::numeric_limits<int>::max()) return false;
+  SetCount(letter, status, known ? count - 1 : count + 1);
+  return true;
+}
+
 void TLanguagePack::MoveWord(int letter, int fromStatus, int toStatus) {
   if (!IsLetter(letter) || fromStatus < 0 || fromStatus >= kStatusCount || toStatus < 0 ||
       toStatus >= kStatusCount) {

@@ -23,6 +23,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace zabko {
@@ -121,6 +122,16 @@ class TLanguagePack {
   // One word of the letter moves from one status to another when the from counter is above 0;
   // then the selected letter's counts are shown again.
   void MoveWord(int letter, int fromStatus, int toStatus);
+  // The words the counts leave out as known: the server's known marks as the last word status
+  // gave them, then changed by each mark result. Ids the word list does not hold are kept too.
+  void SetCountedKnown(const std::vector<qint32>& ids);
+  bool IsCountedKnown(qint32 wordId) const { return countedKnown_.count(wordId) > 0; }
+  // The server's answer to an uploaded known mark: the word became known (Known) or lost its mark,
+  // and stands in Status. A count moves only when the word's known state changed: the letter's
+  // count in that status goes down by one (not below 0) when it became known, up by one when it
+  // stopped being known. A mark set twice, or removed from a word that was never known, moves
+  // nothing. Returns whether a count moved.
+  bool ApplyMarkResult(qint32 wordId, int status, bool known);
   // Calls the counts callback: -2 the selected letter, any other negative value all letters
   // summed, otherwise that letter.
   void RefreshCounts(int letter);
@@ -157,6 +168,7 @@ class TLanguagePack {
   int alphabetSize_;
   std::vector<ILetterButton*> buttons_;
   std::vector<TCounts> counts_;
+  std::unordered_set<qint32> countedKnown_;
   std::unique_ptr<TWordList> wordList_;
   TClickAllowed clickAllowed_;
   TAfterClick afterClick_;

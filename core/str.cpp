@@ -81,6 +81,21 @@ QString TWStr::Unquote(const QString& text) {
   return text.mid(start, end - start);
 }
 
+bool TWStr::ReadsRightToLeft(const QString& text, bool declared) {
+  for (const char32_t c : QStringView(text).toUcs4()) {
+    switch (QChar::direction(c)) {
+      case QChar::DirL:
+        return false;
+      case QChar::DirR:
+      case QChar::DirAL:
+        return true;
+      default:
+        break;
+    }
+  }
+  return declared;
+}
+
 QString TWStr::Format(const QString& pattern, std::initializer_list<TFormatArg> arguments) {
   return Format(pattern, QList<TFormatArg>(arguments));
 }

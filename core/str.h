@@ -49,6 +49,10 @@ class TWStr {
   static QString SafeFileName(const QString& text);
   // One leading and one trailing quote (double or single) dropped, each end on its own.
   static QString Unquote(const QString& text);
+  // The reading direction of Text: that of its first strong letter (Hebrew and Arabic read right
+  // to left, Latin and the other scripts left to right); Declared when it has none (digits,
+  // punctuation, an empty text).
+  static bool ReadsRightToLeft(const QString& text, bool declared);
   // Fills "%s" (a wide string argument) and "%d" (an integer argument) in order. A "%" followed
   // by anything else, or ending the pattern, stays in the text and takes no argument. Fails with
   // "Invalid String in Format" / "Invalid Integer in Format" for an argument of the wrong type and

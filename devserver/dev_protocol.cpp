@@ -341,6 +341,8 @@ void TDevProtocol::AddQuestions(TCall& call, int from, int to, int lang, int sub
     q->AddByte(static_cast<quint8>(std::max(current - 1, 0)));
   }
   store_.AddToCounter("questions", static_cast<qint64>(n));
+  // Answers to these are new answers, whatever batch they come in.
+  if (call.session && n > 0) store_.ForgetLastBatch(call.UserKey());
 }
 
 void TDevProtocol::LogOff(TCall& call) {
@@ -404,8 +406,13 @@ void TDevProtocol::SetDataMetaData(TCall& call) {
 void TDevProtocol::UpdateWords(TCall& call) {
   const QByteArray& key = call.UserKey();
   const qint64 now = clock_();
-  // A batch sent again after a lost reply starts with the whole batch taken last (answers added
-  // since may follow it): those leading entries were counted already.
+  // The protocol carries no answer id, so a batch sent again after a lost reply (the client's
+  // retry after logging on again, or the upload of its saved queue at the next start) is told
+  // by its leading entries repeating the whole batch taken last (answers added since may
+  // follow). It is a re-send only while no questions were served to the user since that batch
+  // (a new answer needs a new question: two practices with the same first words send equal
+  // batches) and when it comes in the same session or in one begun after it (a second machine
+  // practising at the same time sends its own answers).
   QList<QByteArray> digests;
   for (int i = 0; i < call.args.PacketCount(); ++i) {
     const TDataPacket& a = *call.args.GetPacket(i);
@@ -413,8 +420,12 @@ void TDevProtocol::UpdateWords(TCall& call) {
     digest.addData(a.SaveToBytes());
     digests.append(digest.result().toHex());
   }
-  const QList<QByteArray> last = store_.LastBatch(key);
-  const int counted = !last.isEmpty() && digests.mid(0, last.size()) == last ? static_cast<int>(last.size()) : 0;
+  int counted = 0;
+  if (const auto last = store_.LastBatch(key)) {
+    const bool resent = !last->digests.isEmpty() && digests.mid(0, last->digests.size()) == last->digests;
+    const bool sameSender = call.sessionId == last->session || call.sessionId > last->lastSession;
+    if (resent && sameSender) counted = static_cast<int>(last->digests.size());
+  }
   bool changed = false;
   for (int i = 0; i < call.args.PacketCount(); ++i) {
     const TDataPacket& a = *call.args.GetPacket(i);
@@ -443,7 +454,7 @@ void TDevProtocol::UpdateWords(TCall& call) {
     store_.AddToCounter("answers", 1);
     changed = true;
   }
-  store_.SetLastBatch(key, digests);
+  store_.SetLastBatch(key, TTakenBatch{digests, call.sessionId, store_.LastSessionId()});
   if (changed)
     store_.SetDataCount(call.server.name, key, store_.DataCount(call.server.name, key) + 1);
 }

@@ -26,6 +26,11 @@ QByteArray SystemHash(const QByteArray& content) {
   return HashStream(stream);
 }
 
+// The pause between the bytes of a reply under this fault; 0: sent at once.
+int DripMs(const std::optional<TFault>& fault) {
+  return fault && fault->kind == TFaultKind::Drip ? fault->dripMs : 0;
+}
+
 }  // namespace
 
 struct TDevServer::TVirtualServer {
@@ -105,18 +110,14 @@ void TDevServer::Listen(TVirtualServer& vs) {
     });
     QByteArray path = QByteArray::fromStdString(req.path);
     if (req.has_param("page")) path += "?page=" + QByteArray::fromStdString(req.get_param_value("page"));
-    const THttpReply reply = HandlePost(name, body, path);
-    res.status = reply.status;
-    res.set_content(reply.body.toStdString(), "text/html");
+    SetBody(HandlePost(name, body, path), "text/html", res);
   });
   http->Get(R"(/app/files/(pre|data|music)/(.+))",
             [this, name](const httplib::Request& req, httplib::Response& res) {
-              const THttpReply reply =
-                  ServeFile(name, QByteArray::fromStdString(req.matches[1].str()),
-                            QByteArray::fromStdString(req.matches[2].str()),
-                            QByteArray::fromStdString(req.path));
-              res.status = reply.status;
-              res.set_content(reply.body.toStdString(), "application/octet-stream");
+              SetBody(ServeFile(name, QByteArray::fromStdString(req.matches[1].str()),
+                                QByteArray::fromStdString(req.matches[2].str()),
+                                QByteArray::fromStdString(req.path)),
+                      "application/octet-stream", res);
             });
   http->Post("/aplication_mail.php", [this, name](const httplib::Request& req, httplib::Response& res) {
     auto args = std::make_shared<TDataPacket>();
@@ -255,6 +256,35 @@ void TDevServer::Hold() {
   --held_;
 }
 
+void TDevServer::SetBody(const THttpReply& reply, const char* contentType, httplib::Response& res) {
+  res.status = reply.status;
+  if (reply.dripMs <= 0 || reply.body.isEmpty()) {
+    res.set_content(reply.body.toStdString(), contentType);
+    return;
+  }
+  quint64 generation = 0;
+  {
+    std::lock_guard lock(controlMutex_);
+    generation = releaseGeneration_;
+  }
+  const QByteArray body = reply.body;
+  const int dripMs = reply.dripMs;
+  res.set_content_provider(
+      static_cast<size_t>(body.size()), contentType,
+      [this, body, dripMs, generation](size_t offset, size_t, httplib::DataSink& sink) {
+        bool released = false;
+        {
+          std::unique_lock lock(controlMutex_);
+          heldChanged_.wait_for(lock, std::chrono::milliseconds(dripMs),
+                                [&] { return stopping_ || releaseGeneration_ != generation; });
+          if (stopping_) return false;
+          released = releaseGeneration_ != generation;
+        }
+        const size_t length = released ? static_cast<size_t>(body.size()) - offset : 1;
+        return sink.write(body.constData() + offset, length);
+      });
+}
+
 THttpReply TDevServer::HandlePost(const QByteArray& server, const QByteArray& body,
                                   const QByteArray& path) {
   TDataPacket request;
@@ -296,6 +326,7 @@ THttpReply TDevServer::HandlePost(const QByteArray& server, const QByteArray& bo
         reply.AddNewPacket();
         return {200, WrapPacket(reply.SaveToHexString())};
       case TFaultKind::WrongHash: break;
+      case TFaultKind::Drip: break;
     }
   }
   if (!parsed) {
@@ -308,7 +339,7 @@ THttpReply TDevServer::HandlePost(const QByteArray& server, const QByteArray& bo
     protocol_->Handle({server, BaseUrl(server)}, request, reply,
                       fault && fault->kind == TFaultKind::WrongHash);
   }
-  return {200, WrapPacket(reply.SaveToHexString())};
+  return {200, WrapPacket(reply.SaveToHexString()), DripMs(fault)};
 }
 
 THttpReply TDevServer::ServeFile(const QByteArray& server, const QByteArray& list,
@@ -317,7 +348,8 @@ THttpReply TDevServer::ServeFile(const QByteArray& server, const QByteArray& lis
   auto args = std::make_shared<TDataPacket>();
   args->AddString(fileName);
   AddLog(TLoggedRequest{server, "GET", false, -1, QByteArray(), args, path});
-  if (const std::optional<TFault> fault = TakeFault(server, "GET")) {
+  const std::optional<TFault> fault = TakeFault(server, "GET");
+  if (fault) {
     if (fault->kind == TFaultKind::NoAnswer) Hold();
     if (fault->kind == TFaultKind::Http404) return {404, "Not Found"};
     if (fault->kind == TFaultKind::Http500) return {500, "Internal Server Error"};
@@ -328,7 +360,7 @@ THttpReply TDevServer::ServeFile(const QByteArray& server, const QByteArray& lis
   std::lock_guard lock(stateMutex_);
   const TDevFile* file = files_->Find(kind, fileName);
   if (!file) return {404, "Not Found"};
-  return {200, files_->Content(*file)};
+  return {200, files_->Content(*file), DripMs(fault)};
 }
 
 }  // namespace zabko::dev

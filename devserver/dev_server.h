@@ -18,6 +18,10 @@
 #include <mutex>
 #include <vector>
 
+namespace httplib {
+struct Response;
+}
+
 namespace zabko::dev {
 
 enum class TFaultKind {
@@ -30,6 +34,7 @@ enum class TFaultKind {
   ErrorStatus,    // a failure status, with the error number when withErrorNumber is set
   MissingFields,  // "Success" with an empty payload
   WrongHash,      // file lists whose hashes do not match the files
+  Drip,           // the normal reply, sent a byte every dripMs (its length told at once)
 };
 
 struct TFault {
@@ -41,6 +46,8 @@ struct TFault {
   bool afterHandling = false;
   // How many matching requests are answered normally before the fault starts to hit.
   int skip = 0;
+  // Drip: the pause before each byte of the reply's body.
+  int dripMs = 1000;
 };
 
 // One request as the server received it.
@@ -69,6 +76,7 @@ struct TDevServerOptions {
 struct THttpReply {
   int status = 200;
   QByteArray body;
+  int dripMs = 0;  // above 0: the body goes out a byte at a time, this far apart
 };
 
 class TDevServer {
@@ -132,6 +140,9 @@ class TDevServer {
   // The first fault for this server and method, used up by one; none when no fault matches.
   std::optional<TFault> TakeFault(const QByteArray& server, const QByteArray& method);
   void Hold();
+  // Sets the reply's body into Res, dripped when the reply asks for it: a drip ends at a stop or
+  // when the server is taken down, and sends the rest at once when held requests are released.
+  void SetBody(const THttpReply& reply, const char* contentType, httplib::Response& res);
   void AddLog(TLoggedRequest entry);
   THttpReply ServeFile(const QByteArray& server, const QByteArray& list, const QByteArray& name,
                        const QByteArray& path);

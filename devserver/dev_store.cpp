@@ -16,7 +16,9 @@ CREATE TABLE IF NOT EXISTS data_counts(server TEXT NOT NULL, user_key TEXT NOT N
   count INTEGER NOT NULL, PRIMARY KEY(server, user_key));
 CREATE TABLE IF NOT EXISTS metadata(user_key TEXT PRIMARY KEY, count INTEGER NOT NULL,
   url TEXT NOT NULL);
-CREATE TABLE IF NOT EXISTS last_batches(user_key TEXT PRIMARY KEY, digests TEXT NOT NULL);
+DROP TABLE IF EXISTS last_batches;
+CREATE TABLE IF NOT EXISTS taken_batches(user_key TEXT PRIMARY KEY, digests TEXT NOT NULL,
+  session INTEGER NOT NULL, last_session INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS answer_log(lang INTEGER NOT NULL, word_id INTEGER NOT NULL,
   right INTEGER NOT NULL, at INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS answer_log_at ON answer_log(at);
@@ -56,11 +58,13 @@ std::optional<TDevUser> TDevStore::FindUserByKey(const QByteArray& key) {
 
 qint32 TDevStore::NewSession(const QByteArray& server, const TDevSession& session) {
   AddToCounter("session", 1);
-  const qint32 id = static_cast<qint32>(1000 + Counter("session"));
+  const qint32 id = LastSessionId();
   db_.Prepare("INSERT INTO sessions(id, server, user_key, user_name) VALUES(?1, ?2, ?3, ?4)")
       .Bind(1, id).Bind(2, server).Bind(3, session.userKey).Bind(4, session.userName).Step();
   return id;
 }
+
+qint32 TDevStore::LastSessionId() { return static_cast<qint32>(1000 + Counter("session")); }
 
 std::optional<TDevSession> TDevStore::FindSession(const QByteArray& server, qint32 id) {
   auto q = db_.Prepare("SELECT user_key, user_name FROM sessions WHERE id=?1 AND server=?2");
@@ -127,17 +131,24 @@ void TDevStore::ClearMetaData(const QByteArray& userKey) {
   db_.Prepare("DELETE FROM metadata WHERE user_key=?1").Bind(1, userKey).Step();
 }
 
-QList<QByteArray> TDevStore::LastBatch(const QByteArray& userKey) {
-  auto q = db_.Prepare("SELECT digests FROM last_batches WHERE user_key = ?1");
+std::optional<TTakenBatch> TDevStore::LastBatch(const QByteArray& userKey) {
+  auto q = db_.Prepare("SELECT digests, session, last_session FROM taken_batches WHERE user_key=?1");
   q.Bind(1, userKey);
-  if (!q.Step()) return {};
+  if (!q.Step()) return std::nullopt;
   const QByteArray joined = q.Text(0);
-  return joined.isEmpty() ? QList<QByteArray>() : joined.split(',');
+  return TTakenBatch{joined.isEmpty() ? QList<QByteArray>() : joined.split(','),
+                     static_cast<qint32>(q.Int(1)), static_cast<qint32>(q.Int(2))};
 }
 
-void TDevStore::SetLastBatch(const QByteArray& userKey, const QList<QByteArray>& digests) {
-  db_.Prepare("INSERT OR REPLACE INTO last_batches(user_key, digests) VALUES(?1, ?2)")
-      .Bind(1, userKey).Bind(2, digests.join(',')).Step();
+void TDevStore::SetLastBatch(const QByteArray& userKey, const TTakenBatch& batch) {
+  db_.Prepare("INSERT OR REPLACE INTO taken_batches(user_key, digests, session, last_session) "
+              "VALUES(?1, ?2, ?3, ?4)")
+      .Bind(1, userKey).Bind(2, batch.digests.join(',')).Bind(3, batch.session)
+      .Bind(4, batch.lastSession).Step();
+}
+
+void TDevStore::ForgetLastBatch(const QByteArray& userKey) {
+  db_.Prepare("DELETE FROM taken_batches WHERE user_key=?1").Bind(1, userKey).Step();
 }
 
 void TDevStore::LogAnswer(int languageCode, qint32 wordId, bool right, qint64 nowMs) {

@@ -1,7 +1,7 @@
 // The stand-in server's lasting state in SQLite: users, sessions, per-user word statuses and
-// known marks, data counts per server, group metadata, answers already counted, the answer log
-// behind the hot words, game scores and running counters. Not thread-safe: the server calls it
-// under its own lock.
+// known marks, data counts per server, group metadata, the last batch of answers taken, the
+// answer log behind the hot words, game scores and running counters. Not thread-safe: the
+// server calls it under its own lock.
 #pragma once
 
 #include "devserver/sqlite_db.h"
@@ -33,6 +33,14 @@ struct TWordState {
   bool known = false;
 };
 
+// The last "UpdateWords" batch the server took from a user: the digests of its entries in order,
+// the session it came in and the newest session id given out by then.
+struct TTakenBatch {
+  QList<QByteArray> digests;
+  qint32 session = -1;
+  qint32 lastSession = -1;
+};
+
 struct TMetaData {
   qint32 count = 0;
   QByteArray url;
@@ -50,6 +58,8 @@ class TDevStore {
 
   // Session ids are positive, increasing and valid only on the server that gave them.
   qint32 NewSession(const QByteArray& server, const TDevSession& session);
+  // The newest session id given out (1000 before the first).
+  qint32 LastSessionId();
   std::optional<TDevSession> FindSession(const QByteArray& server, qint32 id);
   void EndSession(const QByteArray& server, qint32 id);
   void DropAllSessions();
@@ -66,9 +76,10 @@ class TDevStore {
   void SetMetaData(const QByteArray& userKey, const TMetaData& meta);
   void ClearMetaData(const QByteArray& userKey);
 
-  // The entry digests of the last "UpdateWords" batch the server took from the user, in order.
-  QList<QByteArray> LastBatch(const QByteArray& userKey);
-  void SetLastBatch(const QByteArray& userKey, const QList<QByteArray>& digests);
+  // The last "UpdateWords" batch taken from the user, until questions are served to the user.
+  std::optional<TTakenBatch> LastBatch(const QByteArray& userKey);
+  void SetLastBatch(const QByteArray& userKey, const TTakenBatch& batch);
+  void ForgetLastBatch(const QByteArray& userKey);
   void LogAnswer(int languageCode, qint32 wordId, bool right, qint64 nowMs);
   // The words most often answered wrong since the given time, most frequent first.
   std::vector<qint32> HotWords(int languageCode, qint64 sinceMs, int limit);

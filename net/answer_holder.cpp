@@ -44,6 +44,11 @@ void TAnswerHolder::Clear() {
   data_.GetPacket(3)->Clear();
 }
 
+void TAnswerHolder::TakeQueue(TAnswerHolder& other) {
+  data_.Assign(other.data_);
+  other.Clear();
+}
+
 bool TAnswerHolder::IsValidQueue(const TDataPacket& packet) {
   if (packet.PacketCount() != kColumns) return false;
   const int n = packet.GetPacket(0)->IntegerCount();
@@ -89,20 +94,54 @@ void TAnswerHolder::LoadFromFile(const QString& fileName) {
     file.close();
     if (bytes.isEmpty()) return;
     TDataPacket loaded;
+    std::vector<const TDataPacket*> cut;
+    bool whole = false;
     try {
-      loaded.LoadFromBytes(bytes);
+      whole = loaded.LoadWholeElements(bytes, &cut);
     } catch (const Exception& e) {
       MoveAside(fileName, QStringLiteral("is damaged (%1)").arg(e.Message()));
       return;
     }
-    if (!IsValidQueue(loaded)) {
-      MoveAside(fileName, QStringLiteral("holds no answer queue"));
+    if (whole) {
+      if (!IsValidQueue(loaded)) {
+        MoveAside(fileName, QStringLiteral("holds no answer queue"));
+        return;
+      }
+      data_.Assign(loaded);
       return;
     }
-    data_.Assign(loaded);
+    const auto [rows, details] = TakeWholeAnswers(loaded, cut);
+    MoveAside(fileName, QStringLiteral("is damaged: %1 of its answers were read whole and are kept "
+                                       "(%2 without the detail that was cut)")
+                            .arg(rows)
+                            .arg(rows - details));
   } catch (...) {
     // Loading raises nothing: the queue in memory stays as it was.
   }
+}
+
+std::pair<int, int> TAnswerHolder::TakeWholeAnswers(const TDataPacket& loaded,
+                                                    const std::vector<const TDataPacket*>& cut) {
+  if (loaded.PacketCount() < kColumns - 1) return {0, 0};
+  // An answer is whole when its language code, word id and kind are: those decide what the
+  // server counts. Its detail goes with it when that was read whole too.
+  int rows = loaded.GetPacket(0)->IntegerCount();
+  for (int column = 1; column < kColumns - 1; ++column)
+    rows = std::min(rows, loaded.GetPacket(column)->IntegerCount());
+  if (rows == 0) return {0, 0};
+  const TDataPacket* details =
+      loaded.PacketCount() > kColumns - 1 ? loaded.GetPacket(kColumns - 1) : nullptr;
+  Clear();
+  int wholeDetails = 0;
+  for (int i = 0; i < rows; ++i) {
+    const TDataPacket* detail =
+        details && i < details->PacketCount() ? details->GetPacket(i) : nullptr;
+    if (detail && std::find(cut.begin(), cut.end(), detail) != cut.end()) detail = nullptr;
+    if (detail) ++wholeDetails;
+    AddAnswer(loaded.GetPacket(0)->GetInteger(i), loaded.GetPacket(1)->GetInteger(i), detail,
+              static_cast<quint8>(loaded.GetPacket(2)->GetInteger(i)));
+  }
+  return {rows, wholeDetails};
 }
 
 void TAnswerHolder::SaveToFile(const QString& fileName) const {

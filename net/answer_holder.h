@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace zabko {
 
@@ -33,12 +35,15 @@ class TAnswerHolder {
   bool IsEmpty() const { return Count() == 0; }
   // Empties the queue.
   void Clear();
+  // Takes over the queue of Other, which is left empty; the listeners stay where they are.
+  void TakeQueue(TAnswerHolder& other);
 
   // A missing file is created empty and keeps the queue; an empty file keeps it too. The file's
-  // packet replaces the queue only when it has the four columns of equal length. A file that
-  // cannot be read or holds no such queue leaves the queue as it was and is moved aside
-  // ("<name>.damaged", numbered when taken) with a log line, so that no save overwrites it.
-  // Raises nothing.
+  // packet replaces the queue when it has the four columns of equal length. A file cut short
+  // gives the answers read whole (a detail that was cut is left empty), which replace the queue
+  // when there are any. A damaged file (cut, unreadable, or holding no such queue) is moved
+  // aside ("<name>.damaged", numbered when taken) with a log line saying how many answers were
+  // kept, so that no save overwrites it. Raises nothing.
   void LoadFromFile(const QString& fileName);
   // Writes the queue to a temporary file renamed over the old one, so a failed save keeps the
   // last good file; only the user may read it. Raises when the file cannot be written.
@@ -56,6 +61,10 @@ class TAnswerHolder {
 
  private:
   static bool IsValidQueue(const TDataPacket& packet);
+  // Replaces the queue by the whole answers of a packet read from a damaged file, when it has
+  // any; returns how many there are and how many of them kept their detail.
+  std::pair<int, int> TakeWholeAnswers(const TDataPacket& loaded,
+                                       const std::vector<const TDataPacket*>& cut);
   TDataPacket data_;
 };
 

@@ -38,8 +38,12 @@ void TDeadlineChannel::ClearDeadline() {
   abortTimer_->stop();
 }
 
+void TDeadlineChannel::AbortRequest() {
+  if (depth_ > 0 && Http().Busy()) Http().Abort(false, true);
+}
+
 bool TDeadlineChannel::Post(const QByteArray& url, const QByteArray& data) {
-  if (closed_) return false;
+  if (closed_ || (Stopped && Stopped())) return false;
   const qint64 remaining = Remaining();
   if (remaining == 0) return false;
   struct TRequestScope {

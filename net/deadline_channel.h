@@ -1,6 +1,7 @@
 // A web packet channel that a program's end can bound: it knows whether a request is under way,
-// bounds requests by a deadline once the end is near, and sends nothing once the program has
-// ended. Both programs' main windows talk to the server through one.
+// bounds requests by a deadline once the end is near, ends them when the user takes the way out
+// of a step that waits on the server, and sends nothing once the program has ended. Both
+// programs' main windows talk to the server through one.
 #pragma once
 
 #include "net/web_packet_channel.h"
@@ -34,6 +35,11 @@ class TDeadlineChannel : public TWebPacketChannel {
   // Nothing is sent any more: every request fails at once.
   void CloseChannel() { closed_ = true; }
   bool Closed() const { return closed_; }
+  // While it holds (the user took the way out of the server work under way), a request fails
+  // at once without being sent.
+  std::function<bool()> Stopped;
+  // Ends the request under way now, without its reply.
+  void AbortRequest();
 
   // Called on the GUI thread after each request has returned.
   std::function<void()> OnRequestEnd;

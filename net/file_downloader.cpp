@@ -25,6 +25,29 @@ bool TFileDownloader::IsSafeFileName(const QByteArray& name) {
   return true;
 }
 
+namespace {
+
+constexpr char kDownloadSuffix[] = ".download";
+
+}  // namespace
+
+bool TFileDownloader::IsDownloadTempName(const QString& name) {
+  const QString target = TransferTempTarget(name);
+  const QString own = target.isEmpty() ? name : target;
+  return own.endsWith(QLatin1String(kDownloadSuffix));
+}
+
+void TFileDownloader::RemoveStaleTempFiles() const {
+  // Downloads into a folder run one after another, so none of ours is under way: whatever of
+  // their names is there was left by a process that ended in the middle of one.
+  const QDir folder(Folder);
+  for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    if (!IsDownloadTempName(name)) continue;
+    if (QFile::remove(folder.filePath(name)))
+      LogLine(QStringLiteral("Removed what an interrupted download left: %1").arg(folder.filePath(name)).toUtf8());
+  }
+}
+
 QString TFileDownloader::IndexPath() const { return QDir(Folder).filePath(IndexName); }
 
 void TFileDownloader::LoadIndex(TDataPacket& index) const {
@@ -39,7 +62,23 @@ void TFileDownloader::LoadIndex(TDataPacket& index) const {
   }
 }
 
+bool TFileDownloader::ForgetEntry(const QByteArray& name) const {
+  TDataPacket index;
+  LoadIndex(index);
+  bool found = false;
+  for (int i = index.PacketCount() - 1; i >= 0; --i) {
+    const TDataPacket& entry = *index.GetPacket(i);
+    if (entry.StringCount() > 0 && entry.GetString(0) == name) {
+      index.DeletePacket(i);
+      found = true;
+    }
+  }
+  if (found) WriteFileAtomically(IndexPath(), index.SaveToBytes());
+  return found;
+}
+
 bool TFileDownloader::DownloadAll(const TDataPacket& fileList) {
+  RemoveStaleTempFiles();
   for (int i = 0; i < fileList.PacketCount(); ++i) {
     const TDataPacket& file = *fileList.GetPacket(i);
     if (file.StringCount() < 3 || file.IntegerCount() < 1) {
@@ -49,7 +88,7 @@ bool TFileDownloader::DownloadAll(const TDataPacket& fileList) {
     if (!DownloadFileWithRetries(file.GetString(1), file.GetString(0), file.GetInteger(0), file.GetString(2)))
       return false;
   }
-  return true;
+  return !cancelled_;
 }
 
 namespace {
@@ -62,7 +101,7 @@ void LogFailedAttempt(const QByteArray& name, const QString& reason) {
 
 bool TFileDownloader::DownloadFileWithRetries(const QByteArray& name, const QByteArray& url,
                                               qint32 version, const QByteArray& hash) {
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+  for (int attempt = 0; attempt < kAttempts && !cancelled_; ++attempt) {
     try {
       DownloadOne(name, url, version, hash);
       return true;
@@ -86,7 +125,7 @@ void TFileDownloader::DownloadOne(const QByteArray& name, const QByteArray& url,
   CurrentName = name;
   // The list may not name the index itself, nor a name the download's temporary file uses.
   if (!IsSafeFileName(name) || QString::fromLatin1(name).compare(IndexName, Qt::CaseInsensitive) == 0 ||
-      name.endsWith(".download"))
+      IsDownloadTempName(QString::fromLatin1(name)))
     throw Exception(QStringLiteral("Invalid file name: ") + QString::fromLatin1(name));
   const QString path = QDir(Folder).filePath(QString::fromLatin1(name));
 
@@ -98,15 +137,26 @@ void TFileDownloader::DownloadOne(const QByteArray& name, const QByteArray& url,
       return;
   }
   QDir().mkpath(Folder);
-  const QString tempPath = path + QStringLiteral(".download");
+  const QString tempPath = path + QLatin1String(kDownloadSuffix);
   DownloadFile(url, tempPath);
+  if (cancelled_) throw Exception("Download cancelled");
   RecordEntry(name, url, version, hash, tempPath, path);
 }
 
 void TFileDownloader::DownloadFile(const QByteArray& url, const QString& path) {
   THttpFileDownload download;
   download.OnProgress = [this](THttpFileDownload& sender) { OnFileProgress(sender.GetProgress()); };
+  transfer_ = &download;
+  struct TUnderWay {
+    THttpFileDownload*& transfer;
+    ~TUnderWay() { transfer = nullptr; }
+  } underWay{transfer_};
   download.Download(url, path, false);
+}
+
+void TFileDownloader::Cancel() {
+  cancelled_ = true;
+  if (transfer_) transfer_->Abort();
 }
 
 void TFileDownloader::RecordEntry(const QByteArray& name, const QByteArray& url, qint32 version,

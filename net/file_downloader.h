@@ -17,6 +17,7 @@
 namespace zabko {
 
 class TDataPacket;
+class THttpFileDownload;
 
 class TFileDownloader {
  public:
@@ -27,8 +28,9 @@ class TFileDownloader {
   TFileDownloader(const QString& folder, const QString& indexName);
   virtual ~TFileDownloader() = default;
 
-  // Every file in order; stops at the first file that fails its attempts. True when all are
-  // current (an empty list gives true).
+  // Removes what earlier downloads left (RemoveStaleTempFiles), then every file in order; stops
+  // at the first file that fails its attempts. True when all are current (an empty list gives
+  // true).
   bool DownloadAll(const TDataPacket& fileList);
   // Up to three attempts of DownloadOne; true at the first that raises nothing.
   bool DownloadFileWithRetries(const QByteArray& name, const QByteArray& url, qint32 version,
@@ -45,9 +47,21 @@ class TFileDownloader {
   void RecordEntry(const QByteArray& name, const QByteArray& url, qint32 version,
                    const QByteArray& hash, const QString& tempPath, const QString& path);
   void OnFileProgress(const TTransferProgress& progress);
+  // Ends the list (from an event handler during a transfer's wait): the transfer under way
+  // stops, no attempt follows, and DownloadAll gives false.
+  void Cancel();
+  bool Cancelled() const { return cancelled_; }
 
   // A plain file name from the server that may be joined to a folder.
   static bool IsSafeFileName(const QByteArray& name);
+  // Whether Name (no folder) is a file that a download into the folder writes before the file
+  // is in place: Name + ".download", or the transfer's temporary file of that.
+  static bool IsDownloadTempName(const QString& name);
+  // Removes the files of the folder that a download killed halfway left behind.
+  void RemoveStaleTempFiles() const;
+  // Drops the index entry of the file Name, so that the next download of a list naming it
+  // fetches it again (whatever its hash and version). True when there was one.
+  bool ForgetEntry(const QByteArray& name) const;
 
   QString Folder;
   QString IndexName;
@@ -61,6 +75,9 @@ class TFileDownloader {
   QString IndexPath() const;
   // The index, or an empty packet when there is none or it cannot be read.
   void LoadIndex(TDataPacket& index) const;
+
+  bool cancelled_ = false;
+  THttpFileDownload* transfer_ = nullptr;  // the transfer under way
 };
 
 }  // namespace zabko

@@ -12,6 +12,11 @@ class THttpFileDownload {
  public:
   using TNotifyEvent = std::function<void(THttpFileDownload& sender)>;
 
+  // A transfer slower than this many bytes a second for this many seconds has failed: a server
+  // that drips its file would otherwise hold the learner for hours.
+  static constexpr int kLowestRate = 1024;
+  static constexpr int kLowRateSeconds = 30;
+
   THttpFileDownload();
 
   TNiceHttp& Http() { return http_; }
@@ -21,6 +26,9 @@ class THttpFileDownload {
   // first (the program is quitting), the transfer is stopped and reported failed (host
   // unreachable).
   void Download(const QByteArray& url, const QString& outputPath, bool resume);
+  // Stops the transfer under way (from an event handler during its wait): it is reported failed
+  // (host unreachable) and its file is not written.
+  void Abort();
   TTransferProgress GetProgress() const { return http_.Progress; }
 
   // Fired, with the downloader as sender, whenever the transfer reports progress.
@@ -28,6 +36,7 @@ class THttpFileDownload {
 
  private:
   TNiceHttp http_;
+  bool aborted_ = false;
 };
 
 }  // namespace zabko

@@ -100,6 +100,8 @@ bool TNiceHttp::Post(const QByteArray& url, const QByteArray& data, QByteArray& 
 // ---------------------------------------------------------------------------------------------
 
 THttpFileDownload::THttpFileDownload() : http_(true) {
+  http_.Http().Timeouts.LowSpeedLimit = kLowestRate;
+  http_.Http().Timeouts.LowSpeedTime = kLowRateSeconds;
   http_.OnProgress = [this](TNiceHttp&) {
     if (auto handler = OnProgress) handler(*this);
   };
@@ -111,12 +113,18 @@ void THttpFileDownload::Download(const QByteArray& url, const QString& outputPat
   h.OutputFileName = outputPath;
   h.POSTData.clear();
   h.WaitThread = true;
+  aborted_ = false;
   const bool started = resume ? h.Resume() : h.Read(false);
-  if (started && !h.Busy()) return;  // the outcome has been reported
+  if (started && !h.Busy() && !aborted_) return;  // the outcome has been reported
   // No outcome came: the wait ended because the program is quitting (or the component was busy).
   // A transfer left running would go on writing after its caller has moved on: stop it.
   if (started) h.Abort(true, true);
   http_.ReportError(kHttpHostUnreachable);
+}
+
+void THttpFileDownload::Abort() {
+  aborted_ = true;
+  http_.Http().Abort(true, true);
 }
 
 }  // namespace zabko

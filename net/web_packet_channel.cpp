@@ -12,6 +12,7 @@ namespace zabko {
 TWebPacketChannel::TWebPacketChannel() : http_(std::make_unique<TWinHTTP>()) {
   // An empty output-file name keeps reply bodies in memory.
   http_->OutputFileName.clear();
+  http_->Timeouts.TotalTimeout = kRequestTimeLimitMs;
 }
 
 TWebPacketChannel::~TWebPacketChannel() = default;

@@ -15,6 +15,11 @@ class TWinHTTP;
 
 class TWebPacketChannel : public TBasePacketChannel {
  public:
+  // A packet of this protocol takes well under a second: a request that has not ended after
+  // this long, its server silent or sending a byte now and then, has failed (the callers' own
+  // retries go on).
+  static constexpr int kRequestTimeLimitMs = 20000;
+
   TWebPacketChannel();
   ~TWebPacketChannel() override;
 

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <curl/curl.h>
 
@@ -18,6 +19,16 @@ namespace zabko {
 
 // ---------------------------------------------------------------------------------------------
 // URLs and progress figures
+
+QString TransferTempFileName(const QString& outputFileName) {
+  return QStringLiteral("%1.%2.part").arg(outputFileName).arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0'));
+}
+
+QString TransferTempTarget(const QString& fileName) {
+  static const QRegularExpression kTemp(QStringLiteral("^(.+)\\.[0-9a-f]{16}\\.part$"));
+  const QRegularExpressionMatch match = kTemp.match(fileName);
+  return match.hasMatch() ? match.captured(1) : QString();
+}
 
 QByteArray EncodeUrlPath(const QByteArray& path) {
   static const char kHex[] = "0123456789ABCDEF";
@@ -175,7 +186,7 @@ void OpenBody(Request& r) {
     r.body = std::make_unique<TMemoryStream>();
     return;
   }
-  r.tempPath = QStringLiteral("%1.%2.part").arg(r.outputFileName).arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0'));
+  r.tempPath = TransferTempFileName(r.outputFileName);
   try {
     r.body = std::make_unique<TFileStream>(r.tempPath, FileMode::Create);
   } catch (const Exception&) {
@@ -294,6 +305,12 @@ void Perform(Request& r, TEventWinThread& thread, std::function<void()> progress
                    static_cast<long>(r.timeouts.ConnectTimeout > 0 ? r.timeouts.ConnectTimeout : kDefaultConnectTimeoutMs));
   t.receiveTimeoutMs = r.timeouts.ReceiveTimeout > 0 ? r.timeouts.ReceiveTimeout : kDefaultReceiveTimeoutMs;
   t.sendTimeoutMs = r.timeouts.SendTimeout > 0 ? r.timeouts.SendTimeout : kDefaultSendTimeoutMs;
+  if (r.timeouts.TotalTimeout > 0)
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeouts.TotalTimeout));
+  if (r.timeouts.LowSpeedLimit > 0 && r.timeouts.LowSpeedTime > 0) {
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(r.timeouts.LowSpeedLimit));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(r.timeouts.LowSpeedTime));
+  }
 
   curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, static_cast<long>(std::clamp(r.bufferSize, 1024, 512 * 1024)));
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBody);

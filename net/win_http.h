@@ -62,10 +62,17 @@ struct TWinHTTPRange {
 
 // Milliseconds; 0 takes the default below. Once connected, a transfer during which no byte moved
 // for the receive (or, while sending, the send) time-out ends; this is checked about once a second.
+// Two limits hold a server that sends a byte now and then, which the receive time-out never ends:
+// a request that has not ended TotalTimeout milliseconds after its start ends (0: no limit), and
+// one whose rate stays below LowSpeedLimit bytes a second for LowSpeedTime seconds ends (either
+// 0: no such check). Either end is a failure by the status: no status, or the connection lost.
 struct TWinHTTPTimeouts {
   int ConnectTimeout = 0;
   int ReceiveTimeout = 0;
   int SendTimeout = 0;
+  int TotalTimeout = 0;
+  int LowSpeedLimit = 0;
+  int LowSpeedTime = 0;
 };
 inline constexpr int kDefaultConnectTimeoutMs = 60000;
 inline constexpr int kDefaultReceiveTimeoutMs = 30000;
@@ -102,6 +109,13 @@ struct TCrackedUrl {
 TCrackedUrl CrackUrl(const QByteArray& url);
 // Percent-encodes bytes below 32 or from 128 up, the space and any of # % * + < >.
 QByteArray EncodeUrlPath(const QByteArray& path);
+
+// The temporary file a transfer into OutputFileName writes until it completes: OutputFileName,
+// ".", 16 lower-case hex digits at random, ".part". A killed process leaves it behind.
+QString TransferTempFileName(const QString& outputFileName);
+// The output file whose transfer writes the temporary file named FileName (no folder), or empty
+// when the name is not one of those.
+QString TransferTempTarget(const QString& fileName);
 
 // The user name and password given to servers whose URL carries none.
 class TWinLoginComponent {

@@ -85,10 +85,33 @@ void TZabkolexCentral::CreateLanguagePacks(const std::vector<std::vector<ILetter
                                            const TLanguagePack::TClickAllowed& clickAllowed,
                                            const TLanguagePack::TAfterClick& afterClick,
                                            const TLanguagePack::TCountsCallback& counts) {
-  packs_ = appType_->CreateLanguagePacks(
-      letterButtons, [this](const QString& name) { return ResolveAppDataPath(name); }, clickAllowed,
-      afterClick, counts);
+  // Each pack resolves its database's path just before loading it: the last path resolved is
+  // that of the pack that failed.
+  QString loading;
+  LoadWithRefetch(
+      [&] {
+        loading.clear();
+        packs_ = appType_->CreateLanguagePacks(
+            letterButtons, [&](const QString& name) { return loading = ResolveAppDataPath(name); },
+            clickAllowed, afterClick, counts);
+      },
+      [&] { return loading.isEmpty() ? QStringList() : QStringList{loading}; });
   if (!packs_.empty()) CurrentLanguageId = packs_.front()->LanguageId();
+}
+
+void TZabkolexCentral::LoadWithRefetch(const std::function<void()>& load,
+                                       const std::function<QStringList()>& broken) {
+  try {
+    load();
+    return;
+  } catch (const Exception& e) {
+    const QStringList paths = RefetchFiles ? broken() : QStringList();
+    if (paths.isEmpty()) throw;
+    const QString what = e.Message() + QStringLiteral("; fetching once more: ") + paths.join(", ");
+    LogLine(what.toUtf8());
+    if (!RefetchFiles(paths)) throw;
+  }
+  load();
 }
 
 QStringList TZabkolexCentral::AudioResourceNames() const {
@@ -102,7 +125,19 @@ void TZabkolexCentral::BuildAudioResources() {
   QStringList names;
   for (const QString& name : AudioResourceNames()) names << ResolveAppDataPath(name);
   player_.reset();
-  resManager_ = std::make_unique<TResManager>(names);
+  resManager_.reset();
+  LoadWithRefetch([&] { resManager_ = std::make_unique<TResManager>(names); },
+                  [&] {
+                    QStringList failing;
+                    for (const QString& name : names) {
+                      try {
+                        TResLoader probe(name);
+                      } catch (const Exception&) {
+                        failing << name;
+                      }
+                    }
+                    return failing;
+                  });
   if (hooks_.makePlayer) {
     const int option = settings_->ReadInteger(QStringLiteral("Settings"), QStringLiteral("Audio"), 6);
     player_ = hooks_.makePlayer(resManager_.get(), option, 2);

@@ -58,13 +58,15 @@ class TZabkolexCentral {
   // install logger".
   void StartProductionLog();
   // The packs of the application type, loading their word lists through ResolveAppDataPath;
-  // the current language becomes the first pack's.
+  // the current language becomes the first pack's. A word database that fails to load is
+  // fetched once more (RefetchFiles) and the packs made again; a second failure is raised.
   void CreateLanguagePacks(const std::vector<std::vector<ILetterButton*>>& letterButtons,
                            const TLanguagePack::TClickAllowed& clickAllowed,
                            const TLanguagePack::TAfterClick& afterClick,
                            const TLanguagePack::TCountsCallback& counts);
   // The pronunciation resources: "Data\BaseAudio", then each pack's audio folders, all in the
-  // data folder; and the player over them.
+  // data folder; and the player over them. The databases that fail to open are fetched once
+  // more (RefetchFiles) and opened again; a second failure is raised.
   void BuildAudioResources();
   // The names of those resource databases, relative to the data folder.
   QStringList AudioResourceNames() const;
@@ -91,11 +93,21 @@ class TZabkolexCentral {
   TResPlayer* ResPlayer() const { return player_.get(); }
   QFont& HintFont() { return hintFont_; }
 
+  // Fetches downloaded files of the data folder once more after they failed to load (their
+  // whole paths); true when that download went through, so that the load may be tried again.
+  // The connection flow sets it; without it a failed load is raised at once.
+  std::function<bool(const QStringList& paths)> RefetchFiles;
+
   quint8 CurrentLanguageId = 0;
   // True while the mouse is over a word row.
   bool WordHint = false;
 
  private:
+  // Runs Load; when it fails and Broken (called with the failure at hand) names files that
+  // RefetchFiles fetched again, runs it once more.
+  void LoadWithRefetch(const std::function<void()>& load,
+                       const std::function<QStringList()>& broken);
+
   THooks hooks_;
   // The destructor frees them in a fixed order (the player before the resources it plays).
   std::unique_ptr<TAppTypeSpecific> appType_;

@@ -30,9 +30,11 @@ QString Num(qint64 n) { return QString::number(n); }
 }  // namespace
 
 TZabkolexFlow::TZabkolexFlow(TZabkolexCentral& central, const TFlowServices& services)
-    : AppCentral(&central), services_(services) {}
+    : AppCentral(&central), services_(services) {
+  central.RefetchFiles = [this](const QStringList& paths) { return RefetchFiles(paths); };
+}
 
-TZabkolexFlow::~TZabkolexFlow() = default;
+TZabkolexFlow::~TZabkolexFlow() { AppCentral->RefetchFiles = nullptr; }
 
 TZabkolexClient& TZabkolexFlow::Client() const { return AppCentral->Client(); }
 
@@ -111,10 +113,17 @@ void TZabkolexFlow::ShowWrongLogOn() {
 bool TZabkolexFlow::LogOnJob(IProgress& progress) {
   TZabkolexClient& client = Client();
   // Answers in memory belong to the user logged on before: they go to that user's file, and
-  // the queue starts empty for this log-on, so they are never sent under another user.
+  // the queue starts empty for this log-on, so they are never sent under another user. When
+  // the file cannot take them they wait aside for that user's next log-on: the file holds
+  // less recent answers, some of which may have gone up already.
   TAnswerHolder& holder = AppCentral->AnswerHolder();
-  if (!holder.IsEmpty() && TCubeManagement::IsSafeUserKey(client.UserKey))
-    holder.SaveToFile(services_.mainWindow->GetAnswersFileName());
+  if (!holder.IsEmpty() && TCubeManagement::IsSafeUserKey(client.UserKey) &&
+      !SaveAnswers(services_.mainWindow->GetAnswersFileName())) {
+    if (!unsaved_.IsEmpty() && unsavedOwner_ != client.UserKey)
+      LogLine(QByteArray::number(unsaved_.Count()) + " answers that could not be kept are dropped");
+    unsaved_.TakeQueue(holder);
+    unsavedOwner_ = client.UserKey;
+  }
   holder.Clear();
   IMainWindowHooks& window = *services_.mainWindow;
   progress.Step();
@@ -153,7 +162,8 @@ bool TZabkolexFlow::LogOnJob(IProgress& progress) {
   Cube().UserKey = client.UserKey;
   Cube().SaveUser();
   progress.Step();
-  AppCentral->AnswerHolder().LoadFromFile(window.GetAnswersFileName());
+  holder.LoadFromFile(window.GetAnswersFileName());
+  if (!unsaved_.IsEmpty() && unsavedOwner_ == client.UserKey) holder.TakeQueue(unsaved_);
   if (!UploadAnswers(progress)) return false;
 
   progress.Step();
@@ -338,6 +348,7 @@ void TZabkolexFlow::ApplyWordsStatus(const TDataPacket& status) {
     TLanguagePack& pack = *packs[p];
     for (int j = 0; j < pack.AlphabetSize(); ++j)
       for (int s = 0; s < 3; ++s) pack.SetCount(j, s, counts[p][static_cast<size_t>(j)][static_cast<size_t>(s)]);
+    pack.SetCountedKnown(known[p]);
     pack.RefreshCounts(-2);
     // A word the list does not hold has no mark to set.
     for (qint32 id : known[p])

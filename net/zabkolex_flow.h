@@ -12,10 +12,13 @@
 #pragma once
 
 #include "core/data_packet.h"
+#include "net/answer_holder.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace zabko {
 
@@ -88,7 +91,14 @@ class TZabkolexFlow {
   // The data files under the progress window, then the pronunciation resources and player.
   // Fails with "Missing data file: " + name when a pronunciation database is still missing.
   void UpdateDataFiles();
-  void DownloadDataFilesJob(IProgress& progress);
+  // False when the file list could not be had or a file could not be fetched.
+  bool DownloadDataFilesJob(IProgress& progress);
+  // Fetches downloaded files once more after they failed to load (their whole paths): each
+  // loses its entry in its folder's index ("LangIndex.dat" of the language files in the data
+  // folder, "Index.dat" of the data files in its data subfolder), so that a download of that
+  // folder's list takes it again, and those downloads run. True when they went through. The
+  // flow hands it to the central object, whose loads call it.
+  bool RefetchFiles(const QStringList& paths);
   // The upload in its own progress window; true when no answers remain.
   bool UploadAnswersWithProgress();
   // The upload inside a progress window already showing; true when no answers remain.
@@ -102,7 +112,15 @@ class TZabkolexFlow {
   // Only when logged on: "LogOff", its reply saved as the user's data file, and the data count
   // brought up to date on the group server when it held metadata at log-on.
   void LogOffAtExit();
+
   void OpenExitPage();
+
+  // The user's own files in the data folder: the answer queue and the log-off reply. A write
+  // that fails stops nothing: what it held stays in memory (the answers go to the server all the
+  // same), the first failure after a good write is told once in a box that names the folder
+  // that cannot be written, whole, and the next write tries again. True when written.
+  bool SaveAnswers(const QString& fileName);
+  bool SaveUserFile(const QString& fileName, const QByteArray& contents);
 
   // Only http and https links are handed on or opened.
   static bool IsWebLink(const QByteArray& url);
@@ -121,13 +139,25 @@ class TZabkolexFlow {
   TZabkolexClient& Client() const;
   TCubeManagement& Cube() const;
   QString Text(const QString& key) const;
+  // The data files' folder, with its trailing separator.
+  QString DataFilesFolder() const;
   void ShowWrongLogOn();
   // The user's data file read again for the user whose key the client now holds.
   void LoadLocalData();
   // The links of a message box: the link when it is a web link, else none.
   static QStringList WebLinks(const QByteArray& link);
+  // Runs Write; a failure is logged and told once (above). True when Write succeeded.
+  bool KeepOnThisComputer(const QString& fileName, const std::function<void()>& write);
+  // Why a file could not be written, for the learner: a full disk, a folder that cannot be
+  // written, or the system's own text.
+  QString WriteErrorText(int error) const;
 
   TFlowServices services_;
+  // The failure to write a user's file has been told since the last good write.
+  bool notKeptTold_ = false;
+  // Answers of a log-on tried before that their file could not take, and whose they are.
+  TAnswerHolder unsaved_;
+  QByteArray unsavedOwner_;
 };
 
 }  // namespace zabko

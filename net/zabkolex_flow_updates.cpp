@@ -9,6 +9,7 @@
 #include "core/zabkolex_strings.h"
 #include "net/answer_holder.h"
 #include "net/db_handler.h"
+#include "net/file_downloader.h"
 #include "net/flow_hooks.h"
 #include "net/flow_ui.h"
 #include "net/zabkolex_central.h"
@@ -17,10 +18,14 @@
 #include "platform/exception.h"
 #include "platform/registry_ini_file.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <exception>
 
 namespace zabko {
@@ -32,6 +37,8 @@ constexpr int kLevelWaits = 4;
 constexpr int kLevelWaitMs = 500;
 constexpr int kLanguageFileMinutes = 2;
 constexpr int kDataFileMinutes = 10;
+constexpr char kLanguageIndex[] = "LangIndex.dat";
+constexpr char kDataIndex[] = "Index.dat";
 
 QByteArray What(const std::exception_ptr& error) {
   try {
@@ -81,7 +88,7 @@ bool TZabkolexFlow::UpdateLanguageFiles() {
     }
     if (!listed) return false;
     return services_.download->DownloadFilesWithProgress(
-        AppCentral->ResolveAppDataPath(QString()), QStringLiteral("LangIndex.dat"), files,
+        AppCentral->ResolveAppDataPath(QString()), QString::fromLatin1(kLanguageIndex), files,
         TWStr::Format(Text("UpdatingTimeApprox"), {kLanguageFileMinutes}), Text("UpdatingFilesLine1"),
         Text("UpdatingFilesLine2"), AppCentral->IsHebrewInterface());
   } catch (...) {
@@ -103,10 +110,12 @@ void TZabkolexFlow::UpdateDataFiles() {
   AppCentral->BuildAudioResources();
 }
 
-void TZabkolexFlow::DownloadDataFilesJob(IProgress& progress) {
+bool TZabkolexFlow::DownloadDataFilesJob(IProgress& progress) {
   TDataPacket files;
+  bool listed = false;
   try {
-    if (!Client().GetDownloadFiles(kProgramVersion, false, false, files)) {
+    listed = Client().GetDownloadFiles(kProgramVersion, false, false, files);
+    if (!listed) {
       files.Clear();
       LogLine("GetDownloadFiles failed; the data files stay as they are");
     }
@@ -115,13 +124,48 @@ void TZabkolexFlow::DownloadDataFilesJob(IProgress& progress) {
     LogLine("GetDownloadFiles failed (" + e.Message().toUtf8() + "); the data files stay as they are");
   }
   progress.Step();
-  const QString folder = AppCentral->ResolveAppDataPath(AppCentral->AppType().GetDataFolder() + "\\");
+  const QString folder = DataFilesFolder();
   TFile::ForceDirectories(folder);
   progress.Step();
-  services_.download->DownloadFilesWithProgress(
-      folder, QStringLiteral("Index.dat"), files, TWStr::Format(Text("UpdatingTimeApprox"), {kDataFileMinutes}),
-      Text("UpdatingFilesLine1"), Text("UpdatingFilesLine2"), AppCentral->IsHebrewInterface());
+  const bool downloaded = services_.download->DownloadFilesWithProgress(
+      folder, QString::fromLatin1(kDataIndex), files,
+      TWStr::Format(Text("UpdatingTimeApprox"), {kDataFileMinutes}), Text("UpdatingFilesLine1"),
+      Text("UpdatingFilesLine2"), AppCentral->IsHebrewInterface());
   progress.Step();
+  return listed && downloaded;
+}
+
+QString TZabkolexFlow::DataFilesFolder() const {
+  return AppCentral->ResolveAppDataPath(AppCentral->AppType().GetDataFolder() + "\\");
+}
+
+bool TZabkolexFlow::RefetchFiles(const QStringList& paths) {
+  // A file that loads is trusted by its index entry and its presence (nothing is hashed at a
+  // start); one that fails to load is damaged, and its entry must not keep it.
+  const QString languageFolder = QDir(AppCentral->ResolveAppDataPath(QString())).absolutePath();
+  const QString dataFolder = QDir(DataFilesFolder()).absolutePath();
+  bool languageFiles = false, dataFiles = false;
+  for (const QString& path : paths) {
+    const QFileInfo file(path);
+    const QByteArray name = file.fileName().toLatin1();  // as the downloader names its files
+    if (file.absolutePath() == languageFolder) {
+      TFileDownloader(languageFolder, QString::fromLatin1(kLanguageIndex)).ForgetEntry(name);
+      languageFiles = true;
+    } else if (file.absolutePath() == dataFolder) {
+      TFileDownloader(dataFolder, QString::fromLatin1(kDataIndex)).ForgetEntry(name);
+      dataFiles = true;
+    } else {
+      LogLine("Not a downloaded file, not fetched again: " + path.toUtf8());
+      return false;
+    }
+  }
+  bool fetched = true;
+  if (languageFiles) fetched = UpdateLanguageFiles();
+  if (dataFiles && fetched) {
+    const auto job = [&](IProgress& progress) { fetched = DownloadDataFilesJob(progress); };
+    services_.progress->RunJob(kDataFileSteps, Text("UpdateFilesCaption"), job);
+  }
+  return fetched;
 }
 
 bool TZabkolexFlow::UploadAnswersWithProgress() {
@@ -141,10 +185,10 @@ void TZabkolexFlow::UploadJob(IProgress& progress) {
   TAnswerHolder& holder = AppCentral->AnswerHolder();
   TZabkolexClient& client = Client();
   const bool hadAnswers = !holder.IsEmpty();
-  // One file for the whole job, even if a re-logon changes the client's user key.
+  // One file for the whole job, even if a re-logon changes the client's user key. A save that
+  // fails stops nothing: what is in memory goes up all the same.
   const QString answersFile = services_.mainWindow->GetAnswersFileName();
-  const auto SaveAnswers = [&] { holder.SaveToFile(answersFile); };
-  SaveAnswers();
+  SaveAnswers(answersFile);
   progress.Step();
 
   int relogons = kUploadRelogons;
@@ -162,19 +206,15 @@ void TZabkolexFlow::UploadJob(IProgress& progress) {
       }
       // What the server took leaves the file at once, so a crash later in the job cannot
       // send it a second time.
-      SaveAnswers();
+      SaveAnswers(answersFile);
       for (int removed = before - holder.Count(); removed > 0; --removed) progress.Step();
     }
   } catch (...) {
     // Batches that went up before the failure are not kept for another upload.
-    try {
-      SaveAnswers();
-    } catch (...) {
-      LogLine("The answers file could not be saved after a failed upload");
-    }
+    SaveAnswers(answersFile);
     throw;
   }
-  SaveAnswers();
+  SaveAnswers(answersFile);
 
   if (hadAnswers && relogons == kUploadRelogons) {
     progress.SetCaption(Text("IncorperatingInfoLevels"));
@@ -184,6 +224,67 @@ void TZabkolexFlow::UploadJob(IProgress& progress) {
       progress.Step();
     }
   }
+}
+
+namespace {
+
+// The folder a write into FileName needed: the nearest one of its folders that exists.
+QString FolderOf(const QString& fileName) {
+  QFileInfo folder(QFileInfo(fileName).absolutePath());
+  while (!folder.exists() && !folder.isRoot()) folder.setFile(folder.absolutePath());
+  return folder.absoluteFilePath();
+}
+
+// A text of the system's shown in message markup: a "~" would start a new run there and vanish.
+QString AsMarkupText(const QString& text) {
+  QString shown = text;
+  return shown.replace(u'~', QChar(0x223C));
+}
+
+// A path in a box: marked left-to-right at both ends, so that it keeps its own order in a
+// right-to-left box whatever its folders are named (Hebrew names included).
+QString ShownPath(const QString& path) {
+  constexpr QChar kLeftToRightMark(0x200E);
+  return kLeftToRightMark + AsMarkupText(path) + kLeftToRightMark;
+}
+
+}  // namespace
+
+QString TZabkolexFlow::WriteErrorText(int error) const {
+  if (error == ENOSPC) return Text("DiskFullReason");
+  if (error == EROFS || error == EACCES || error == EPERM) return Text("NotWritableReason");
+  return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool TZabkolexFlow::KeepOnThisComputer(const QString& fileName,
+                                       const std::function<void()>& write) {
+  QString reason;
+  try {
+    write();
+    notKeptTold_ = false;
+    return true;
+  } catch (const TFileWriteError& e) {
+    LogLine(e.Message().toUtf8());
+    reason = WriteErrorText(e.Error());
+  } catch (const Exception& e) {
+    LogLine("Cannot write file " + fileName.toUtf8() + ": " + e.Message().toUtf8());
+    reason = e.Message();
+  }
+  if (notKeptTold_) return false;
+  notKeptTold_ = true;
+  const QString text =
+      TWStr::Format(Text("AnswersNotKept"), {ShownPath(FolderOf(fileName)), AsMarkupText(reason)});
+  services_.messages->ShowMessageWithLinks(Text("AttentionCaption"), text, {});
+  return false;
+}
+
+bool TZabkolexFlow::SaveAnswers(const QString& fileName) {
+  return KeepOnThisComputer(fileName, [&] { AppCentral->AnswerHolder().SaveToFile(fileName); });
+}
+
+bool TZabkolexFlow::SaveUserFile(const QString& fileName, const QByteArray& contents) {
+  return KeepOnThisComputer(fileName,
+                            [&] { WriteFileAtomically(fileName, contents, kPrivateFileMode); });
 }
 
 QString TZabkolexFlow::MessageText(const TDataPacket& message) {
@@ -242,13 +343,8 @@ void TZabkolexFlow::LogOffAtExit() {
   // A successful log-off ends the session. Any other reply ("Not Logged", an error) is no data
   // descriptor: its error number would become the local data count.
   if (client.IsLoggedOn()) reply.Clear();
-  if (TCubeManagement::IsSafeUserKey(client.UserKey)) {
-    try {
-      WriteFileAtomically(services_.mainWindow->GetUserDataFileName(), reply.SaveToBytes(), kPrivateFileMode);
-    } catch (const Exception& e) {
-      LogLine("The user's data file could not be written: " + e.Message().toUtf8());
-    }
-  }
+  if (TCubeManagement::IsSafeUserKey(client.UserKey))
+    SaveUserFile(services_.mainWindow->GetUserDataFileName(), reply.SaveToBytes());
 
   TCubeManagement& cube = Cube();
   if (cube.HasWorkingServer == 0) return;

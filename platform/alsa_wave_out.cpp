@@ -2,6 +2,14 @@
 // GUI thread queues headers; the writer thread feeds them to ALSA a period at a time, follows
 // the device's delay to see which blocks have really been played, and reports those. Every ALSA
 // call on a handle is made by its writer thread once the thread runs.
+//
+// A block counts as played only when both the device and the clock say so: the device by its
+// delay, or by having run dry after the block (a stream through PulseAudio's plugin that has run
+// dry reports XRUN while its delay stays a little above zero for ever); the clock by the time the
+// block takes to play at the format's rate. A device that takes data without pacing (ALSA's
+// "null") would otherwise report every block at once, and a caller that refills on each report
+// would decode ahead without end. Writes do not block, so that a reset or a close is seen within
+// a moment even when the device has stopped taking data (a suspended sound server).
 #include "platform/signal_stack.h"
 #include "platform/wave_out.h"
 
@@ -9,6 +17,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -68,8 +77,13 @@ bool AlsaFormatOf(const TWaveFormat& format, snd_pcm_format_t& alsaFormat) {
 
 class TAlsaWaveOut final : public TWaveOutDevice {
  public:
-  TAlsaWaveOut(snd_pcm_t* pcm, unsigned frameBytes, snd_pcm_uframes_t periodFrames, TWaveDoneCallback done)
-      : TWaveOutDevice(std::move(done)), pcm_(pcm), frameBytes_(frameBytes), periodFrames_(periodFrames) {
+  TAlsaWaveOut(snd_pcm_t* pcm, unsigned frameBytes, unsigned rate, snd_pcm_uframes_t periodFrames,
+               TWaveDoneCallback done)
+      : TWaveOutDevice(std::move(done)),
+        pcm_(pcm),
+        frameBytes_(frameBytes),
+        rate_(rate),
+        periodFrames_(periodFrames) {
     thread_ = std::thread([this] {
       InstallThreadSignalStack();
       Run();
@@ -124,7 +138,7 @@ class TAlsaWaveOut final : public TWaveOutDevice {
         WriteSome(lock);
       } else if (!sent_.empty()) {
         StartIfPrepared();
-        wake_.wait_for(lock, std::chrono::milliseconds(5));
+        wake_.wait_for(lock, UntilFrontPlayed());
       } else {
         wake_.wait(lock, [&] { return stop_ || !queue_.empty() || resetsDone_ < resetRequests_; });
       }
@@ -145,13 +159,20 @@ class TAlsaWaveOut final : public TWaveOutDevice {
     const uint64_t resetsBefore = resetRequests_;
     lock.unlock();
     snd_pcm_sframes_t written = snd_pcm_writei(pcm_, data, count);
-    if (written < 0) written = snd_pcm_recover(pcm_, static_cast<int>(written), 1) == 0 ? 0 : written;
+    if (written == -EAGAIN) {
+      // The device is full: wait for room, for a moment only, so that a reset or a close is seen.
+      snd_pcm_wait(pcm_, 50);
+      written = 0;
+    } else if (written < 0) {
+      written = snd_pcm_recover(pcm_, static_cast<int>(written), 1) == 0 ? 0 : written;
+    }
     lock.lock();
     if (resetRequests_ != resetsBefore) return;  // the block was dropped meanwhile
     if (written < 0) {
       // The device has failed: this block cannot be played; it is reported so that it is freed.
       offsetFrames_ = totalFrames;
     } else {
+      AdvanceClock();  // frames written now cannot have played before now
       offsetFrames_ += static_cast<uint64_t>(written);
       framesWritten_ += static_cast<uint64_t>(written);
     }
@@ -169,20 +190,55 @@ class TAlsaWaveOut final : public TWaveOutDevice {
     if (snd_pcm_state(pcm_) == SND_PCM_STATE_PREPARED && framesWritten_ > 0) snd_pcm_start(pcm_);
   }
 
-  // Reports the blocks whose last frame the device has played.
+  // Reports the blocks whose last frame has been played by the device and by the clock.
   void ReportPlayed() {
+    AdvanceClock();
     if (sent_.empty()) return;
-    uint64_t played = framesWritten_;
-    snd_pcm_sframes_t delay = 0;
-    if (snd_pcm_delay(pcm_, &delay) == 0 && delay > 0) {
-      played = framesWritten_ > static_cast<uint64_t>(delay) ? framesWritten_ - delay : 0;
-    } else if (snd_pcm_state(pcm_) == SND_PCM_STATE_XRUN) {
-      snd_pcm_prepare(pcm_);  // ran dry: everything written has been played
-    }
+    const uint64_t played = std::min(DevicePlayed(), static_cast<uint64_t>(clockPlayed_));
     while (!sent_.empty() && sent_.front().endFrame <= played) {
       ReportDone(sent_.front().header);
       sent_.pop_front();
     }
+  }
+
+  // The frames the device has played: all those written once it has run dry, whatever its delay
+  // says; else those written less its delay.
+  uint64_t DevicePlayed() {
+    snd_pcm_sframes_t delay = 0;
+    const bool delayKnown = snd_pcm_delay(pcm_, &delay) == 0;
+    switch (snd_pcm_state(pcm_)) {
+      case SND_PCM_STATE_PREPARED:
+      case SND_PCM_STATE_RUNNING:
+      case SND_PCM_STATE_DRAINING:
+        break;
+      case SND_PCM_STATE_XRUN:
+        snd_pcm_prepare(pcm_);  // ran dry; ready for what comes next
+        return framesWritten_;
+      case SND_PCM_STATE_SUSPENDED:
+        snd_pcm_recover(pcm_, -ESTRPIPE, 1);
+        return framesWritten_;
+      default:
+        return framesWritten_;  // stopped or gone: nothing more will play
+    }
+    if (!delayKnown || delay <= 0) return framesWritten_;
+    return framesWritten_ - std::min<uint64_t>(framesWritten_, static_cast<uint64_t>(delay));
+  }
+
+  // Moves the clock's play position on by the time since it last moved, never past what has been
+  // written: a device that has nothing to play builds up no time ahead.
+  void AdvanceClock() {
+    const auto now = std::chrono::steady_clock::now();
+    const double seconds = std::chrono::duration<double>(now - clockTime_).count();
+    clockTime_ = now;
+    clockPlayed_ = std::min(clockPlayed_ + seconds * rate_, static_cast<double>(framesWritten_));
+  }
+
+  // How long to wait before the first block sent may have played, by the clock; at least a few
+  // milliseconds (the device may be behind the clock), at most a tenth of a second.
+  std::chrono::milliseconds UntilFrontPlayed() const {
+    const double frames = static_cast<double>(sent_.front().endFrame) - clockPlayed_;
+    const auto ms = static_cast<int64_t>(frames * 1000.0 / rate_);
+    return std::chrono::milliseconds(std::clamp<int64_t>(ms, 5, 100));
   }
 
   void DropEverything() {
@@ -194,10 +250,12 @@ class TAlsaWaveOut final : public TWaveOutDevice {
     queue_.clear();
     offsetFrames_ = 0;
     framesWritten_ = 0;
+    clockPlayed_ = 0;
   }
 
   snd_pcm_t* pcm_;
   const unsigned frameBytes_;
+  const double rate_;  // frames a second
   const snd_pcm_uframes_t periodFrames_;
   std::thread thread_;
 
@@ -211,6 +269,8 @@ class TAlsaWaveOut final : public TWaveOutDevice {
   std::deque<Sent> sent_;           // given to ALSA, not yet played
   uint64_t offsetFrames_ = 0;       // frames of queue_.front() already given to ALSA
   uint64_t framesWritten_ = 0;
+  double clockPlayed_ = 0;  // the frames that could have played by now, by the clock
+  std::chrono::steady_clock::time_point clockTime_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace
@@ -246,7 +306,9 @@ int AlsaWaveOutOpen(std::unique_ptr<TWaveOutDevice>& device, unsigned deviceId, 
     snd_pcm_sw_params(pcm, sw);
   }
   if (periodFrames == 0) periodFrames = 1024;
-  device = std::make_unique<TAlsaWaveOut>(pcm, format.BlockAlign, periodFrames, std::move(done));
+  snd_pcm_nonblock(pcm, 1);
+  device = std::make_unique<TAlsaWaveOut>(pcm, format.BlockAlign, format.SamplesPerSec,
+                                          periodFrames, std::move(done));
   return wave_result::kNoError;
 }
 

@@ -18,8 +18,7 @@ namespace zabko {
 namespace {
 
 [[noreturn]] void Fail(const QString& fileName, int error) {
-  throw Exception(QStringLiteral("Cannot write file %1: %2")
-                      .arg(fileName, QString::fromLocal8Bit(std::strerror(error))));
+  throw TFileWriteError(fileName, error);
 }
 
 // The temporary copy of a write is ".<name>.XXXXXX" beside the file, locked (flock) by its
@@ -48,6 +47,11 @@ void RemoveStaleTemporaries(const QFileInfo& info) {
 
 }  // namespace
 
+TFileWriteError::TFileWriteError(const QString& fileName, int error)
+    : Exception(QStringLiteral("Cannot write file %1: %2")
+                    .arg(fileName, QString::fromLocal8Bit(std::strerror(error)))),
+      error_(error) {}
+
 void WriteFileAtomically(const QString& fileName, const QByteArray& contents, mode_t mode) {
   const QFileInfo info(fileName);
   QDir().mkpath(info.absolutePath());
@@ -65,6 +69,8 @@ void WriteFileAtomically(const QString& fileName, const QByteArray& contents, mo
     const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
+      // A write that takes nothing has no error of its own: the disk took no more.
+      if (n == 0) errno = ENOSPC;
       ok = false;
       break;
     }

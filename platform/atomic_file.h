@@ -2,6 +2,8 @@
 // the bytes go to a temporary file beside it, which is synced and then renamed over it.
 #pragma once
 
+#include "platform/exception.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -12,6 +14,17 @@ namespace zabko {
 // The permission bits of files holding a user's data or secrets (settings, answers, log-off
 // data): only the owner may read them.
 inline constexpr mode_t kPrivateFileMode = 0600;
+
+// What the writes below raise: "Cannot write file <name>: <reason>", with the system's error
+// number, so that a caller can tell the learner why (a full disk, a read-only folder).
+class TFileWriteError : public Exception {
+ public:
+  TFileWriteError(const QString& fileName, int error);
+  int Error() const { return error_; }
+
+ private:
+  int error_;
+};
 
 // Replaces (or creates) FileName with Contents. The folder is created when missing. Mode is
 // the new file's permission bits (kPrivateFileMode for a user's data). Fails with "Cannot write

@@ -76,34 +76,55 @@ QString TrashFor(const QString& item, dev_t itemDevice, QString& top) {
 void SetDocumentOpener(const QString& program) { OpenerProgram() = program; }
 QString DocumentOpener() { return OpenerProgram(); }
 
-bool OpenDocumentOrLink(const QString& target) {
-  if (target.isEmpty()) return false;
+namespace {
+
+bool Refuse(QString* whyNot, const QString& reason) {
+  if (whyNot) *whyNot = reason;
+  return false;
+}
+
+}  // namespace
+
+bool OpenDocumentOrLink(const QString& target, QString* whyNot) {
+  if (target.isEmpty()) return Refuse(whyNot, QStringLiteral("nothing to open"));
   QString argument;
   if (LooksLikeLink(target)) {
     const QUrl url(target, QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
     if (url.isValid() && url.isLocalFile()) {
-      if (!QFileInfo::exists(url.toLocalFile())) return false;
+      if (!QFileInfo::exists(url.toLocalFile()))
+        return Refuse(whyNot, QStringLiteral("no such file or folder"));
       argument = QUrl::fromLocalFile(url.toLocalFile()).toString(QUrl::FullyEncoded);
     } else if (url.isValid() && (scheme == u"http" || scheme == u"https") &&
                !url.host().isEmpty()) {
       argument = url.toString(QUrl::FullyEncoded);
     } else {
-      return false;
+      return Refuse(whyNot, QStringLiteral("only http and https links are opened"));
     }
   } else {
     const QFileInfo info(target);
-    if (!info.exists()) return false;
+    if (!info.exists()) return Refuse(whyNot, QStringLiteral("no such file or folder"));
     // As a file URL, so that a name starting with "-" is never read as an option.
     argument = QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded);
   }
-  return StartProgram(OpenerProgram(), {argument}, QString());
+  return StartProgram(OpenerProgram(), {argument}, QString(), whyNot);
 }
 
-bool StartProgram(const QString& program, const QStringList& arguments, const QString& folder) {
-  if (program.isEmpty()) return false;
-  if (!folder.isEmpty() && !QFileInfo(folder).isDir()) return false;
-  return QProcess::startDetached(program, arguments, folder);
+bool StartProgram(const QString& program, const QStringList& arguments, const QString& folder,
+                  QString* whyNot) {
+  if (program.isEmpty()) return Refuse(whyNot, QStringLiteral("no program given"));
+  if (!folder.isEmpty() && !QFileInfo(folder).isDir())
+    return Refuse(whyNot, QStringLiteral("no folder ") + folder);
+  // A bare name is looked up in PATH here, so that a missing program is named as such (the
+  // process would only say that it failed to start).
+  if (!program.contains(u'/') && QStandardPaths::findExecutable(program).isEmpty())
+    return Refuse(whyNot, program + QStringLiteral(" is not installed (not found in PATH)"));
+  QProcess process;
+  process.setProgram(program);
+  process.setArguments(arguments);
+  process.setWorkingDirectory(folder);
+  if (process.startDetached()) return true;
+  return Refuse(whyNot, process.errorString());
 }
 
 bool MoveToTrash(const QString& path) {

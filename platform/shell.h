@@ -14,12 +14,14 @@ QString DocumentOpener();
 
 // Opens an existing local file or folder, or an http or https link, with the document opener.
 // Any other kind of link, a link without a host and a missing file are refused. True when the
-// opener started.
-bool OpenDocumentOrLink(const QString& target);
+// opener started; otherwise WhyNot, when given, gets the reason in a few English words.
+bool OpenDocumentOrLink(const QString& target, QString* whyNot = nullptr);
 
 // Starts Program (a path, or a name looked up in PATH) detached, with Arguments and the working
-// folder Folder (empty: the current one). True when the program started.
-bool StartProgram(const QString& program, const QStringList& arguments, const QString& folder);
+// folder Folder (empty: the current one). True when the program started; otherwise WhyNot, when
+// given, gets the reason.
+bool StartProgram(const QString& program, const QStringList& arguments, const QString& folder,
+                  QString* whyNot = nullptr);
 
 // Moves a file or folder to the desktop trash as the freedesktop.org trash layout
 // describes: the home trash ($XDG_DATA_HOME/Trash) when the item lies on the same file system,

@@ -9,6 +9,8 @@
 #include "ui/win_font.h"
 #include "ui/progress_runner_form.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
@@ -16,6 +18,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QTimer>
+#include <QWindow>
 
 #include <cmath>
 
@@ -131,6 +134,11 @@ void TDownloadForm::SetLines(const QString& line1, const QString& line2, const Q
 
 bool TDownloadForm::Download(const QString& folder, const QString& indexName, const TDataPacket& fileList) {
   TFileDownloader downloader(folder, indexName);
+  downloader_ = &downloader;
+  struct TUnderWay {
+    TFileDownloader*& downloader;
+    ~TUnderWay() { downloader = nullptr; }
+  } underWay{downloader_};
   fileCount_ = fileList.PacketCount();
   allFileBar_->setRange(0, fileCount_ + 1);
   allFileBar_->setValue(0);
@@ -144,17 +152,46 @@ bool TDownloadForm::Download(const QString& folder, const QString& indexName, co
   return result;
 }
 
+void TDownloadForm::Cancel() {
+  if (downloader_) downloader_->Cancel();
+}
+
+void TDownloadForm::closeEvent(QCloseEvent* event) {
+  if (!OnWayOut) {
+    TModalForm::closeEvent(event);
+    return;
+  }
+  event->ignore();
+  Guarded(OnWayOut);
+}
+
+void TDownloadForm::keyPressEvent(QKeyEvent* event) {
+  if (!EscapeToWayOut(event, OnWayOut)) TModalForm::keyPressEvent(event);
+}
+
 void TDownloadForm::OnProgress(TFileDownloader& downloader) { ShowProgress(downloader.FileNumber, downloader.Progress); }
+
+void TDownloadForm::ShowOverActiveWindow() {
+  // The window manager stacks a window over its owner: the owner is told as the open modal
+  // window (the splash, application-modal, would otherwise cover the dialog and take its keys),
+  // else the window the dialog was made for.
+  QWidget* over = QApplication::activeModalWidget();
+  if (over == this) over = nullptr;
+  if (!over) over = parentWidget() ? parentWidget()->window() : nullptr;
+  setWindowModality(Qt::ApplicationModal);
+  create();
+  if (QWindow* window = windowHandle())
+    window->setTransientParent(over ? over->windowHandle() : nullptr);
+  show();
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
+  activateWindow();
+}
 
 void TDownloadForm::ShowProgress(int fileNumber, const TTransferProgress& progress) {
   struct ProcessEvents {
     ~ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
   } processEvents;
-  if (!isVisible()) {
-    show();
-    // Over the window the job runs on, where the learner looks.
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
-  }
+  if (!isVisible()) ShowOverActiveWindow();
   fileNumber_ = fileNumber;
   progress_ = progress;
   refreshPending_ = true;
@@ -179,7 +216,9 @@ void TDownloadForm::RefreshProgress() {
 
 TDownloadDialog::TDownloadDialog(QWidget* owner)
     : ShowFailure([](const QString& text, bool hebrew) {
-        QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text, QMessageBox::Ok);
+        // Over the dialog, still up and modal, so that the window manager stacks it above.
+        QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text,
+                        QMessageBox::Ok, QApplication::activeModalWidget());
         box.setLayoutDirection(hebrew ? Qt::RightToLeft : Qt::LeftToRight);
         box.exec();
       }),
@@ -193,6 +232,10 @@ TDownloadDialog::TDownloadDialog(QWidget* owner)
 
 TDownloadDialog::~TDownloadDialog() = default;
 
+void TDownloadDialog::Cancel() {
+  if (form_) form_->Cancel();
+}
+
 QString TDownloadDialog::FailureText(bool hebrew) {
   return hebrew ? QString::fromUtf8("הורדת הקבצים נכשלה. אנא נסה שוב מאוחר יותר.")
                 : QStringLiteral("Download failed. Please try again later.");
@@ -201,7 +244,12 @@ QString TDownloadDialog::FailureText(bool hebrew) {
 bool TDownloadDialog::DownloadFilesWithProgress(const QString& folder, const QString& indexName,
                                                 const TDataPacket& fileList, const QString& line1,
                                                 const QString& line2, const QString& line3, bool hebrew) {
-  if (!form_) form_ = std::make_unique<TDownloadForm>(owner_);
+  if (!form_) {
+    form_ = std::make_unique<TDownloadForm>(owner_);
+    form_->OnWayOut = [this] {
+      if (WayOut) WayOut();
+    };
+  }
   form_->hide();
   // The always-on-top progress window the job runs in would cover the dialog: it stays hidden
   // while the dialog is up, and comes back afterwards as it does after a message box.
@@ -210,6 +258,7 @@ bool TDownloadDialog::DownloadFilesWithProgress(const QString& folder, const QSt
     QPointer<TProgressRunnerForm> progress;
     ~HideForm() {
       form->hide();
+      form->setWindowModality(Qt::NonModal);
       if (progress) progress->RestoreAfterMessage();
     }
   } hideForm{form_.get(), progressForm_};

@@ -1,7 +1,10 @@
 // The download dialog: runs the file-list downloader (net/file_downloader.h) over a server file
 // list while a small window shows which file of how many is loading, the kilobytes, the rate
-// and the time left. The window appears at the first progress report. A failed download is
-// fatal: the user is told, the application is asked to end, and the result is false.
+// and the time left. The window appears at the first progress report, over the window the
+// learner looks at (the splash during the first start), modal so that it has the keyboard. A
+// failed download is fatal: the user is told, the application is asked to end, and the result is
+// false. A caller may give a way out: Esc or the window manager's close on the dialog calls it,
+// and Cancel makes the download fail at once.
 #pragma once
 
 #include "net/flow_ui.h"
@@ -56,6 +59,8 @@ class TDownloadForm : public TModalForm {
   // Runs a downloader over Folder and IndexName for FileList, refreshing at each of its progress
   // reports; its result.
   bool Download(const QString& folder, const QString& indexName, const TDataPacket& fileList);
+  // Ends the download under way: its transfer stops and Download gives false.
+  void Cancel();
   void OnProgress(TFileDownloader& downloader);
   // At each progress report: shows the window (at the first), puts the running file number and
   // progress record into the labels and bars, and processes pending messages. A large file
@@ -65,6 +70,8 @@ class TDownloadForm : public TModalForm {
   void ShowProgress(int fileNumber, const TTransferProgress& progress);
   // Frame time of the labels and bars, in milliseconds (about 60 a second).
   static constexpr int kRefreshMs = 16;
+  // Called at Esc or the window manager's close while the window shows; none: Esc does nothing.
+  std::function<void()> OnWayOut;
 
   const TDownloadTexts& Texts() const { return texts_; }
   TTntLabel* FileCountLbl() const { return fileCountLbl_; }
@@ -72,8 +79,14 @@ class TDownloadForm : public TModalForm {
   QProgressBar* AllFileBar() const { return allFileBar_; }
   QProgressBar* CurrentFileBar() const { return currentFileBar_; }
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   TTntLabel* MakeLabel(const QString& name, int top);
+  // Shows the window modal over the open modal window, raised and active.
+  void ShowOverActiveWindow();
   // Puts the figures held back into the labels and bars.
   void RefreshProgress();
 
@@ -94,6 +107,7 @@ class TDownloadForm : public TModalForm {
   bool refreshPending_ = false;
   QElapsedTimer lastRefresh_;  // invalid until the first refresh of a download
   QTimer* refreshTimer_ = nullptr;  // shows held-back figures at the end of the frame
+  TFileDownloader* downloader_ = nullptr;  // the download under way
 };
 
 // DownloadFilesWithProgress over one download window, made on first use and kept.
@@ -114,6 +128,11 @@ class TDownloadDialog : public IFileListDownload {
   std::function<void(const QString& text, bool hebrew)> ShowFailure;
   // Asks the application to end (default: the application's event loops end with status 1).
   std::function<void()> Terminate;
+  // The way out of a download that does not move: Esc or the window manager's close on the
+  // dialog calls it (none: Esc does nothing, and a close only hides the window).
+  std::function<void()> WayOut;
+  // Ends the download under way: it fails as any failed download does.
+  void Cancel();
 
   // The window, once made.
   TDownloadForm* Form() const { return form_.get(); }

@@ -1,8 +1,8 @@
 #include "ui/message_form.h"
 
+#include "core/file.h"
 #include "core/zabkolex_strings.h"
 #include "platform/gui/window_helpers.h"
-#include "platform/shell.h"
 #include "ui/alpha_blend_form.h"
 #include "ui/anchors.h"
 #include "ui/component.h"
@@ -69,7 +69,7 @@ class TMeasureScope {
 }  // namespace
 
 TMessageForm::TMessageForm(TNManager* manager, const TZabkolexStrings& strings, QWidget* parent)
-    : TModalForm(parent, QStringLiteral("MessageForm")), LinkOpener(OpenDocumentOrLink), manager_(manager), strings_(strings) {
+    : TModalForm(parent, QStringLiteral("MessageForm")), LinkOpener(TFile::ShellOpen), manager_(manager), strings_(strings) {
   resize(kDesignWidth, kDesignHeight);
   setLayoutDirection(Qt::RightToLeft);
   setFont(WinFont(QStringLiteral("Arial"), 0, -15));

@@ -1,11 +1,13 @@
 #include "ui/modal_form.h"
 
 #include "platform/exception.h"
+#include "platform/exception_handler.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 
 namespace zabko {
@@ -49,6 +51,16 @@ void TModalForm::CenterOnScreen() {
   move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 }
 
+void TModalForm::keyPressEvent(QKeyEvent* event) {
+  if (closesOnEscape_ && loop_ && event->key() == Qt::Key_Escape &&
+      event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    SetModalResult(mrCancel);
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
 void TModalForm::closeEvent(QCloseEvent* event) {
   // Closing a modal window is cancelling it; the loop hides the window.
   if (loop_) {
@@ -57,6 +69,13 @@ void TModalForm::closeEvent(QCloseEvent* event) {
     return;
   }
   QWidget::closeEvent(event);
+}
+
+bool EscapeToWayOut(QKeyEvent* event, const std::function<void()>& wayOut) {
+  if (event->key() != Qt::Key_Escape || !wayOut) return false;
+  event->accept();
+  Guarded(wayOut);
+  return true;
 }
 
 }  // namespace zabko

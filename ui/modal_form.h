@@ -8,6 +8,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
+class QKeyEvent;
+
 namespace zabko {
 
 enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
@@ -37,12 +41,21 @@ class TModalForm : public QWidget {
   // Centres the window on the screen it is on.
   void CenterOnScreen();
 
+  // Escape cancels the window while it runs modally, as it answers the message boxes.
+  void SetClosesOnEscape(bool closes) { closesOnEscape_ = closes; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   int modalResult_ = mrNone;
+  bool closesOnEscape_ = false;
   QPointer<QEventLoop> loop_;
 };
+
+// Esc goes to the way out of a window waiting on a server when there is one: it is taken, and
+// the result is true; otherwise false (the window handles the key as it would).
+bool EscapeToWayOut(QKeyEvent* event, const std::function<void()>& wayOut);
 
 }  // namespace zabko

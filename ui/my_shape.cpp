@@ -17,7 +17,25 @@ QRect QtOutline(const QRect& area) { return area.adjusted(0, 0, -1, -1); }
 
 }  // namespace
 
-void DrawWinRectangle(QPainter& canvas, const QRect& area) { canvas.drawRect(QtOutline(area)); }
+void DrawWinRectangle(QPainter& canvas, const QRect& area) {
+  // The outline is filled as bands of the pen's width, not stroked: at a fractional scale factor
+  // (QT_SCALE_FACTOR=1.5) a stroked one-pixel line at every other position covers no screen
+  // pixel, while a filled rectangle always covers at least one.
+  const int pen = std::max(1, canvas.pen().width());
+  const QRect outer(area.x() - pen / 2, area.y() - pen / 2, area.width() + pen - 1, area.height() + pen - 1);
+  const QRect inner = outer.adjusted(pen, pen, -pen, -pen);
+  if (canvas.brush().style() != Qt::NoBrush && !inner.isEmpty()) canvas.fillRect(inner, canvas.brush());
+  if (canvas.pen().style() == Qt::NoPen) return;
+  const QColor colour = canvas.pen().color();
+  if (inner.isEmpty()) {
+    canvas.fillRect(outer, colour);  // a line, or a rectangle all outline
+    return;
+  }
+  canvas.fillRect(QRect(outer.left(), outer.top(), outer.width(), pen), colour);
+  canvas.fillRect(QRect(outer.left(), inner.bottom() + 1, outer.width(), pen), colour);
+  canvas.fillRect(QRect(outer.left(), inner.top(), pen, inner.height()), colour);
+  canvas.fillRect(QRect(inner.right() + 1, inner.top(), pen, inner.height()), colour);
+}
 
 void DrawWinRoundRect(QPainter& canvas, const QRect& area, int radiusX, int radiusY) {
   // The class library's corner values are the ellipse's full width and height.

@@ -79,7 +79,8 @@ class TRoundedPanel : public QWidget {
 };
 
 // A rectangle by the class library's drawing rule (left, top, right, bottom; the outline of a
-// 1-pixel pen inside it), drawn on Canvas as a rectangle, rounded rectangle or ellipse.
+// 1-pixel pen inside it), drawn on Canvas as a rectangle (its outline filled in the pen's colour,
+// the inside in the brush), rounded rectangle or ellipse.
 void DrawWinRectangle(QPainter& canvas, const QRect& area);
 void DrawWinRoundRect(QPainter& canvas, const QRect& area, int radiusX, int radiusY);
 void DrawWinEllipse(QPainter& canvas, const QRect& area);

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QProgressBar>
 #include <QThread>
 #include <QTimer>
@@ -27,6 +28,7 @@ bool TProgressRunnerForm::RunJob(int steps, const QString& caption, const TJob& 
   started_ = false;
   failed_ = false;
   completed_ = false;
+  wayOutTaken_ = false;
   error_ = nullptr;
   Bar()->setRange(0, qMax(steps, 0));
   Bar()->setValue(0);
@@ -77,13 +79,31 @@ void TProgressRunnerForm::showEvent(QShowEvent* event) {
   Guarded([this] { FormShow(); });
 }
 
+bool TProgressRunnerForm::TakeWayOut() {
+  if (!running_ || wayOutTaken_ || !WayOut) return false;
+  wayOutTaken_ = true;
+  const std::function<void()> wayOut = WayOut;
+  wayOut();
+  return true;
+}
+
 void TProgressRunnerForm::closeEvent(QCloseEvent* event) {
-  // The job cannot be stopped from outside; the window closes when it has ended.
+  // The window closes when the job has ended; a way out makes it end soon.
   if (running_) {
     event->ignore();
+    Guarded([this] { TakeWayOut(); });
     return;
   }
   TModalForm::closeEvent(event);
+}
+
+void TProgressRunnerForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && running_) {
+    event->accept();
+    Guarded([this] { TakeWayOut(); });
+    return;
+  }
+  TModalForm::keyPressEvent(event);
 }
 
 void TProgressRunnerForm::FormShow() {

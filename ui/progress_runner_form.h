@@ -8,12 +8,18 @@
 // the job ran to its end. A message box hides the window while it is open (HideForMessage /
 // RestoreAfterMessage) without ending or restarting the job. Subclasses build the window's look
 // and give the bar, the text line and the start timer's interval.
+//
+// A job cannot be stopped from outside, and the window ignores Esc and the window manager's
+// close, unless its caller gives a way out (WayOut, for work that waits on a server): then either,
+// during a run, calls it once for that run, and the caller makes the job's work fail at once so
+// that the job ends as its own failure does.
 #pragma once
 
 #include "net/flow_ui.h"
 #include "ui/modal_form.h"
 
 #include <exception>
+#include <functional>
 
 class QProgressBar;
 class QTimer;
@@ -42,6 +48,13 @@ class TProgressRunnerForm : public TModalForm, public IProgressRunner, public IP
   void HideForMessage();
   void RestoreAfterMessage();
 
+  // Called at Esc or the window manager's close during a run, once a run; none: both are ignored.
+  std::function<void()> WayOut;
+  // Takes the way out as those do; false when there is none or the run took it already.
+  bool TakeWayOut();
+  // Whether the run under way took the way out.
+  bool WayOutTaken() const { return running_ && wayOutTaken_; }
+
   bool Running() const { return running_; }
   QTimer* StartTimer() const { return startTimer_; }
 
@@ -56,6 +69,7 @@ class TProgressRunnerForm : public TModalForm, public IProgressRunner, public IP
 
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void FormShow();
@@ -68,6 +82,7 @@ class TProgressRunnerForm : public TModalForm, public IProgressRunner, public IP
   bool started_ = false;
   bool failed_ = false;
   bool completed_ = false;
+  bool wayOutTaken_ = false;
   bool visibleBeforeMessage_ = false;
   int messageDepth_ = 0;
   std::exception_ptr error_;

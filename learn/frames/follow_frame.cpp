@@ -22,6 +22,7 @@
 #include "ui/win_font.h"
 #include "ui/zabkolex_utils.h"
 
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -347,6 +348,25 @@ void TFollowFrm::LoadCaptions() {
   Central().AppType().StyleCaptionLabel(captionLbl_);
   // The title strip is fixed; a title longer than its label gets a smaller font.
   FitLabelFont(captionLbl_);
+  LocalizePickers();
+}
+
+void TFollowFrm::LocalizePickers() {
+  // The pickers and their calendars speak the interface's language whatever the system's locale
+  // is, and the calendar reads in the interface's direction (its popup is a window of its own,
+  // which takes no direction from the frame). Hebrew heads the day columns with the day's letter,
+  // as Hebrew calendars do: "יום א׳" fills a column of the popup to its edges.
+  const QLocale locale = leftToRight_ ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                      : QLocale(QLocale::Hebrew, QLocale::Israel);
+  for (QDateEdit* picker : {startDP_, testDP_}) {
+    picker->setLocale(locale);
+    QCalendarWidget* calendar = picker->calendarWidget();
+    calendar->setLocale(locale);
+    calendar->setFirstDayOfWeek(locale.firstDayOfWeek());  // taken from the system's at creation
+    calendar->setLayoutDirection(leftToRight_ ? Qt::LeftToRight : Qt::RightToLeft);
+    calendar->setHorizontalHeaderFormat(leftToRight_ ? QCalendarWidget::ShortDayNames
+                                                     : QCalendarWidget::SingleLetterDayNames);
+  }
 }
 
 }  // namespace zabko

@@ -65,6 +65,8 @@ class TFollowFrm : public QWidget {
   static constexpr int kLetterRoom = 24;
   TLanguagePack& FollowPack() const;
   void WriteDates();
+  // The date pickers in the interface's language and reading direction.
+  void LocalizePickers();
 
   TNManager* manager_;
   IFrameHost* host_;

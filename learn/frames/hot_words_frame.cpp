@@ -6,6 +6,7 @@
 #include "core/word_list.h"
 #include "core/zabkolex_strings.h"
 #include "learn/frames/frame_host.h"
+#include "learn/frames/text_fit.h"
 #include "net/zabkolex_central.h"
 #include "platform/registry_ini_file.h"
 #include "ui/form_loading.h"
@@ -21,6 +22,16 @@ namespace zabko {
 namespace {
 
 QString Text(const QString& key) { return Central().Strings().GetString(key); }
+
+// Sets a label's caption in its designed pixel height, then shrinks the font until every line
+// fits: four lines of long hot words need more than the words label's 64 px.
+void SetFittedCaption(TTntLabel* label, const QString& text, int pixels) {
+  QFont font = label->font();
+  font.setPixelSize(pixels);
+  label->setFont(font);
+  label->SetCaption(text);
+  FitLabelFont(label);
+}
 
 }  // namespace
 
@@ -62,6 +73,8 @@ THotWordsFrm::THotWordsFrm(QWidget* parent, TNManager* manager, IFrameHost* host
   totalLbl_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   totalLbl_->setFont(WinFont(QStringLiteral("Arial"), 0, 16, TFontStyle::Bold));
   loading.Finish();
+  wordsPixels_ = wordsLbl_->font().pixelSize();
+  totalPixels_ = totalLbl_->font().pixelSize();
 
   connect(wordsLbl_, &TTntLabel::OnClick, this, &THotWordsFrm::WordsLblClick);
   connect(title_.MiniBtn, &TNBase::OnClick, this, &THotWordsFrm::MiniBtnClick);
@@ -106,8 +119,10 @@ void THotWordsFrm::Refresh() {
   const TDataPacket* counts = packet_->PacketCount() > 0 ? packet_->GetPacket(0) : nullptr;
   if (counts && counts->IntegerCount() >= 2) {
     const qint64 total = qint64(counts->GetInteger(0)) + qint64(counts->GetInteger(1));
-    totalLbl_->SetCaption(Text(QStringLiteral("HotWordsFrm.TotalLbl.CaptionPre")) + GroupDigits(total) +
-                          Text(QStringLiteral("HotWordsFrm.TotalLbl.CaptionSuf")));
+    SetFittedCaption(totalLbl_,
+                     Text(QStringLiteral("HotWordsFrm.TotalLbl.CaptionPre")) + GroupDigits(total) +
+                         Text(QStringLiteral("HotWordsFrm.TotalLbl.CaptionSuf")),
+                     totalPixels_);
   } else {
     totalLbl_->SetCaption(QString());
   }
@@ -126,7 +141,7 @@ void THotWordsFrm::Refresh() {
   }
   if (!line.isEmpty()) line.chop(2);
   if (line.size() > kMaxLineLength) line = line.left(kMaxLineLength) + QStringLiteral("...");
-  wordsLbl_->SetCaption(line);
+  SetFittedCaption(wordsLbl_, line, wordsPixels_);
 }
 
 void THotWordsFrm::WordsLblClick() { host_->ShowStringList(Text(QStringLiteral("HotWordsFrm.ListCaption")), words_); }

@@ -55,6 +55,9 @@ class THotWordsFrm : public QWidget {
   TNFrameStatic* nFrameStatic1_;
   TLinkLabel2* wordsLbl_;
   TTntLabel* totalLbl_;
+  // The labels' designed pixel heights, from which each caption is fitted anew.
+  int wordsPixels_ = 0;
+  int totalPixels_ = 0;
 
   std::unique_ptr<TDataPacket> packet_;
   TWordItemList words_;

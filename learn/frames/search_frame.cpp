@@ -1,6 +1,7 @@
 #include "learn/frames/search_frame.h"
 
 #include "core/app_type_specific.h"
+#include "core/str.h"
 #include "core/word.h"
 #include "core/word_list.h"
 #include "core/zabkolex_strings.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStyle>
+#include <QTextOption>
 
 namespace zabko {
 
@@ -239,6 +241,14 @@ void TSearchFrm::ShowTranslation(const TWord* word) {
   } else if (QComboBox* box = CurrentBox(); box && !box->currentText().isEmpty()) {
     text = Text(QStringLiteral("NoSearchItem"));
   }
+  // The window's reading direction, unless the text's first strong letter reads the other way:
+  // the Hebrew pack's English meanings read left to right, "1." first, in either interface. The
+  // plain-text memo aligns only by an absolute alignment, so the side goes with the direction.
+  const bool rightToLeft = TWStr::ReadsRightToLeft(text, explainMemo_->layoutDirection() == Qt::RightToLeft);
+  QTextOption option = explainMemo_->document()->defaultTextOption();
+  option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+  option.setAlignment(Qt::AlignAbsolute | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+  explainMemo_->document()->setDefaultTextOption(option);
   explainMemo_->setPlainText(text);
   UpdateMemoScrollBar();
 }

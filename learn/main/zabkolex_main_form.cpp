@@ -67,6 +67,15 @@ void ShowQtBox(const QString& text) {
   box.exec();
 }
 
+// An unexpected error's message as its box shows it. The messages end with what failed (a
+// file's path, a name, a number), so one too long for the box keeps its start and its end.
+QString ErrorBoxMessage(const QString& whole) {
+  constexpr qsizetype kMaxLength = 160;
+  if (whole.size() <= kMaxLength) return whole;
+  constexpr qsizetype kHead = kMaxLength / 2;
+  return whole.left(kHead) + QChar(0x2026) + whole.right(kMaxLength - kHead - 1);
+}
+
 }  // namespace
 
 // Notices are held until the window is on screen: a box over an empty screen, its overlay
@@ -96,6 +105,24 @@ class TZabkolexMainForm::THeldNotices : public IMessageService {
   std::vector<TNotice> held_;
 };
 
+TZabkolexMainForm::TWayOutScope::TWayOutScope(TZabkolexMainForm& form, bool wholeStep)
+    : form_(form) {
+  form_.wayOutWholeStep_ = wholeStep;
+  form_.wayOutTaken_ = false;
+  const auto wayOut = [&form] { form.TakeWayOut(); };
+  form_.flowWindows_->Progress().WayOut = wayOut;
+  form_.flowWindows_->Download().WayOut = wayOut;
+  if (form_.splash_) form_.splash_->WayOut = wayOut;
+}
+
+TZabkolexMainForm::TWayOutScope::~TWayOutScope() {
+  form_.flowWindows_->Progress().WayOut = nullptr;
+  form_.flowWindows_->Download().WayOut = nullptr;
+  if (form_.splash_) form_.splash_->WayOut = nullptr;
+  form_.wayOutWholeStep_ = false;
+  form_.wayOutTaken_ = false;
+}
+
 TZabkolexMainForm::TZabkolexMainForm(TOptions options, QWidget* parent)
     : QWidget(parent), options_(std::move(options)) {
   if (options_.programFolder.isEmpty()) options_.programFolder = QCoreApplication::applicationDirPath();
@@ -106,8 +133,30 @@ TZabkolexMainForm::TZabkolexMainForm(TOptions options, QWidget* parent)
     };
   }
   if (!options_.plainBox) options_.plainBox = ShowQtBox;
-  BuildComponents();
+  try {
+    BuildComponents();
+  } catch (const Exception& e) {
+    // The skin cannot be read (a missing or damaged "Data.res"): nothing can be shown but a
+    // plain box.
+    FailBeforeFrames(ResourceFailureText(e.Message()));
+    return;
+  }
   FormCreate();
+}
+
+QString TZabkolexMainForm::ResourceFile() const {
+  return options_.programFolder + QStringLiteral("/Data.res");
+}
+
+QString TZabkolexMainForm::ResourceFailureText(const QString& message) const {
+  const QString file = ResourceFile();
+  return message.contains(file) ? message : message + QLatin1Char('\n') + file;
+}
+
+void TZabkolexMainForm::FailBeforeFrames(const QString& text) {
+  LogLine(text.toUtf8());
+  options_.plainBox(text);
+  Terminate();
 }
 
 TZabkolexMainForm::~TZabkolexMainForm() { FormDestroy(); }
@@ -150,6 +199,7 @@ void TZabkolexMainForm::FormCreate() {
     if (client.OwnsChannel) delete client.Channel;
     client.Channel = channel_ = channel.release();
     client.OwnsChannel = true;
+    channel_->Stopped = [this] { return wayOutTaken_ || flowWindows_->Progress().WayOutTaken(); };
     // The windows the flow works through, and the log-on dialog, exist before the flow.
     flowWindows_ = std::make_unique<TFlowWindows>(manager_, central_->Strings(), this);
     // A failed download ends the start-up as a failed start does; once the program ends
@@ -223,7 +273,10 @@ void TZabkolexMainForm::FormShow() {
   if (closing_) return;
 
   TraceLog("  PreLogonConnect");
-  flow_->ConnectToServer();
+  {
+    const TWayOutScope wayOut(*this, true);
+    flow_->ConnectToServer();
+  }
   if (closing_) return;
   if (flow_->MustClose) {
     exitMode_ = kExitStartFailed;
@@ -232,7 +285,10 @@ void TZabkolexMainForm::FormShow() {
   }
   TraceLog("  After MustClose");
   TraceLog("  Logon");
-  flow_->RunLoginDialog();
+  {
+    const TWayOutScope wayOut(*this, false);
+    flow_->RunLoginDialog();
+  }
   if (closing_) return;
   if (flow_->MustClose) {
     exitMode_ = kExitLogOnAbandoned;
@@ -244,6 +300,7 @@ void TZabkolexMainForm::FormShow() {
 
   TraceLog("  PostLogon");
   try {
+    const TWayOutScope wayOut(*this, true);
     flow_->UpdateDataFiles();
   } catch (...) {
     // A download that failed has ended the program and said so; a data file it left missing
@@ -292,8 +349,13 @@ void TZabkolexMainForm::SplashStep(int step) {
       framesCreated_ = true;
       CreateFrames();
       break;
-    case 1:
-      if (!flow_->UpdateLanguageFiles()) {
+    case 1: {
+      bool updated = false;
+      {
+        const TWayOutScope wayOut(*this, true);
+        updated = flow_->UpdateLanguageFiles();
+      }
+      if (!updated) {
         if (splash_) splash_->StepCallback = nullptr;
         // A failed download has told the learner and ended the program already.
         if (closing_) break;
@@ -303,10 +365,14 @@ void TZabkolexMainForm::SplashStep(int step) {
         Close();
       }
       break;
-    case 2:
-      // The letter buttons, and the language packs that take their clicks and load their words.
+    }
+    case 2: {
+      // The letter buttons, and the language packs that take their clicks and load their words;
+      // a word database that fails to load is fetched again, with the language files' way out.
+      const TWayOutScope wayOut(*this, true);
       letterFrm_->SetupLetters();
       break;
+    }
     case 3:
       searchFrm_->Setup(ScreenSize().height());
       ApplyLeftToRightToAll();
@@ -350,13 +416,14 @@ void TZabkolexMainForm::FormDestroy() {
 
 void TZabkolexMainForm::ApplicationEvents1Exception(const std::exception_ptr& error) {
   const QString whole = ExceptionMessage(error);
+  // The log keeps the message whole, whatever the box can show.
+  LogLine(whole.toUtf8());
   if (framesCreated_ && central_ && central_->Strings().HasString(QStringLiteral("AppError"))) {
-    const QString text = TWStr::Format(Text("AppError"), {whole.left(68)});
+    const QString text = TWStr::Format(Text("AppError"), {ErrorBoxMessage(whole)});
     flowWindows_->Messages().ShowMessageWithLinks(Text("ErrorDetection"), text, {Text("ContactUsLink")});
     if (!startupComplete_) Terminate();
     return;
   }
-  LogLine(whole.toUtf8());
   options_.plainBox(whole);
   Terminate();
 }
@@ -440,14 +507,11 @@ void TZabkolexMainForm::MoveWord(TWord& word, int fromStatus, int toStatus) {
 }
 
 void TZabkolexMainForm::OnAnswer(int languageCode, qint32 wordId, int status, bool removed) {
-  // A pack or word this program does not know, and a count already at 0, change nothing.
+  // The sorter reports a word marked and unmarked before a flush as a removal, so a count
+  // moves only when the word's known state really changed. A pack or word this program does not
+  // know changes nothing.
   TLanguagePack* pack = central_->PackByCode(languageCode);
-  if (!pack) return;
-  const TWord* word = pack->WordList().FindById(wordId);
-  if (!word) return;
-  const int letter = pack->GetLetterIndex(*word);
-  const int count = pack->GetCount(letter, status);
-  pack->SetCount(letter, status, removed ? count + 1 : qMax(0, count - 1));
+  if (!pack || !pack->ApplyMarkResult(wordId, status, !removed)) return;
   if (!login_ || !login_->isVisible()) pack->RefreshCounts(-2);
 }
 
@@ -598,7 +662,19 @@ void TZabkolexMainForm::ShowConnectionError() {
   flowWindows_->Messages().ShowMessageWithLinks(Text("ErrorDetection"), Text("ConnectionError"), {Text("HomepageURL")});
 }
 
-void TZabkolexMainForm::ShowInvalidServer() { options_.plainBox(QStringLiteral("Server is of invalid type.")); }
+void TZabkolexMainForm::ShowInvalidServer() {
+  // The program's own box, over the progress window of the version check, which hides while it
+  // is open, and with the keyboard.
+  quietMessages_->ShowMessageWithLinks(Text("ErrorDetection"),
+                                       QStringLiteral("Server is of invalid type."), {});
+}
+
+void TZabkolexMainForm::TakeWayOut() {
+  LogLine("The learner ended the server work under way");
+  if (wayOutWholeStep_) wayOutTaken_ = true;
+  if (channel_) channel_->AbortRequest();
+  flowWindows_->Download().Cancel();
+}
 
 // The frames' host.
 

@@ -25,6 +25,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <set>
 
 class QLabel;
 class QScrollArea;
@@ -121,6 +122,14 @@ class TZabkolexMainForm : public QWidget, public IMainWindowHooks, public IViewH
   // Ends the application now with exit status 1.
   void Terminate();
   void ApplicationEvents1Exception(const std::exception_ptr& error);
+  // A failure before the frames exist: the whole text logged and in a plain box, exit mode 1,
+  // and the application ends with status 1.
+  void FailBeforeFrames(const QString& text);
+  // The skin's resource database, "Data.res" in the program folder.
+  QString ResourceFile() const;
+  // The message of a failure to read the skin, with the resource database's path when the
+  // message does not name it.
+  QString ResourceFailureText(const QString& message) const;
 
   // Views and answers.
   bool LeaveView(bool force);
@@ -274,6 +283,26 @@ class TZabkolexMainForm : public QWidget, public IMainWindowHooks, public IViewH
   // named and sorted, after the "all subjects" entry.
   TSubjectItemList SubjectEntries(const std::function<void(const TWordList&, TSubjectCountList&)>& collect) const;
 
+  // The learner's way out of a step that waits on a server (the start-up's connection steps,
+  // the exit's upload and log-off): while a scope lives, Esc or the window manager's close on the
+  // splash, the progress window or the download dialog ends the request under way and the
+  // download (TakeWayOut), and the step's later requests fail at once, so that the step ends as
+  // its own failure does. A scope per run (the log-on dialog's jobs, each a new try) fails only
+  // the rest of the run in which the way out was taken.
+  class TWayOutScope {
+   public:
+    TWayOutScope(TZabkolexMainForm& form, bool wholeStep);
+    ~TWayOutScope();
+    TWayOutScope(const TWayOutScope&) = delete;
+    TWayOutScope& operator=(const TWayOutScope&) = delete;
+
+   private:
+    TZabkolexMainForm& form_;
+  };
+  void TakeWayOut();
+  bool wayOutWholeStep_ = false;
+  bool wayOutTaken_ = false;
+
   // Notices asked for while the first showing runs, before the window is on screen; shown over
   // the window from DelayedStart.
   class THeldNotices;
@@ -315,6 +344,9 @@ class TZabkolexMainForm : public QWidget, public IMainWindowHooks, public IViewH
   TNFrameStatic* nFrameStatic1_ = nullptr;
   QScrollArea* mainScrollBox_ = nullptr;
   QWidget* currentView_widget_ = nullptr;
+  // Keys pressed while the view had the focus and not released yet: only their releases reach
+  // the test window.
+  std::set<int> keysPressedInView_;
   QPointer<QWidget> dockedForm_;
   THeaderFrm* headerFrm_ = nullptr;
   TFotterFrm* fotterFrm_ = nullptr;

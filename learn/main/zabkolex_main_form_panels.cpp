@@ -182,6 +182,7 @@ void TZabkolexMainForm::BuildComponents() {
   currentView_widget_ = new QWidget;
   currentView_widget_->setObjectName(QStringLiteral("CurrentView"));
   currentView_widget_->setFocusPolicy(Qt::StrongFocus);
+  currentView_widget_->installEventFilter(this);
   mainScrollBox_->setWidget(currentView_widget_);
   loading.Finish();
 
@@ -218,10 +219,13 @@ void TZabkolexMainForm::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TZabkolexMainForm::keyReleaseEvent(QKeyEvent* event) {
-  // The keys of a practice or exam go to the test window while the view has the focus.
+  // The keys of a practice or exam go to the test window while the view has the focus. A key
+  // acts where it was pressed: the release of a key that a box took (and closed on) comes here
+  // once the box has gone, and is not the view's.
   const QWidget* focus = QApplication::focusWidget();
   const bool viewFocused = focus && (focus == currentView_widget_ || currentView_widget_->isAncestorOf(focus));
-  if ((currentView_ == 2 || currentView_ == 3) && testForm_ && viewFocused && !event->isAutoRepeat()) {
+  const bool pressedInView = !event->isAutoRepeat() && keysPressedInView_.erase(event->key()) > 0;
+  if ((currentView_ == 2 || currentView_ == 3) && testForm_ && viewFocused && pressedInView) {
     Guarded([&] { testForm_->KeyPressed(VirtualKeyOfQtKey(event->key())); });
     return;
   }
@@ -230,7 +234,9 @@ void TZabkolexMainForm::keyReleaseEvent(QKeyEvent* event) {
 
 void TZabkolexMainForm::changeEvent(QEvent* event) {
   // Activation and deactivation would restore a changed display mode; the mode never changes
-  // here.
+  // here. A window that another (a box) takes the keyboard from gets no releases of the keys
+  // pressed before.
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) keysPressedInView_.clear();
   QWidget::changeEvent(event);
 }
 
@@ -564,6 +570,11 @@ TSubjectItemList TZabkolexMainForm::SubjectEntries(
 
 bool TZabkolexMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == hintPnl_ && event->type() == QEvent::MouseButtonRelease) Guarded([this] { HintPnlClick(); });
+  // Seen before the scroll box around the view takes the arrow keys for itself.
+  if (watched == currentView_widget_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (!key->isAutoRepeat()) keysPressedInView_.insert(key->key());
+  }
   return QWidget::eventFilter(watched, event);
 }
 

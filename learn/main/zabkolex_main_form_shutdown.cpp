@@ -125,21 +125,31 @@ void TZabkolexMainForm::ShutDownSteps() {
   // After a signal, the uploads together (from the signal on) and then the log-off get a few
   // seconds each, and the exit page, meant for a learner who closes the program, does not open.
   if (signalEnd_ && channel_) channel_->SetDeadlineOnce(kSignalStepMs);
+  // Esc or the window manager's close on the progress window of the uploads or the log-off ends
+  // them: the answers stay in their file, and nothing more is sent.
+  const TWayOutScope wayOut(*this, true);
   LeaveView(true);
-  // Once the upload's time is up, a second try could not send anything.
-  if (!(signalEnd_ && channel_ && channel_->TimeIsUp())) flow_->UploadAnswersWithProgress();
+  // Once the upload's time is up, or the learner ended it, a second try could not send anything.
+  if (!(signalEnd_ && channel_ && channel_->TimeIsUp()) && !wayOutTaken_)
+    flow_->UploadAnswersWithProgress();
   if (signalEnd_ && channel_) channel_->SetDeadline(kSignalStepMs);
-  flow_->LogOffAtExit();
+  // The log-off runs in the progress window, where the learner can see it and end it.
+  if (central_->Client().IsLoggedOn() && !wayOutTaken_) {
+    flowWindows_->Progress().RunJob(1, Text("UpdateInfoAtServer"), [this](IProgress&) {
+      try {
+        flow_->LogOffAtExit();
+      } catch (...) {
+        RecordCaughtException(std::current_exception());
+        LogLine(("The log-off failed: " + ExceptionMessage(std::current_exception())).toUtf8());
+      }
+    });
+  }
   if (!signalEnd_) flow_->OpenExitPage();
 }
 
 void TZabkolexMainForm::SaveAnswersOnceLoggedOn() {
-  if (!loggedOn_) return;
-  try {
-    central_->AnswerHolder().SaveToFile(GetAnswersFileName());
-  } catch (const Exception& e) {
-    LogLine("The answers file could not be written: " + e.Message().toUtf8());
-  }
+  // A save that fails is told once and tried again at the next one; the answers stay queued.
+  if (loggedOn_) flow_->SaveAnswers(GetAnswersFileName());
 }
 
 void TZabkolexMainForm::ScheduleAnswersSave() {

@@ -1,7 +1,7 @@
 // What the main window puts between the connection flow and its boxes so that the program can
 // end cleanly at any moment: the message service of the flow, which shows no box during an end
-// asked for by a signal. The server client's channel that bounds such an end is
-// net/deadline_channel.h.
+// asked for by a signal. The server client's channel, which bounds such an end and ends the
+// requests of a step that the learner leaves, is net/deadline_channel.h.
 #pragma once
 
 #include "core/window_services.h"

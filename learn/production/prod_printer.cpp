@@ -304,7 +304,11 @@ void TProdPrinter::DrawCard(const TCard& card, int x, bool front, int width, int
   }
 }
 
-void TProdPrinter::DrawWrapped(int x, int width, bool rightToLeft, int& y, const QString& text, bool measureOnly) {
+void TProdPrinter::DrawWrapped(int x, int width, bool declaredRightToLeft, int& y, const QString& text,
+                               bool measureOnly) {
+  // A text in the other script than the pack declares (the Hebrew pack's English meanings) is laid
+  // out in its own reading order, so a numbered list reads "1. ..." from its start.
+  const bool rightToLeft = TWStr::ReadsRightToLeft(text, declaredRightToLeft);
   for (const QString& line : WrapText(text, width)) {
     const QSize extent = canvas_.TextExtent(line);
     const int h = extent.height();

@@ -101,8 +101,9 @@ class TProdPrinter {
   void PrintPages();
   void DrawPage(const TPage& page, bool front);
   void DrawCard(const TCard& card, int x, bool front, int width, int verticalOffset);
-  // Draws (or with MeasureOnly only measures) the text wrapped to Width upwards from Y.
-  void DrawWrapped(int x, int width, bool rightToLeft, int& y, const QString& text, bool measureOnly);
+  // Draws (or with MeasureOnly only measures) the text wrapped to Width upwards from Y, in the
+  // declared reading order unless the text's first strong letter reads the other way.
+  void DrawWrapped(int x, int width, bool declaredRightToLeft, int& y, const QString& text, bool measureOnly);
   int WrappedHeight(const QString& text, int width);
   void UseWordFont();
   void UseMeaningsFont();

@@ -9,6 +9,7 @@
 #include "ui/tnt_label.h"
 #include "ui/win_font.h"
 
+#include <QCloseEvent>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -82,6 +83,15 @@ TSplashForm::TSplashForm(TNManager* manager, const TZabkolexStrings& strings, bo
 void TSplashForm::showEvent(QShowEvent* event) {
   TModalForm::showEvent(event);
   if (!event->spontaneous()) Guarded([this] { TntFormShow(); });
+}
+
+void TSplashForm::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  if (WayOut) Guarded(WayOut);
+}
+
+void TSplashForm::keyPressEvent(QKeyEvent* event) {
+  if (!EscapeToWayOut(event, WayOut)) TModalForm::keyPressEvent(event);
 }
 
 void TSplashForm::TntFormShow() {

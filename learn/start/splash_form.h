@@ -40,6 +40,10 @@ class TSplashForm : public TModalForm {
 
   // The main window's loading steps, called with 0..3.
   std::function<void(int step)> StepCallback;
+  // The way out of a step that waits on a server: Esc or the window manager's close calls it.
+  // Without one, both are ignored: the splash ends by itself, and a close in between would leave
+  // the start-up without a window.
+  std::function<void()> WayOut;
 
   int Step() const { return step_; }
   QTimer* LoadTimer() const { return loadTimer_; }
@@ -50,6 +54,8 @@ class TSplashForm : public TModalForm {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   const TZabkolexStrings& strings_;

@@ -39,6 +39,14 @@ constexpr TColor kCaptionInk = 0x9F7829;
 constexpr TColor kRightGreen = 0x008000;
 constexpr TColor kWrongRed = 0x0000FF;
 
+// The side where the answers and definition lines start: beside the radio buttons, at the
+// interface's reading start. A label flips a plain left or right alignment for a text that runs
+// the other way (Hebrew meanings in a left-to-right panel, or in a right-to-left one), which would
+// put the answers at the far side of a wide panel: the side is given as absolute.
+Qt::Alignment ReadingStart(bool leftToRight) {
+  return (leftToRight ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute | Qt::AlignVCenter;
+}
+
 template <class T>
 T* Make(QWidget* parent, const char* name, int left, int top, int width, int height) {
   auto* control = new T(parent, QString::fromLatin1(name));
@@ -163,7 +171,7 @@ TSubTestForm::TSubTestForm(QWidget* parent, IViewHost& host, TNManager* manager,
   for (int i = 0; i < 4; ++i) {
     aLbl_[i] = Make<TTntLabel>(secondBkg_, kALbl[i], 16, 42 + 24 * i, 479, 19);
     aLbl_[i]->SetAutoSize(false);
-    aLbl_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    aLbl_[i]->setAlignment(ReadingStart(false));
     SetAnchors(aLbl_[i], TAnchorKind::Left | TAnchorKind::Top | TAnchorKind::Right);
     aBtn_[i] = MakeButton(secondBkg_, kABtn[i], manager, radioBtns_, 504, 45 + 24 * i, 13, 13, 0);
     aBtn_[i]->SetCanBeDown(true);
@@ -398,7 +406,7 @@ void TSubTestForm::ShowAnswers(bool even) {
     aLbl_[i]->setFont(f);
     aLbl_[i]->setLayoutDirection(kind_ == kKindUpsideDown && pack && !pack->IsRightToLeft() ? Qt::LeftToRight
                                                                                              : Qt::RightToLeft);
-    aLbl_[i]->setAlignment((leftToRight_ ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+    aLbl_[i]->setAlignment(ReadingStart(leftToRight_));
     aLbl_[i]->SetCaption(texts[i]);
     SetTag(aLbl_[i], i == right ? 1 : 0);
   }
@@ -531,7 +539,7 @@ void TSubTestForm::ShowDefinition(TWord* word) {
   lbl_[4]->SetCaption(QString());
   SplitTextToLabels(word ? word->MeaningsLine() : QString(), lbl_[0], lbl_[2], lbl_[1]);
   for (TTntLabel* l : lbl_) {
-    l->setAlignment((leftToRight_ ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+    l->setAlignment(ReadingStart(leftToRight_));
   }
   // Words carry no comment text; the example link shows when an example sound is named.
   if (word && (!word->ExampleSound1.Name.isEmpty() || !word->ExampleSound2.Name.isEmpty())) {
@@ -832,7 +840,7 @@ void TSubTestForm::ApplyLeftToRight() {
     w->setLayoutDirection(Qt::LeftToRight);
   MirrorChildren(secondBkg_, true);
   MirrorChildren(firstBkgrd_, true);
-  for (TTntLabel* l : aLbl_) l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  for (TTntLabel* l : aLbl_) l->setAlignment(ReadingStart(true));
   SetAnchors(nextLbl_, TAnchorKind::Right | TAnchorKind::Bottom);
   SetAnchors(nextLbl2_, TAnchorKind::Right | TAnchorKind::Bottom);
   SetAnchors(timeLbl_, TAnchorKind::Top | TAnchorKind::Right);
@@ -862,6 +870,7 @@ void ShowWordCard(TWord* word, const TSubTestForm::TEventCallback& callback, IVi
   card->MakeWordClickable();
   card->SetEventCallback(callback);
   card->shown_ = false;
+  card->SetClosesOnEscape(true);
   card->CenterOnScreen();
   card->ShowModal();
 }

@@ -22,7 +22,9 @@
 #include "ui/win_color.h"
 #include "ui/win_font.h"
 
+#include <QCoreApplication>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace zabko {
 
@@ -38,6 +40,7 @@ TWordSummary::TWordSummary(QWidget* parent, IViewHost& host, TNManager* manager)
     : TModalForm(parent, QStringLiteral("WordSummary")), host_(host), manager_(manager) {
   resize(589, 438);
   setMinimumSize(589, 438);
+  SetClosesOnEscape(true);
   setLayoutDirection(Qt::RightToLeft);
   SetBackgroundColor(this, 0xF3ECD9);
   setAutoFillBackground(true);
@@ -191,6 +194,16 @@ void TWordSummary::resizeEvent(QResizeEvent* event) {
   TModalForm::resizeEvent(event);
   scrollBar_->setGeometry(host_.IsLeftToRight() ? 0 : width() - 17, 0, 17, height());
   Guarded([this] { LayoutRows(); });
+}
+
+void TWordSummary::wheelEvent(QWheelEvent* event) {
+  // A new event, not the window system's own: it goes to the scroll bar alone and never comes
+  // back here when the bar is at its end.
+  QWheelEvent forwarded(scrollBar_->mapFrom(this, event->position()), event->globalPosition(),
+                        event->pixelDelta(), event->angleDelta(), event->buttons(),
+                        event->modifiers(), event->phase(), event->inverted(), event->source());
+  QCoreApplication::sendEvent(scrollBar_, &forwarded);
+  event->accept();
 }
 
 void TWordSummary::LayoutRows() {

@@ -66,6 +66,8 @@ class TWordSummary : public TModalForm {
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // The wheel anywhere over the window scrolls the rows as it scrolls the scroll bar.
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   void CreateRows();

@@ -4,7 +4,7 @@
 # server over BUILD_DIR's demo data on free ports (further options its own, "--database FILE")
 # and sets $port and $server. The server, the window manager and $program (when the script
 # sets it) are stopped at the end.
-BUILD_DIR=${BUILD_DIR:-build}
+. scripts/lib/build.sh
 if [ -z "${ZABKO_IN_XVFB:-}" ]; then
   export ZABKO_IN_XVFB=1
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"

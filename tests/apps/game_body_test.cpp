@@ -3,7 +3,9 @@
 
 #include "platform/single_instance.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
@@ -94,6 +96,13 @@ TEST(GameBodyTest, NoServerKnownEndsQuietly) {
   EXPECT_EQ(start.status, 0);
   EXPECT_FALSE(start.windowMade);
   EXPECT_TRUE(start.messages.isEmpty());
+}
+
+// The window manager shows the program's own icon, not its generic one, on the game's windows.
+TEST(GameBodyTest, TheGameSetsTheProgramsIconForItsWindows) {
+  QApplication::setWindowIcon(QIcon());
+  RunGame({"Zabkoplay"});
+  EXPECT_FALSE(QApplication::windowIcon().availableSizes().isEmpty());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "devserver/dev_server.h"
 #include "learn/views/filter_form.h"
 #include "learn/frames/follow_frame.h"
+#include "learn/frames/letter_frame.h"
 #include "learn/start/login.h"
 #include "learn/production/prod_form.h"
 #include "learn/views/sub_test_form.h"
@@ -301,6 +302,28 @@ TEST_P(LayoutWalkTest, EveryViewFitsItsTextsAndKeepsItsControlsApart) {
       {"production_print", [](TZabkolexMainForm& w) { w.PrintBtnClick(); }},
       {"production_player", [](TZabkolexMainForm& w) { w.PlayerBtnClick(); }},
       {"production_cd", [](TZabkolexMainForm& w) { w.CDBtnClick(); }},
+      // The other pack: English words with Hebrew meanings, and its hot words.
+      {"other_pack_home",
+       [](TZabkolexMainForm& w) {
+         w.HomeBtnClick();
+         w.LetterFrame()->SwitchBtnClick();
+       }},
+      {"other_pack_practice_answers",
+       [](TZabkolexMainForm& w) {
+         w.TestBtnClick();
+         w.TestForm()->StartTest();
+         w.TestForm()->UpperForm()->KnowBtnClick();
+       }},
+      {"other_pack_practice_definition",
+       [](TZabkolexMainForm& w) {
+         TTestForm& test = *w.TestForm();
+         TSubTestForm* form = test.UpperForm();
+         form->AnswerBtnClick(1);
+         form->CheckAnswerBtnClick();
+         form->NextLbl2Click();
+         FinishSlide(test);
+         test.UpperForm()->DontKnowBtnClick();
+       }},
   };
   QStringList faults = Walk(views);
   faults.removeDuplicates();

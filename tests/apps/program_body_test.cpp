@@ -5,6 +5,7 @@
 #include "learn/views/filter_form.h"
 #include "learn/frames/footer_frame.h"
 #include "learn/frames/header_frame.h"
+#include "learn/frames/letter_frame.h"
 #include "learn/start/login.h"
 #include "learn/views/options_form.h"
 #include "learn/views/test_form.h"
@@ -25,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -57,7 +59,7 @@ struct TScreen {
   }
 };
 
-class ProgramTest : public test::FlowTest {
+class ProgramTest : public test::ProgramRunTest {
  protected:
   struct TStep {
     std::function<bool(TScreen&)> when;
@@ -65,20 +67,13 @@ class ProgramTest : public test::FlowTest {
   };
 
   void SetUp() override {
-    FlowTest::SetUp();
-    EndRun();  // the program makes its own central object
-    savedRuntime_ = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
-    savedOpener_ = DocumentOpener();
-    SetDocumentOpener("/bin/true");
+    ProgramRunTest::SetUp();
     SetLogOn(kUser, kPassword);
   }
   void TearDown() override {
-    SetDocumentOpener(savedOpener_);
-    qputenv("XDG_RUNTIME_DIR", savedRuntime_);
     SetTraceLevel(0);
     CloseLog();
-    FlowTest::TearDown();
+    ProgramRunTest::TearDown();
   }
 
   static TRegistryIniFile Settings() { return TRegistryIniFile("Software\\Kestrani\\Zabkolex"); }
@@ -159,9 +154,6 @@ class ProgramTest : public test::FlowTest {
   }
   int Count(const QByteArray& method) const { return int(Requests(method).size()); }
 
-  QTemporaryDir runtime_;
-  QByteArray savedRuntime_;
-  QString savedOpener_;
   size_t stepsDone = 0;
   int actsRunning_ = 0;  // step actions that have not returned yet
   int hungMs_ = 60000;   // a run still going after this long has hung
@@ -172,6 +164,8 @@ class ProgramTest : public test::FlowTest {
 TEST_F(ProgramTest, NewUserStartsWithTraceLinesAndClosingAsksUploadsLogsOffAndWritesTheDataFile) {
   const int status = Run(
       {EnterInLogin(), AnswerBox("TimeToStudyLetter"), AnswerBox("SwitchLangNotice"), WhenStarted([](TScreen& s) {
+         // The window manager shows the program's own icon on its windows.
+         EXPECT_FALSE(s.window.windowIcon().availableSizes().isEmpty());
          s.window.AddAnswer(s.window.CurrentLanguagePack()->WordList().GetWord(0)->Id, kAnswerRight, nullptr);
          s.window.GamesBtnClick();
          s.window.Close();
@@ -344,11 +338,7 @@ TEST_F(ProgramTest, SorterMarksGoUpOnLeavingItsViewAndTheSummaryHandsItsListToPr
 // Enough words under one letter for a whole practice.
 class ProgramPracticeTest : public ProgramTest {
  protected:
-  QStringList HebrewWords() const override {
-    QStringList words = ProgramTest::HebrewWords();
-    for (int i = 1; i <= 30; ++i) words << QString::fromUtf8("אב") + QString::number(i);
-    return words;
-  }
+  QStringList HebrewWords() const override { return WithPracticeWords(ProgramTest::HebrewWords()); }
 };
 
 TEST_F(ProgramPracticeTest, LeavingAPracticeInProgressAsksAndARefusalKeepsItsViewAndButton) {
@@ -397,6 +387,109 @@ TEST_F(ProgramPracticeTest, LeavingAPracticeInProgressAsksAndARefusalKeepsItsVie
   EXPECT_TRUE(seen.exam);
   EXPECT_TRUE(seen.examIntro);
   EXPECT_EQ(boxTexts.size(), 5);  // the letter to study, the language notice, two questions, the exit question
+}
+
+// A letter of 14 words (ו), eight to a page: at log-on one word of page 2 is already marked
+// known on the server (status 1) and another is partly known (status 2).
+class ProgramSorterTest : public ProgramTest {
+ protected:
+  static constexpr int kLetter = 5;  // ו
+  static constexpr int kWords = 14;
+  static constexpr qint32 kFirstId = 10004;  // after the three base words
+  QStringList HebrewWords() const override {
+    QStringList words = ProgramTest::HebrewWords();
+    for (int i = 0; i < kWords; ++i) words << QString::fromUtf8("ו") + QChar(0x05D0 + i);
+    return words;
+  }
+  void SetUp() override {
+    ProgramTest::SetUp();
+    WithStore([this](dev::TDevStore& store) {
+      store.SetWordState(userKey_, kHebrew, kFirstId + 12, {1, true});
+      store.SetWordState(userKey_, kHebrew, kFirstId + 11, {2, false});
+    });
+  }
+};
+
+// The counts the letters bar shows after the sorter is left, against the lists those counts
+// open (the server's words of the letter in each status) and the sorter's own unmarked words.
+// Each way of marking runs in turn on the same letter, so a count that drifts stays wrong.
+TEST_F(ProgramSorterTest, CountsShownAfterLeavingEqualTheListsAfterEveryWayOfMarking) {
+  using TAct = std::function<void(TFilterForm&)>;
+  const auto toggle = [](std::initializer_list<int> rows) {
+    return [rows](TFilterForm& sorter) {
+      for (int row : rows) sorter.MarkClicked(sorter.Row(row));
+    };
+  };
+  struct TCase {
+    const char* name;
+    TAct act;
+  } const cases[] = {
+      {"mark and unmark one word", toggle({0, 0})},
+      {"mark all then unmark all", [](TFilterForm& sorter) {
+         sorter.MarkAllBtnClick();
+         sorter.MarkAllBtnClick();
+       }},
+      {"mix over two pages", [&](TFilterForm& sorter) {
+         toggle({0, 1, 2, 3, 4, 5, 5})(sorter);  // five marked, one marked and unmarked
+         sorter.NextBtnClick();
+         toggle({0, 1, 1, 1, 3, 4})(sorter);  // three marked, the word known at log-on unmarked
+         sorter.PrevBtnClick();
+         toggle({0, 6, 6})(sorter);  // the first unmarked again
+       }},
+      {"unmark all of a page with marked words", [](TFilterForm& sorter) {
+         sorter.MarkAllBtnClick();  // marks the three unmarked ones too
+         sorter.MarkAllBtnClick();
+       }},
+  };
+  struct TSeen {
+    std::string name;
+    QStringList shown;  // the box: not known, partly known, known, total
+    QStringList listed;  // the sizes of the lists those counts open
+    int unmarked = -1;   // the sorter's words of the letter without the known mark
+  };
+  std::vector<TSeen> seen;
+  const int status = Run(
+      {EnterInLogin(), AnswerBox("TimeToStudyLetter"), AnswerBox("SwitchLangNotice"), WhenStarted([&](TScreen& s) {
+         TLanguagePack* pack = s.window.CurrentLanguagePack();
+         const auto look = [&](const char* name) {
+           pack->ClickLetter(kLetter);
+           TSeen now{name, {}, {}, -1};
+           for (const char* label : {"NoLbl", "PartialLbl", "YesLbl", "TotalLbl"})
+             now.shown << s.window.LetterFrame()->findChild<TTntLabel*>(label)->Caption();
+           for (auto [lowest, highest] : {std::pair{0, 0}, {1, 1}, {2, 2}, {0, 2}}) {
+             QStringList list;
+             s.window.AppCentral().Client().GetFilterList2(list, kLetter, kLetter, quint8(lowest),
+                                                           quint8(highest), kHebrew);
+             now.listed << QString::number(list.size());
+           }
+           TWordItemList unmarked;
+           pack->AddWordsOfLetters(unmarked, kLetter, kLetter, true);
+           now.unmarked = int(unmarked.size());
+           seen.push_back(now);
+         };
+         look("at log-on");
+         for (const TCase& c : cases) {
+           s.window.FilterBtnClick();
+           pack->ClickLetter(kLetter);
+           TFilterForm* sorter = s.window.FilterForm();
+           sorter->FirstPageBtnClick();
+           c.act(*sorter);
+           s.window.HomeBtnClick();
+           look(c.name);
+         }
+         s.window.Close();
+       }),
+       AnswerBox("DoYouWantToExit")});
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(seen.size(), std::size(cases) + 1);
+  for (const TSeen& now : seen) {
+    SCOPED_TRACE(now.name);
+    EXPECT_EQ(now.shown, now.listed);
+    EXPECT_EQ(now.shown.value(3), QString::number(now.unmarked));
+  }
+  EXPECT_EQ(seen.front().shown, (QStringList{"12", "0", "1", "13"}));
+  // Marked at the end: three words of page 2; the word known at log-on is not.
+  EXPECT_EQ(seen.back().shown, (QStringList{"10", "1", "0", "11"}));
 }
 
 // A burst of answers (a sorter's flush of many marks) goes to the answers file in one write
@@ -455,6 +548,75 @@ TEST_F(ProgramTest, AFailedDataFileDownloadEndsWithStatusOneBeforeTheFirstView) 
   EXPECT_FALSE(log.contains("FormShow end")) << "the first showing went on after the failure";
   // A failed start runs no shut-down steps.
   EXPECT_EQ(Count("LogOff"), 0);
+}
+
+// The whole program with its data folder ($XDG_DATA_HOME) on a tmpfs that a first run filled
+// and that then cannot take a byte more, or became read-only: the learner logs on, answers 5
+// questions and leaves. One box says, with the folder's whole path, that the answers cannot be
+// kept on this computer; the answers reach the server once; the program logs off and ends with 0.
+// (Enough words for 5 answers to different words.)
+class ProgramDataFolderTest : public ProgramPracticeTest {
+ protected:
+  void RunOnSpoiledDataFolder(const std::function<bool(test::TinyFileSystem&)>& spoil,
+                              const char* reason) {
+    test::TinyFileSystem disk(dir_.path() + "/data", 4 << 20);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why().toStdString();
+    ASSERT_EQ(Run({EnterInLogin(), AnswerBox("TimeToStudyLetter"), AnswerBox("SwitchLangNotice"),
+                   WhenStarted([](TScreen& s) { s.window.Close(); }),
+                   AnswerBox("DoYouWantToExit")}),
+              0);
+    const QString folder = QDir::cleanPath(UserDataPath(""));
+    ASSERT_TRUE(QFileInfo(folder).isDir());
+    ASSERT_TRUE(spoil(disk));
+    server_->ClearLog();
+    boxTexts.clear();
+
+    std::vector<qint32> answered;
+    QElapsedTimer sinceAnswers;
+    const int status = Run({EnterInLogin(), AnswerBox("AnswersNotKept"),
+                            AnswerBox("SwitchLangNotice"),
+                            WhenStarted([&](TScreen& s) {
+                              const TWordList& words = s.window.CurrentLanguagePack()->WordList();
+                              for (int i = 0; i < 5; ++i) {
+                                answered.push_back(words.GetWord(i)->Id);
+                                s.window.AddAnswer(answered.back(),
+                                                   i % 2 ? kAnswerWrong : kAnswerRight, nullptr);
+                              }
+                              sinceAnswers.start();
+                            }),
+                            // The save a second later fails again and is not told again.
+                            {[&](TScreen& s) {
+                               return sinceAnswers.isValid() && sinceAnswers.elapsed() > 1500 &&
+                                      !s.Box();
+                             },
+                             [](TScreen& s) { s.window.Close(); }},
+                            AnswerBox("DoYouWantToExit")});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(stepsDone, 6u);
+    ASSERT_EQ(boxTexts.size(), 3) << boxTexts.join(" | ").toStdString();
+    const auto compact = [](QString text) { return text.remove(' '); };
+    EXPECT_TRUE(compact(boxTexts[0]).contains(compact(folder)))
+        << boxTexts[0].toStdString() << " lacks " << folder.toStdString();
+    EXPECT_TRUE(compact(boxTexts[0]).contains(compact(TextOf(reason))));
+    ASSERT_EQ(Count("UpdateWords"), 1);
+    const TDataPacket& batch = *Requests("UpdateWords")[0].arguments;
+    ASSERT_EQ(batch.PacketCount(), 5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(batch.GetPacket(i)->GetInteger(1), answered[size_t(i)]);
+    qint64 counted = 0;
+    WithStore([&](dev::TDevStore& store) { counted = store.Counter("answers"); });
+    EXPECT_EQ(counted, 5);
+    EXPECT_EQ(Count("LogOff"), 1);
+    EXPECT_TRUE(plainBoxes.isEmpty()) << plainBoxes.join("; ").toStdString();
+  }
+};
+
+TEST_F(ProgramDataFolderTest, OnAFullDiskTheAnswersReachTheServerAndTheProgramEndsWell) {
+  RunOnSpoiledDataFolder([](test::TinyFileSystem& disk) { return disk.Fill(); }, "DiskFullReason");
+}
+
+TEST_F(ProgramDataFolderTest, InAReadOnlyDataFolderTheLearnerLogsOnAnswersAndLogsOff) {
+  RunOnSpoiledDataFolder([](test::TinyFileSystem& disk) { return disk.MakeReadOnly(); },
+                         "NotWritableReason");
 }
 
 // The texts on Qt's own message box buttons and folder picker.

@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstring>
 #include <csignal>
 #include <functional>
 #include <numeric>
@@ -42,8 +43,17 @@ class ProgramProcessTest : public test::FlowTest, protected test::TScriptedProce
     FlowTest::TearDown();
   }
 
-  void Start(int answers) {
-    ASSERT_TRUE(StartProgram(QStringLiteral(ZABKO_SCRIPTED_PROGRAM), {"--answers", QString::number(answers)}));
+  // Folder: the program folder, where "Data.res" is looked for (none: the build's).
+  void Start(int answers, const QString& folder = QString()) {
+    QStringList arguments{"--answers", QString::number(answers)};
+    if (!folder.isEmpty()) arguments << "--program-folder" << folder;
+    ASSERT_TRUE(StartProgram(QStringLiteral(ZABKO_SCRIPTED_PROGRAM), arguments));
+  }
+  // The downloads of the file of that name.
+  int Fetches(const QByteArray& name) const {
+    int n = 0;
+    for (const dev::TLoggedRequest& r : Requests("GET")) n += r.arguments->GetString(0) == name;
+    return n;
   }
   QStringList Boxes() const { return lines_.filter(QRegularExpression("^(box|plain box): ")); }
 
@@ -88,6 +98,50 @@ class ProgramProcessTest : public test::FlowTest, protected test::TScriptedProce
   QByteArray savedRuntime_;
 };
 
+// A word database that an earlier run downloaded, damaged on disk since: the program fetches it
+// once more and starts as usual. One that the server hands out damaged ends the start with a
+// box that names the file, which the log names too.
+TEST_F(ProgramProcessTest, ADamagedWordDatabaseIsFetchedOnceMore) {
+  StartRun();
+  ASSERT_TRUE(flow_->UpdateLanguageFiles());
+  const QString words = DataPath("ClientPsyHebrew.dat");
+  EndRun();
+  QFile file(words);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  const QByteArray good = file.readAll();
+  ASSERT_TRUE(file.resize(good.size() / 2));
+  file.close();
+  server_->ClearLog();
+
+  Start(0);
+  ASSERT_TRUE(WaitForLine("added 0")) << lines_.join("\n").toStdString();
+  EXPECT_EQ(Boxes().filter("ClientPsyHebrew"), QStringList{});
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), good);
+  EXPECT_EQ(Fetches("ClientPsyHebrew.dat"), 1);
+  Signal(SIGTERM);
+  EXPECT_TRUE(program_.waitForFinished(15000));
+}
+
+TEST_F(ProgramProcessTest, AWordDatabaseThatStillFailsIsNamedInTheBoxAndTheLog) {
+  TRegistryIniFile("Software\\Kestrani\\Zabkolex").WriteBool("Main", "UseLog", true);
+  server_->WithState([&](dev::TDevProtocol& p) {
+    p.Files().Add(dev::TFileList::PreDownload, "ClientPsyHebrew.dat", "cut sho");
+  });
+  Start(0);
+  ASSERT_TRUE(program_.waitForFinished(30000));
+  ReadLines();
+  EXPECT_EQ(program_.exitCode(), 1);
+  EXPECT_EQ(Fetches("ClientPsyHebrew.dat"), 2) << "fetched once more, then no more";
+  const QString words = dir_.path() + "/data/Kestrani Zabkolex/ClientPsyHebrew.dat";
+  ASSERT_EQ(Boxes().size(), 1) << lines_.join("\n").toStdString();
+  EXPECT_TRUE(Boxes()[0].contains("Failed to load file " + words)) << Boxes()[0].toStdString();
+  QFile log(dir_.path() + "/data/Kestrani Zabkolex/MainLog.txt");
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QByteArray logged = log.readAll();
+  EXPECT_EQ(logged.count(("Failed to load file " + words).toUtf8()), 2) << logged.constData();
+}
+
 // A learner answers, and a second later the program is killed (a crash, a power cut): the
 // answers file holds every answer.
 TEST_F(ProgramProcessTest, AnswersReachTheirFileWithinASecondAndSurviveAKill) {
@@ -120,6 +174,55 @@ TEST_F(ProgramProcessTest, RepeatedSignalsEndTheProgramOnceWithStatusZero) {
   EXPECT_EQ(Received(), Numbers(12));
   EXPECT_EQ(Requests("LogOff").size(), 1u);
   EXPECT_TRUE(InAnswersFile().empty());
+}
+
+// A missing or damaged "Data.res": the program cannot show a window of its own, so it tells the
+// whole message, with the file's path, in a plain box and ends with status 1, not a crash.
+TEST_F(ProgramProcessTest, AMissingOrDamagedResourceFileEndsWithAPlainBoxAndStatusOne) {
+  QFile real(QStringLiteral(ZABKO_DATA_OUT) + "/Data.res");
+  ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+  const QByteArray whole = real.readAll();
+  // The blobs start after the directory; spoiled, every picture has an unknown kind.
+  qint32 count = 0;
+  std::memcpy(&count, whole.constData(), 4);
+  qsizetype blobs = 4;
+  for (qint32 i = 0; i < count; ++i) {
+    qint32 length = 0;
+    std::memcpy(&length, whole.constData() + blobs, 4);
+    blobs += 4 + length + 4;
+  }
+  QByteArray spoiled = whole;
+  for (qsizetype i = blobs; i < spoiled.size(); ++i)
+    spoiled[i] = static_cast<char>(spoiled[i] * 7 + 13);
+  const struct {
+    const char* name;
+    bool present;
+    QByteArray content;
+  } cases[] = {
+      {"missing", false, {}},
+      {"cut in its directory", true, whole.left(100)},
+      {"pictures spoiled", true, spoiled},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir folder;
+    const QString file = folder.filePath("Data.res");
+    if (c.present) {
+      QFile out(file);
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+      out.write(c.content);
+    }
+    lines_.clear();
+    Start(0, folder.path());
+    ASSERT_TRUE(program_.waitForFinished(20000));
+    ReadLines();
+    if (program_.bytesAvailable() > 0) lines_ << QString::fromUtf8(program_.readAll()).trimmed();
+    const QString output = lines_.join("\n");
+    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(program_.exitCode(), 1);
+    EXPECT_EQ(Boxes().size(), 1) << output.toStdString();
+    EXPECT_TRUE(output.contains(file)) << output.toStdString();
+  }
 }
 
 // SIGTERM while an upload waits for the server's reply: during the shut-down's own upload (a

@@ -6,8 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/mount.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -27,6 +31,40 @@ QString FixturePath(const QString& name) {
 #else
   return name;
 #endif
+}
+
+TinyFileSystem::TinyFileSystem(const QString& folder, qint64 bytes)
+    : folder_(QFile::encodeName(folder)) {
+  QDir().mkpath(folder);
+  const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
+  const unsigned long flags = MS_NOSUID | MS_NODEV;
+  if (::mount("zabko-test", folder_.constData(), "tmpfs", flags, options.constData()) != 0)
+    why_ = QStringLiteral("cannot mount a tmpfs at %1: %2 (the test needs root)")
+               .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+TinyFileSystem::~TinyFileSystem() {
+  // Detached at once, even while a file on it is still open.
+  if (Mounted()) ::umount2(folder_.constData(), MNT_DETACH);
+}
+
+bool TinyFileSystem::Fill() {
+  const QByteArray filler = folder_ + "/filler";
+  const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  static const char zeros[65536] = {};
+  ssize_t n = 0;
+  do {
+    n = ::write(fd, zeros, sizeof zeros);
+  } while (n > 0 || (n < 0 && errno == EINTR));
+  const bool full = n < 0 && errno == ENOSPC;
+  ::close(fd);
+  return full;
+}
+
+bool TinyFileSystem::MakeReadOnly() {
+  const unsigned long flags = MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV;
+  return ::mount(nullptr, folder_.constData(), nullptr, flags, nullptr) == 0;
 }
 
 size_t HeapBytesInUse() {

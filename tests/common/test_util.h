@@ -53,6 +53,30 @@ class FileSizeCap {
   void (*savedHandler_)(int) = nullptr;
 };
 
+// A tmpfs of its own mounted at Folder (made when missing) while it lives, for tests of a full
+// disk or a read-only folder as a learner meets them. Mounting needs root (CAP_SYS_ADMIN); Why()
+// says what failed, for GTEST_SKIP. Root writes through file modes, so a folder that root cannot
+// write must be a read-only mount.
+class TinyFileSystem {
+ public:
+  TinyFileSystem(const QString& folder, qint64 bytes);
+  ~TinyFileSystem();
+  TinyFileSystem(const TinyFileSystem&) = delete;
+  TinyFileSystem& operator=(const TinyFileSystem&) = delete;
+
+  bool Mounted() const { return why_.isEmpty(); }
+  const QString& Why() const { return why_; }
+  // Fills what is left with one file ("filler"), so that writing data fails (ENOSPC); creating
+  // an empty file still works, as on a real full disk. Returns whether it is full.
+  bool Fill();
+  // Remounts it read-only (EROFS for every write). Returns whether that worked.
+  bool MakeReadOnly();
+
+ private:
+  QByteArray folder_;
+  QString why_;
+};
+
 // Counts the complete rewrites of one file (a temporary file renamed over it) from its
 // construction on.
 class RewriteCounter {

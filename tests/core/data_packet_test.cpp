@@ -7,7 +7,9 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <iostream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -290,6 +292,98 @@ INSTANTIATE_TEST_SUITE_P(
                  "Invalid argument to time encode"},
         BadInput{"SubPacketsBeyondData", "AA9911EE8003000000AA9911EE00", "Packet data ends early"}),
     [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
+
+// ---- what is whole of a damaged form
+
+// Every element Kept holds is the original's at its place, and every sub-packet is whole except
+// those the load named as cut, which hold a whole prefix in turn.
+void ExpectWholePrefix(const TDataPacket& kept, const TDataPacket& original,
+                       const std::vector<const TDataPacket*>& cut) {
+  // Each list: its count, and whether element i is the original's.
+  const auto prefix = [&](auto count, const auto& same) {
+    EXPECT_LE((kept.*count)(), (original.*count)());
+    for (int i = 0; i < std::min((kept.*count)(), (original.*count)()); ++i)
+      EXPECT_TRUE(same(i)) << "element " << i;
+  };
+  using P = TDataPacket;
+  prefix(&P::IntegerCount, [&](int i) { return kept.GetInteger(i) == original.GetInteger(i); });
+  prefix(&P::BooleanCount, [&](int i) { return kept.RawBoolean(i) == original.RawBoolean(i); });
+  prefix(&P::ByteCount, [&](int i) { return kept.GetByte(i) == original.GetByte(i); });
+  prefix(&P::DateCount, [&](int i) { return kept.GetDate(i) == original.GetDate(i); });
+  prefix(&P::StringCount, [&](int i) { return kept.GetString(i) == original.GetString(i); });
+  prefix(&P::UTFStringCount,
+         [&](int i) { return kept.GetUTFString(i) == original.GetUTFString(i); });
+  prefix(&P::DoubleCount, [&](int i) { return kept.GetDouble(i) == original.GetDouble(i); });
+  EXPECT_LE(kept.PacketCount(), original.PacketCount());
+  for (int i = 0; i < std::min(kept.PacketCount(), original.PacketCount()); ++i) {
+    const TDataPacket& sub = *kept.GetPacket(i);
+    EXPECT_EQ(sub.Parent(), &kept);
+    if (std::find(cut.begin(), cut.end(), &sub) != cut.end())
+      ExpectWholePrefix(sub, *original.GetPacket(i), cut);
+    else
+      ExpectEqualPackets(sub, *original.GetPacket(i));
+  }
+}
+
+int ElementCount(const TDataPacket& p) {
+  int n = p.IntegerCount() + p.BooleanCount() + p.ByteCount() + p.DateCount() + p.StringCount() +
+          p.UTFStringCount() + p.DoubleCount() + p.PacketCount();
+  for (int i = 0; i < p.PacketCount(); ++i) n += ElementCount(*p.GetPacket(i));
+  return n;
+}
+
+TEST(PacketWholeElements, AFormCutAnywhereKeepsEveryElementReadWhole) {
+  const auto original = FullPacket();
+  const QByteArray bytes = original->SaveToBytes();
+  int before = 0;
+  for (qsizetype length = 5; length <= bytes.size(); ++length) {
+    SCOPED_TRACE(length);
+    TDataPacket p;
+    p.AddInteger(99);
+    std::vector<const TDataPacket*> cut;
+    const bool whole = p.LoadWholeElements(bytes.left(length), &cut);
+    EXPECT_EQ(whole, length == bytes.size());
+    ExpectWholePrefix(p, *original, cut);
+    // A longer piece never keeps less.
+    EXPECT_GE(ElementCount(p), before);
+    before = ElementCount(p);
+    if (whole) {
+      EXPECT_TRUE(cut.empty());
+      ExpectEqualPackets(p, *original);
+    }
+  }
+  // The outer header cut: nothing is a packet, and the contents stay.
+  TDataPacket p;
+  p.AddInteger(99);
+  EXPECT_EQ(test::MessageOf([&] { p.LoadWholeElements(bytes.left(4)); }), "Packet data ends early");
+  EXPECT_EQ(test::MessageOf([&] { p.LoadWholeElements(test::FromHex("00000000 00")); }),
+            "Invalid packet header");
+  EXPECT_EQ(p.GetInteger(0), 99);
+}
+
+TEST(PacketWholeElements, AFaultPartWayStopsTheReadingThere) {
+  struct Case {
+    const char* name;
+    const char* hex;
+    const char* kept;  // the hex form of what is kept
+  } cases[] = {
+      // A count far beyond the data: the integers there are kept, no more is made.
+      {"count beyond the data", "AA9911EE01FFFFFF7F01000000", "AA9911EE010100000001000000"},
+      {"a bad date after a good one",
+       "AA9911EE2002000000 DA07030005000E001E0000000000 DA070D0005000E001E0000000000",
+       "AA9911EE2001000000DA07030005000E001E0000000000"},
+      // The sub-packet with the wrong magic is kept (empty) and reading stops.
+      {"a nested packet with a wrong header",
+       "AA9911EE8002000000 AA9911EE010100000007000000 AA9911EF00",
+       "AA9911EE8002000000AA9911EE010100000007000000AA9911EE00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDataPacket p;
+    EXPECT_FALSE(p.LoadWholeElements(test::FromHex(c.hex)));
+    EXPECT_EQ(p.SaveToHexString(), QByteArray(c.kept));
+  }
+}
 
 TEST(PacketForm, NestingDeeperThanTheCapFails) {
   QByteArray hex;

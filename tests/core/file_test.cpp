@@ -1,6 +1,11 @@
 // TFile over the platform's shell calls: folder deletion to the trash, temporary files, folders.
+#include "core/exception_log.h"
 #include "core/file.h"
+#include "platform/shell.h"
 #include "tests/common/test_util.h"
+
+#include <QFile>
+#include <QStandardPaths>
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,6 +48,44 @@ TEST(FileTest, TempFilesAndFolders) {
   EXPECT_TRUE(TFile::DirectoryExists(dir.filePath(W("א/ב"))));
   EXPECT_FALSE(TFile::DirectoryExists(dir.filePath(W("א/ב/ג/ד"))));
   EXPECT_FALSE(TFile::ForceDirectories(QString()));
+}
+
+// Links and folders open with the desktop's own handler, which must be on the machine.
+TEST(FileTest, TheDesktopsDocumentOpenerIsInstalled) {
+  EXPECT_FALSE(QStandardPaths::findExecutable(DocumentOpener()).isEmpty())
+      << DocumentOpener().toStdString() << " is not in PATH: links and folders would open nothing";
+}
+
+// A failed open shows nothing to the learner, so the log is where it can be found: the target
+// whole and why it failed.
+TEST(FileTest, AFailedOpenIsLoggedWholeWithItsReason) {
+  QTemporaryDir dir;
+  const QString log = dir.filePath(W("MainLog.txt"));
+  SetLogFileName(log);
+  ASSERT_TRUE(InstallLogger());
+  const QString previous = DocumentOpener();
+  SetDocumentOpener(W("zabko-no-such-opener"));
+  const QString link =
+      W("https://example.com/help/a-rather-long-path/that-goes-on-and-on/to-the-end?page=%D7%90");
+  const QString missing = dir.filePath(W("תיקייה/Track 01.mp3"));
+  struct Case {
+    QString target;
+    const char* reason;
+  } cases[] = {
+      {link, "zabko-no-such-opener is not installed"},
+      {missing, "no such file or folder"},
+      {W("javascript:alert(1)"), "only http and https links"},
+  };
+  for (const Case& c : cases) EXPECT_FALSE(TFile::ShellOpen(c.target)) << c.target.toStdString();
+  SetDocumentOpener(previous);
+  CloseLog();
+  QFile f(log);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(f.readAll());
+  for (const Case& c : cases) {
+    EXPECT_TRUE(text.contains(W("Cannot open \"") + c.target + W("\": ") + W(c.reason)))
+        << c.target.toStdString() << "\n" << text.toStdString();
+  }
 }
 
 }  // namespace

@@ -235,6 +235,39 @@ TEST_F(LanguagePackTest, CountsAndStatusMoves) {
   EXPECT_EQ(shown_.size(), 1u);
 }
 
+// The server's answers to uploaded marks, in the order they come: a count moves only with the
+// word's known state, so a removal of a mark that never reached the server moves nothing.
+TEST_F(LanguagePackTest, MarkResultsMoveACountOnlyWhenTheKnownStateChanges) {
+  auto pack = MakeEnglish(kEnglishWords);  // "apple" (1) under A, "to go" (2) and "Gate" (3) under G
+  pack->SetCount(0, 0, 5);
+  pack->SetCount(6, 1, 2);
+  pack->SetCountedKnown({3, 77});  // "Gate" known at the last word status
+  struct TStep {
+    qint32 id;
+    int status;
+    bool known;
+    bool moved;
+    int letter, count;  // the count of (letter, status) afterwards
+  } const steps[] = {
+      {1, 0, false, false, 0, 5},  // marked and unmarked before a flush: a removal
+      {1, 0, true, true, 0, 4},
+      {1, 0, true, false, 0, 4},   // the same mark again
+      {1, 0, false, true, 0, 5},
+      {3, 1, false, true, 6, 3},   // known at log-on, mark removed
+      {3, 1, true, true, 6, 2},
+      {2, 2, true, false, 6, 0},   // an empty count stays at 0
+      {99, 0, true, false, 0, 5},  // a word the list does not hold
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(testing::Message() << step.id << (step.known ? " set" : " removed"));
+    EXPECT_EQ(pack->ApplyMarkResult(step.id, step.status, step.known), step.moved);
+    EXPECT_EQ(pack->GetCount(step.letter, step.status), step.count);
+    if (step.id != 99) {
+      EXPECT_EQ(pack->IsCountedKnown(step.id), step.known);
+    }
+  }
+}
+
 TEST_F(LanguagePackTest, LetterIndexesOutsideTheAlphabetAreChecked) {
   auto pack = MakeEnglish(kEnglishWords);
   pack->SetCount(0, 0, 5);

@@ -32,6 +32,24 @@ TEST(WideStringTest, UnquoteEachEndOnItsOwn) {
   for (const Case& c : cases) EXPECT_EQ(TWStr::Unquote(W(c.in)), W(c.out)) << c.in;
 }
 
+TEST(WideStringTest, ReadingDirectionIsThatOfTheFirstStrongLetter) {
+  struct Case {
+    const char* text;
+    bool declared;
+    bool rightToLeft;
+  } cases[] = {
+      {"1. recruitment; 2. draft", true, false},
+      {"1. שופע, רב; 2. בשפע", false, true},
+      {"(\"גמלה\") allowance", false, true},
+      {"\"allowance\" גמלה", true, false},
+      {"مرحبا", false, true},
+      {"1990 - 2000", true, true},  // no letter: as declared
+      {"1990 - 2000", false, false},
+      {"", true, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TWStr::ReadsRightToLeft(W(c.text), c.declared), c.rightToLeft) << c.text;
+}
+
 TEST(WideStringTest, SafeFileNameAndReplaceAll) {
   EXPECT_EQ(TWStr::SafeFileName(W("a/b:c?.mp3")), W("abc.mp3"));
   EXPECT_EQ(TWStr::SafeFileName(W("\\*\"<>|x")), W("x"));

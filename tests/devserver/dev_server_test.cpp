@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <thread>
 
 namespace zabko::dev {
@@ -200,35 +201,94 @@ TEST_F(DevServerFixture, QuestionsNeverAskAWordMarkedKnown) {
   EXPECT_EQ(AskedIds(*Exchange(*server_, "member0", guest)).size(), 4u);
 }
 
-TEST_F(DevServerFixture, AResentBatchCountsOnceButRepeatedAnswersCount) {
-  const qint32 session = LogOn();
-  // Don't-know answers report zeros but for the count and position: equal entries.
-  auto addDontKnow = [](TDataPacket* args, qint32 id) {
-    TDataPacket* a = args->AddNewPacket();
-    a->AddInteger(20), a->AddInteger(id), a->AddBoolean(false), a->AddBoolean(false);
-    TDataPacket* report = a->AddNewPacket();
-    for (int i = 0; i < 17; ++i) report->AddInteger(i == 15 ? 5 : i == 16 ? 1 : 0);
-  };
-  auto send = [&](const std::vector<qint32>& ids) {
+// "UpdateWords" carries no answer id: a batch sent again after a lost reply (the client logs on
+// again and retries; the next start uploads the queue it saved) looks like a new batch with the
+// same answers. Don't-know answers report zeros but for the count and position, so a learner who
+// passes the same first words in two practices sends equal batches too. One step of a case: a
+// log-on, a question fetch or a batch of don't-know answers, in one of the case's sessions.
+struct TBatchStep {
+  enum Kind { LogOn, Questions, Send } kind;
+  int session;
+  std::vector<qint32> ids;  // Send: the words answered, in batch order
+};
+
+struct TBatchCase {
+  const char* name;
+  std::vector<TBatchStep> steps;
+  std::vector<qint64> counted;  // answers counted after each Send
+};
+
+void PrintTo(const TBatchCase& c, std::ostream* os) { *os << c.name; }
+
+class DevServerBatches : public DevServerFixture, public testing::WithParamInterface<TBatchCase> {};
+
+TEST_P(DevServerBatches, AResentBatchCountsOnceAndEveryAnswerGivenCounts) {
+  std::map<int, qint32> sessions;
+  std::vector<qint64> counted;
+  for (const TBatchStep& step : GetParam().steps) {
     TDataPacket request;
-    TDataPacket* args = Begin(request, "UpdateWords", session, "eli");
-    for (qint32 id : ids) addDontKnow(args, id);
+    switch (step.kind) {
+      case TBatchStep::LogOn: sessions[step.session] = LogOn(); continue;
+      case TBatchStep::Questions: {
+        TDataPacket* args = Begin(request, "GetQuestions", sessions.at(step.session), "eli");
+        args->AddByte(0), args->AddByte(25), args->AddInteger(20), args->AddInteger(-2), args->AddInteger(-2);
+        args->AddInteger(10), args->AddBoolean(true);
+        break;
+      }
+      case TBatchStep::Send: {
+        TDataPacket* args = Begin(request, "UpdateWords", sessions.at(step.session), "eli");
+        for (qint32 id : step.ids) {
+          TDataPacket* a = args->AddNewPacket();
+          a->AddInteger(20), a->AddInteger(id), a->AddBoolean(false), a->AddBoolean(false);
+          TDataPacket* report = a->AddNewPacket();
+          for (int i = 0; i < 17; ++i) report->AddInteger(i == 15 ? 5 : i == 16 ? 1 : 0);
+        }
+        break;
+      }
+    }
     EXPECT_EQ(Exchange(*server_, "member0", request)->GetString(0), "Success");
-  };
-  auto answers = [&] {
-    qint64 n = 0;
-    server_->WithState([&](TDevProtocol& p) { n = p.Store().Counter("answers"); });
-    return n;
-  };
-  send({20001, 20001});
-  EXPECT_EQ(answers(), 2) << "one word passed twice at one position in two series";
-  send({20001, 20001});
-  EXPECT_EQ(answers(), 2) << "the same batch again after a lost reply";
-  send({20001, 20001, 20002});
-  EXPECT_EQ(answers(), 3) << "a resent batch with an answer added since";
-  send({20001, 20003});
-  EXPECT_EQ(answers(), 5) << "a new batch repeating an earlier answer";
+    if (step.kind != TBatchStep::Send) continue;
+    server_->WithState([&](TDevProtocol& p) { counted.push_back(p.Store().Counter("answers")); });
+  }
+  EXPECT_EQ(counted, GetParam().counted);
 }
+
+constexpr auto kLogOn = TBatchStep::LogOn;
+constexpr auto kAsk = TBatchStep::Questions;
+constexpr auto kSend = TBatchStep::Send;
+
+INSTANTIATE_TEST_SUITE_P(
+    Batches, DevServerBatches,
+    testing::Values(
+        // Re-sends: the server took the batch, the reply was lost.
+        TBatchCase{"RetryInTheSameSession",
+                   {{kLogOn, 0, {}}, {kAsk, 0, {}}, {kSend, 0, {20001, 20001}}, {kSend, 0, {20001, 20001}}},
+                   {2, 2}},
+        TBatchCase{"RetryAfterLoggingOnAgain",
+                   {{kLogOn, 0, {}}, {kAsk, 0, {}}, {kSend, 0, {20001, 20002}}, {kLogOn, 1, {}},
+                    {kSend, 1, {20001, 20002}}},
+                   {2, 2}},
+        TBatchCase{"RetryWithAnswersAddedSince",
+                   {{kLogOn, 0, {}}, {kAsk, 0, {}}, {kSend, 0, {20001, 20001}}, {kLogOn, 1, {}},
+                    {kSend, 1, {20001, 20001, 20002}}},
+                   {2, 3}},
+        // Answers given: each one counts.
+        TBatchCase{"ANewBatchRepeatingAnEarlierAnswer",
+                   {{kLogOn, 0, {}}, {kAsk, 0, {}}, {kSend, 0, {20001, 20001}}, {kSend, 0, {20001, 20003}}},
+                   {2, 4}},
+        TBatchCase{"TwoPracticesInOneSession",
+                   {{kLogOn, 0, {}}, {kAsk, 0, {}}, {kSend, 0, {20001, 20002}}, {kAsk, 0, {}},
+                    {kSend, 0, {20001, 20002}}},
+                   {2, 4}},
+        TBatchCase{"TwoSessionsWithTheirOwnPractice",
+                   {{kLogOn, 0, {}}, {kAsk, 0, {}}, {kSend, 0, {20001, 20002}}, {kLogOn, 1, {}}, {kAsk, 1, {}},
+                    {kSend, 1, {20001, 20002}}},
+                   {2, 4}},
+        TBatchCase{"TwoMachinesPractisingAtOnce",
+                   {{kLogOn, 0, {}}, {kLogOn, 1, {}}, {kAsk, 0, {}}, {kAsk, 1, {}}, {kSend, 0, {20001, 20002}},
+                    {kSend, 1, {20001, 20002}}},
+                   {2, 4}}),
+    [](const testing::TestParamInfo<TBatchCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DevServerFixture, HotWordsAreTheRecentWrongAnswers) {
   const qint32 session = LogOn();

@@ -6,7 +6,7 @@
 #include "game/play/shoot_game.h"
 #include "game/send_to_form.h"
 #include "game/zabko_game_main_form.h"
-#include "tests/display/x_tools.h"
+#include "tests/display/x_windows.h"
 #include "ui/n_button.h"
 
 #include <QApplication>

@@ -1,7 +1,6 @@
 // The flow's windows on a real X server with a window manager: which window the manager stacks
 // over which, which are mapped, and where their frames lie on the screen. Offscreen runs cannot
 // see any of that. Run under xvfb-run with a window manager already up (.ci/run).
-#include "apps/program_body.h"
 #include "core/data_packet.h"
 #include "core/hasher.h"
 #include "learn/start/login.h"
@@ -9,12 +8,12 @@
 #include "learn/views/sub_test_form.h"
 #include "learn/views/test_form.h"
 #include "net/answer_holder.h"
-#include "platform/shell.h"
 #include "platform/stream.h"
 #include "tests/common/test_util.h"
-#include "tests/net/flow_fixture.h"
+#include "tests/display/program_fixture.h"
+#include "tests/display/wait_until.h"
+#include "tests/display/x_windows.h"
 #include "tests/net/test_server.h"
-#include "tests/display/x_tools.h"
 #include "tests/ui/dialog_fixture.h"
 #include "ui/alpha_blend_form.h"
 #include "ui/component.h"
@@ -30,8 +29,6 @@
 #include <QImage>
 #include <QPixmap>
 #include <QGuiApplication>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -53,7 +50,6 @@ using test::RunTool;
 using test::StackIndex;
 using test::StackingOrder;
 using test::Viewable;
-using test::VisibleWindowsOf;
 using test::WaitUntil;
 
 class DisplayTest : public ::testing::Test, protected test::TDialogFixture {
@@ -199,7 +195,10 @@ TEST_F(DisplayTest, ABoxRightAfterAnotherCoversItsWindow) {
 // ---- The learning program on the display ----
 
 // The windows of this process that the X server shows.
-std::set<quint64> VisibleWindowsOfThisProcess() { return VisibleWindowsOf(getpid()); }
+std::set<quint64> VisibleWindowsOfThisProcess() {
+  const QList<quint64> ids = test::VisibleWindowsOf(getpid());
+  return std::set<quint64>(ids.begin(), ids.end());
+}
 
 // The share of pixels in which the screen, at the widget's place, shows what the widget paints.
 double ShareShownOnScreen(QWidget* widget) {
@@ -215,55 +214,8 @@ double ShareShownOnScreen(QWidget* widget) {
   return painted.isNull() ? 0.0 : double(same) / (double(painted.width()) * painted.height());
 }
 
-// The program against the stand-in server, with enough words under its first letter for a
-// practice and an exam; the log-on is stored, the one-time tips are seen.
-class ProgramWindowsTest : public test::FlowTest {
+class ProgramWindowsTest : public test::ProgramOnDisplayTest {
  protected:
-  QStringList HebrewWords() const override {
-    QStringList words = FlowTest::HebrewWords();
-    for (int i = 1; i <= 30; ++i) words << QString::fromUtf8("אב") + QString::number(i);
-    return words;
-  }
-  void SetUp() override {
-    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    FlowTest::SetUp();
-    EndRun();  // the program makes its own central object
-    savedRuntime_ = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
-    savedOpener_ = DocumentOpener();
-    SetDocumentOpener("/bin/true");
-    TRegistryIniFile settings("Software\\Kestrani\\Zabkolex");
-    settings.WriteString("Login", "User", kUser);
-    settings.WriteString("Login", "Password", kPassword);
-    settings.WriteBool("Test", "DidYouKnowShowTest", true);
-    settings.WriteBool("Test", "DidYouKnowShowExam", true);
-  }
-  void TearDown() override {
-    SetDocumentOpener(savedOpener_);
-    qputenv("XDG_RUNTIME_DIR", savedRuntime_);
-    FlowTest::TearDown();
-  }
-
-  // The open box of the program, the innermost when one stands over another.
-  static TMessageForm* OpenBox() {
-    TMessageForm* open = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* box = qobject_cast<TMessageForm*>(w);
-      if (box && box->InModalLoop() && box->isVisible()) open = box;
-    }
-    return open;
-  }
-  static QString BoxText(TMessageForm* box) {
-    QStringList parts;
-    for (TTntLabel* label : box->findChildren<TTntLabel*>()) parts << label->Caption();
-    return parts.join("");
-  }
-  static QString TextOf(const char* key) {
-    TZabkolexStrings strings;
-    strings.LoadLanguage(0);
-    return strings.GetString(key);
-  }
-
   // Every visible top-level window that is neither the main window nor one the program asks
   // for (its boxes and their overlay, the progress window, the log-on dialog, the splash, the
   // download dialog).
@@ -314,9 +266,6 @@ class ProgramWindowsTest : public test::FlowTest {
     return seen;
   }
 
-  QTemporaryDir runtime_;
-  QByteArray savedRuntime_;
-  QString savedOpener_;
   std::set<QString> strays;
 };
 
@@ -335,22 +284,16 @@ TEST_F(ProgramWindowsTest, APracticeAndAnExamShowNoWindowButTheMainWindowAndItsB
   bool practiceKnown = false, practiceChosen = false, practiceChecked = false, practiceAnswered = false, examChoiceDown = false, examCountdown = false;
   bool examAnswered = false;
   int answersBeforeExam = -1, answersAfterExam = -1;
-  TZabkolexMainForm* main = nullptr;
 
-  struct TStep {
-    std::function<bool()> when;
-    std::function<void()> act;
-  };
   // What opens a modal window runs from the event loop once the act has ended, so that the
   // next step acts inside that window.
   const auto OpenLater = [](std::function<void()> open) { QTimer::singleShot(0, [open] { Guarded(open); }); };
   const auto idle = [&] { return main->StartupComplete() && !OpenBox() && !QApplication::activeModalWidget(); };
   // A box that is up, on screen and active, is looked at and answered with Return.
   const auto answerBox = [&](const char* key) {
-    const QString text = TextOf(key).left(20);
-    return TStep{[text] {
+    return TStep{[this, key] {
                    TMessageForm* box = OpenBox();
-                   return box && BoxText(box).contains(text) && Viewable(box);
+                   return IsBox(box, key) && Viewable(box);
                  },
                  [&] {
                    TMessageForm* box = OpenBox();
@@ -407,42 +350,7 @@ TEST_F(ProgramWindowsTest, APracticeAndAnExamShowNoWindowButTheMainWindowAndItsB
       answerBox("DoYouWantToExit"),
   };
 
-  RunTool(QStringLiteral("xdotool"), {"mousemove", "0", "0"});  // the pointer calls up no hints
-  size_t next = 0;
-  bool acting = false;
-  TProgramOptions options;
-  options.mainForm.programFolder = ZABKO_DATA_OUT;
-  options.mainForm.launcher = [](const QString&, const QStringList&, const QString&) { return false; };
-  options.mainForm.plainBox = [](const QString&) {};
-  options.splashInterval = 1;
-  QTimer script;
-  QElapsedTimer waiting;  // since the last step acted
-  options.started = [&](TZabkolexMainForm& window) {
-    main = &window;
-    waiting.start();
-    QObject::connect(&script, &QTimer::timeout, [&] {
-      NoteStrayWindows();
-      if (next < steps.size() && waiting.elapsed() > 20000) {
-        ADD_FAILURE() << "step " << next << " never came";
-        QCoreApplication::exit(98);
-        return;
-      }
-      // One act at a time: an act that waits for its effects serves events meanwhile.
-      if (!acting && next < steps.size() && steps[next].when()) {
-        waiting.restart();
-        auto act = steps[next++].act;
-        acting = true;
-        QTimer::singleShot(0, [act, &acting] {
-          Guarded(act);
-          acting = false;
-        });
-      }
-    });
-    script.start(20);
-  };
-  const test::HangGuard hung(90000);
-  const int status = ProgramBody({"zabkolex"}, options);
-  script.stop();
+  const int status = RunProgram(steps, [&] { NoteStrayWindows(); });
 
   EXPECT_EQ(status, 0);
   EXPECT_EQ(next, steps.size()) << "stopped before step " << next;

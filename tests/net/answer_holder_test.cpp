@@ -138,6 +138,9 @@ TEST(AnswerHolderReply, BytesWithoutKnownMarksFailTheUpload) {
 
 TEST_P(AnswerHolderTest, ABatchSentAgainIsCountedOnce) {
   LogOn();
+  std::vector<TTestQuestion> questions;
+  const auto practise = [&] { ASSERT_TRUE(client_->GetQuestions(0, 25, 20, -2, -2, 5, true, false, questions)); };
+  practise();
   holder_.AddAnswer(20, 20001, Report(20001, 1).get(), kAnswerRight);
   holder_.AddAnswer(20, 20002, nullptr, kAnswerMarkedKnown);
   // The server takes the batch, but its reply is lost on the way back.
@@ -150,8 +153,10 @@ TEST_P(AnswerHolderTest, ABatchSentAgainIsCountedOnce) {
   ASSERT_TRUE(holder_.Upload(*client_));
   EXPECT_EQ(State(20, 20001).status, 1) << "the answer counted once";
   EXPECT_TRUE(State(20, 20002).known);
-  // The same word answered again in a new question is a new answer.
-  holder_.AddAnswer(20, 20001, Report(20001, 2).get(), kAnswerRight);
+  // The same word answered again in a new practice is a new answer, even in an equal batch.
+  practise();
+  holder_.AddAnswer(20, 20001, Report(20001, 1).get(), kAnswerRight);
+  holder_.AddAnswer(20, 20002, nullptr, kAnswerMarkedKnown);
   ASSERT_TRUE(holder_.Upload(*client_));
   EXPECT_EQ(State(20, 20001).status, 2);
 }
@@ -244,6 +249,76 @@ TEST_P(AnswerHolderTest, LoadingKeepsTheQueueUnlessTheFileIsAGoodQueue) {
   e.close();
   holder_.LoadFromFile(emptyQueue);
   EXPECT_TRUE(holder_.IsEmpty());
+}
+
+// A file cut short (a crash or a full disk while it was written by another program, a copy
+// broken off): every answer whose row was read whole is kept and goes up; the damaged copy stays
+// beside it for the learner's eyes only.
+TEST_P(AnswerHolderTest, ACutFileKeepsEveryWholeAnswerAndTheServerCountsThem) {
+  TAnswerHolder written;
+  for (int i = 0; i < 6; ++i)
+    written.AddAnswer(20, 20001 + i, Report(20001 + i, i + 1).get(),
+                      i % 2 ? kAnswerWrong : kAnswerRight);
+  const QByteArray bytes = written.Data().SaveToBytes();
+  const int detailSize = int(Report(0, 0)->SaveToBytes().size());
+  struct Case {
+    const char* name;
+    qsizetype length;
+    int answers, details;  // kept, and how many of them with their detail
+  } cases[] = {
+      {"cut in the last detail", bytes.size() - 10, 6, 5},
+      {"cut where the last detail starts", bytes.size() - detailSize, 6, 5},
+      {"cut in the fifth detail", bytes.size() - detailSize - 40, 6, 4},
+      // 6 language codes, 3 word ids whole: no row has its kind.
+      {"cut in the word ids", 5 + 4 + (9 + 24) + 9 + 12 + 2, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = File(c.name);
+    {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(bytes.left(c.length));
+    }
+    TAnswerHolder holder;
+    holder.AddAnswer(10, 10001, nullptr, kAnswerWrong);  // what a reader that keeps nothing keeps
+    holder.LoadFromFile(path);
+    EXPECT_EQ(ReadFile(path + ".damaged"), bytes.left(c.length));
+    EXPECT_EQ(test::FileMode(path + ".damaged"), 0600);
+    if (c.answers == 0) {
+      EXPECT_EQ(holder.Count(), 1);
+      EXPECT_EQ(holder.Data().GetPacket(1)->GetInteger(0), 10001);
+      continue;
+    }
+    ASSERT_EQ(holder.Count(), c.answers);
+    for (int i = 0; i < c.answers; ++i) {
+      SCOPED_TRACE(i);
+      for (int column = 0; column < 3; ++column)
+        EXPECT_EQ(holder.Data().GetPacket(column)->GetInteger(i),
+                  written.Data().GetPacket(column)->GetInteger(i));
+      const TDataPacket& detail = *holder.Data().GetPacket(3)->GetPacket(i);
+      if (i < c.details)
+        EXPECT_EQ(detail.SaveToBytes(), written.Data().GetPacket(3)->GetPacket(i)->SaveToBytes());
+      else
+        EXPECT_TRUE(detail.IsEmpty()) << "a detail that was cut goes up empty";
+    }
+    // The next save writes what was kept; the damaged copy stays as it was.
+    holder.SaveToFile(path);
+    TAnswerHolder again;
+    again.LoadFromFile(path);
+    EXPECT_EQ(again.Count(), c.answers);
+    EXPECT_EQ(ReadFile(path + ".damaged"), bytes.left(c.length));
+    if (c.length != bytes.size() - 10) continue;
+
+    LogOn();
+    ASSERT_TRUE(holder.Upload(*client_));
+    EXPECT_TRUE(holder.IsEmpty());
+    qint64 counted = 0;
+    server_->WithState([&](dev::TDevProtocol& p) { counted = p.Store().Counter("answers"); });
+    EXPECT_EQ(counted, 6);
+    EXPECT_EQ(State(20, 20001).status, 1);
+    EXPECT_EQ(State(20, 20006).status, 0);
+  }
 }
 
 TEST(DBHandler, LocalDataCountIsTheFirstIntegerOrMinusOne) {

@@ -173,8 +173,34 @@ TEST_F(FileDownloaderTest, AnyExceptionIsOneFailedAttempt) {
   EXPECT_EQ(ReadFile(Path("b.dat")), QByteArray("beta"));
 }
 
+// A download killed halfway (a crash, a power cut, a SIGTERM during the first start) leaves the
+// transfer's temporary file, or a finished transfer not yet put in place. The next download into
+// that folder removes them, also when every file is current; other names stay.
+TEST_F(FileDownloaderTest, TheNextDownloadRemovesWhatAKilledDownloadLeft) {
+  server_.Put("a.dat", "alpha");
+  AddToList("a.dat", Digest("alpha"));
+  ASSERT_TRUE(TFileDownloader(dir_.path(), "Index.dat").DownloadAll(list_));
+  const QStringList stale{"Audio1.download.9f0c2d4e6a8b1c3d.part",
+                          "ClientPsyHebrew.dat.download.00ff00ff00ff00ff.part", "a.dat.download"};
+  const QStringList others{"notes.part", "a.dat.download.txt", "a.dat.download.12345.part",
+                           "a.dat.9f0c2d4e6a8b1c3d.part"};
+  for (const QString& name : stale + others) {
+    QFile f(dir_.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+  }
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("b.download.0123456789abcdef.part"));
+  ASSERT_TRUE(TFileDownloader(dir_.path(), "Index.dat").DownloadAll(list_));
+  EXPECT_EQ(server_.Requests("a.dat"), 1);
+  QStringList expected = others + QStringList{"a.dat", "Index.dat", "b.download.0123456789abcdef.part"};
+  expected.sort();
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+            expected);
+}
+
 TEST_F(FileDownloaderTest, HostileNamesAreRefusedWithoutARequest) {
-  for (const char* name : {"../escape.dat", "/etc/passwd", "sub/x.dat", "..", "", "a\\b", "index.DAT", "a.dat.download"}) {
+  for (const char* name : {"../escape.dat", "/etc/passwd", "sub/x.dat", "..", "", "a\\b", "index.DAT", "a.dat.download",
+                           "a.dat.download.0123456789abcdef.part"}) {
     TFileDownloader d(dir_.path(), "Index.dat");
     EXPECT_FALSE(d.DownloadFileWithRetries(name, server_.Url("x"), 1, Digest("x"))) << name;
   }
@@ -193,6 +219,23 @@ TEST_F(FileDownloaderTest, AnUnreadableIndexCountsAsEmpty) {
   TDataPacket index;
   index.LoadFromFile(Path("Index.dat"), false);
   EXPECT_EQ(index.PacketCount(), 1);
+}
+
+// The learner's way out during a transfer: the list ends there, with no further attempt of the
+// file and no request for the files after it, and nothing is kept of the file.
+TEST_F(FileDownloaderTest, ACancelDuringATransferEndsTheListWithoutRetries) {
+  const QByteArray big(2 * 1024 * 1024, 'a');
+  server_.Put("a.dat", big);
+  server_.Put("b.dat", "beta");
+  AddToList("a.dat", Digest(big));
+  AddToList("b.dat", Digest("beta"));
+  TFileDownloader d(dir_.path(), "Index.dat");
+  d.OnProgress = [](TFileDownloader& sender) { sender.Cancel(); };
+  EXPECT_FALSE(d.DownloadAll(list_));
+  EXPECT_EQ(server_.Requests("a.dat"), 1);
+  EXPECT_EQ(server_.Requests("b.dat"), 0);
+  EXPECT_FALSE(QFile::exists(Path("a.dat")));
+  EXPECT_FALSE(QFile::exists(Path("Index.dat")));
 }
 
 TEST_F(FileDownloaderTest, ShortListEntriesFailTheList) {

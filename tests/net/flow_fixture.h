@@ -19,6 +19,7 @@
 #include "net/zabkolex_flow.h"
 #include "platform/exception.h"
 #include "platform/registry_ini_file.h"
+#include "platform/shell.h"
 #include "tools/res_db_writer.h"
 #include "tools/word_db_writer.h"
 #include "tests/common/test_util.h"
@@ -193,6 +194,11 @@ class FlowTest : public testing::Test {
   virtual QStringList HebrewWords() const {
     return {QString::fromUtf8("אבא"), QString::fromUtf8("בית"), QString::fromUtf8("גמל")};
   }
+  // The words with 30 more under their first letter, enough for a practice and an exam.
+  static QStringList WithPracticeWords(QStringList words) {
+    for (int i = 1; i <= 30; ++i) words << QString::fromUtf8("אב") + QString::number(i);
+    return words;
+  }
 
   void WriteWordDatabases() {
     const auto write = [this](WordLanguage language, const QStringList& words, const char* file) {
@@ -242,6 +248,31 @@ class FlowTest : public testing::Test {
   TFakeClock clock_;
   std::unique_ptr<TZabkolexFlow> flow_;
   int playersMade_ = 0;
+};
+
+// A flow test that runs the whole program (its program body, in process) against the server:
+// the program makes its own central object, has a runtime folder of its own and opens
+// documents nowhere.
+class ProgramRunTest : public FlowTest {
+ protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    EndRun();
+    savedRuntime_ = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
+    savedOpener_ = DocumentOpener();
+    SetDocumentOpener("/bin/true");
+  }
+  void TearDown() override {
+    SetDocumentOpener(savedOpener_);
+    qputenv("XDG_RUNTIME_DIR", savedRuntime_);
+    FlowTest::TearDown();
+  }
+
+ private:
+  QTemporaryDir runtime_;
+  QByteArray savedRuntime_;
+  QString savedOpener_;
 };
 
 }  // namespace zabko::test

@@ -54,6 +54,15 @@ TestServer::TestServer() : server_(std::make_unique<httplib::Server>()), stoppin
                                return true;
                              });
   });
+  s.Get(R"(/drip/(\d+)/(\d+))", [stopping](const httplib::Request& req, httplib::Response& res) {
+    const int ms = static_cast<int>(PathNumber(req, 2));
+    const QByteArray body = ServedBody(static_cast<int>(PathNumber(req, 1)));
+    res.set_content_provider(body.size(), "application/octet-stream",
+                             [body, ms, stopping](size_t offset, size_t, httplib::DataSink& sink) {
+                               if (offset > 0 && !Nap(*stopping, ms)) return false;
+                               return sink.write(body.constData() + offset, 1);
+                             });
+  });
   s.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
     res.status = static_cast<int>(PathNumber(req, 1));
     res.set_content("error " + req.matches[1].str(), "text/plain");

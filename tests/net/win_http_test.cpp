@@ -274,26 +274,43 @@ TEST_F(WinHttpTest, WaitTimeout) {
   }
 }
 
-TEST_F(WinHttpTest, SilentServersEndByTheReceiveTimeout) {
+// A server that stops sending ends by the receive time-out. One that never ends its reply, silent
+// or dripping a byte at a time so that the receive time-out never comes, is ended by the total
+// time limit; a transfer that stays below the lowest rate for its time is ended by the rate
+// check, and one above the rate takes as long as it needs.
+TEST_F(WinHttpTest, SilentAndDrippingServersEndByTheTimeLimits) {
   const struct {
+    const char* name;
     const char* path;
+    int receiveMs, totalMs;
+    int lowRate;     // bytes a second
+    int lowSeconds;  // below the rate this long
     Events events;
+    int atLeastMs, atMostMs;
   } cases[] = {
-      {"/nostatus", {"HostUnreachable", "AnyError"}},
-      {"/stall", {"ConnLost", "AnyError"}},
+      {"silent, receive", "/nostatus", 1000, 0, 0, 0, {"HostUnreachable", "AnyError"}, 0, 5000},
+      {"stalled, receive", "/stall", 1000, 0, 0, 0, {"ConnLost", "AnyError"}, 0, 5000},
+      {"silent, total", "/nostatus", 0, 1500, 0, 0, {"HostUnreachable", "AnyError"}, 1400, 4000},
+      {"dripping, total", "/drip/100/200", 0, 1500, 0, 0, {"ConnLost", "AnyError"}, 1400, 4000},
+      {"dripping, rate", "/drip/100/200", 0, 0, 1000, 2, {"ConnLost", "AnyError"}, 1900, 5500},
+      {"above the rate", "/slow/30/100", 0, 0, 1000, 1, {"Done"}, 2800, 10000},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
+    SCOPED_TRACE(c.name);
     TWinHTTP h;
     Recorder rec;
     rec.Attach(h);
     h.URL = server.Url(c.path);
-    h.Timeouts.ReceiveTimeout = 1000;
-    h.Timeouts.SendTimeout = 1000;
+    h.Timeouts.ReceiveTimeout = c.receiveMs;
+    h.Timeouts.SendTimeout = c.receiveMs;
+    h.Timeouts.TotalTimeout = c.totalMs;
+    h.Timeouts.LowSpeedLimit = c.lowRate;
+    h.Timeouts.LowSpeedTime = c.lowSeconds;
     QElapsedTimer t;
     t.start();
     EXPECT_TRUE(h.Read(true));
-    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_GE(t.elapsed(), c.atLeastMs);
+    EXPECT_LE(t.elapsed(), c.atMostMs);
     EXPECT_EQ(rec.events, c.events);
   }
 }

@@ -7,7 +7,9 @@
 
 #include "skin_fixture.h"
 
+#include <QCoreApplication>
 #include <QCursor>
+#include <QProcess>
 #include <QTest>
 #include <QWidget>
 
@@ -380,6 +382,61 @@ TEST(MyShapeTest, ShapeRectFollowsPenWidthAndKind) {
     shape.SetPenWidth(c.pen);
     EXPECT_EQ(shape.ShapeRect(), c.expected) << "shape " << int(c.shape) << " pen " << c.pen;
   }
+}
+
+// One-pixel lines as the sorter stacks its row separators, at rows of both parities, across and
+// down: each shows in the window's picture, in its pen colour, at whatever scale factor the
+// program runs with (QT_SCALE_FACTOR; the next test runs this one at 1.5).
+TEST(MyShapeTest, OnePixelLinesShowAtEveryRow) {
+  QWidget window;
+  window.resize(260, 200);
+  SetBackgroundColor(&window, 0xFFFFFF);
+  window.setAutoFillBackground(true);
+  std::vector<TMyShape*> lines;
+  for (int k = 0; k < 8; ++k) {
+    auto* across = new TMyShape(&window);
+    across->setGeometry(5, 9 + 21 * k + k % 2, 120, 1);
+    across->SetPenColor(0xC9B89A);
+    lines.push_back(across);
+    auto* down = new TMyShape(&window);
+    down->setGeometry(140 + 13 * k + k % 2, 10, 1, 150);
+    down->SetPenColor(0xC9B89A);
+    lines.push_back(down);
+  }
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QImage screen = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const qreal scale = window.devicePixelRatioF();
+  if (qEnvironmentVariableIsSet("ZABKO_EXPECT_SCALE")) {
+    EXPECT_EQ(scale, qEnvironmentVariable("ZABKO_EXPECT_SCALE").toDouble());
+  }
+  ASSERT_EQ(screen.width(), qRound(window.width() * scale));
+  const QColor pen = WinColor(0xC9B89A);
+  for (const TMyShape* line : lines) {
+    // The screen pixels under the line's rectangle, and a pixel round them for the rounding.
+    const QRectF device(line->x() * scale, line->y() * scale, line->width() * scale, line->height() * scale);
+    const QRect around = device.toAlignedRect().adjusted(-1, -1, 1, 1) & screen.rect();
+    int inPen = 0;
+    for (int y = around.top(); y <= around.bottom(); ++y) {
+      for (int x = around.left(); x <= around.right(); ++x) inPen += QColor(screen.pixel(x, y)) == pen;
+    }
+    const int length = qRound(std::max(line->width(), line->height()) * scale);
+    EXPECT_GE(inPen, length) << "the line at (" << line->x() << ", " << line->y() << ") " << line->width() << " x "
+                             << line->height() << " at scale " << scale;
+  }
+}
+
+TEST(MyShapeTest, OnePixelLinesShowAtScaleOneAndAHalf) {
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_SCALE_FACTOR", "1.5");
+  environment.insert("ZABKO_EXPECT_SCALE", "1.5");
+  child.setProcessEnvironment(environment);
+  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=MyShapeTest.OnePixelLinesShowAtEveryRow"});
+  ASSERT_TRUE(child.waitForFinished(60000));
+  const QString output = QString::fromUtf8(child.readAllStandardOutput());
+  EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+  EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 
 TEST(RoundedPanelTest, PaintsItsColourOnTheBackground) {

@@ -20,17 +20,29 @@ QRectF Centred(const QRectF& cell, qreal side, qreal shift = 0) {
 }
 
 // A face with an icon in the middle, for plain sprite buttons.
-QImage IconButtons(int w, int h, Tone tone, const std::vector<Icon>& icons, qreal iconSide) {
-  return SpriteSheet(w, h, int(icons.size()), [&](QPainter& p, const QRectF& cell, int column, Face face) {
-    PaintFace(p, cell, face, tone, std::min(7.0, h / 3.0));
-    p.setRenderHint(QPainter::Antialiasing);
-    icons[column](p, Centred(cell, iconSide, face == Face::Down ? 1 : 0), InkOn(tone, face));
-  });
+QImage IconButtons(int w, int h, Tone tone, const std::vector<Icon>& icons, qreal iconSide, const Ground& ground = {}) {
+  return SpriteSheet(
+      w, h, int(icons.size()),
+      [&](QPainter& p, const QRectF& cell, int column, Face face) {
+        PaintFace(p, cell, face, tone, std::min(7.0, h / 3.0));
+        p.setRenderHint(QPainter::Antialiasing);
+        icons[column](p, Centred(cell, iconSide, face == Face::Down ? 1 : 0), InkOn(tone, face));
+      },
+      ground);
 }
 
-// A title bar: a blue strip with rounded top corners and an orange accent at its right end, where a
-// right-to-left caption starts (its "[U]" mirror has the accent on the left).
-QImage TitleBar(int w, int h) {
+// The accents of the side panels' title bars stand in the few pixels between the caption and the
+// collapse button, two pixels clear of the caption in either reading direction: the search and
+// hot-words bars (186 wide) carry their caption over columns 30..152 and the button from column
+// 159, or mirrored, over columns 0..24; the follow-up bar (184 wide) its caption over 29..152 and
+// the button from 158.
+constexpr int kSearchTitleAccent = 157;
+constexpr int kFollowTitleAccent = 156;
+
+// A title bar: a blue strip with rounded top corners and a two-pixel orange accent at columns
+// Accent and Accent + 1, where a right-to-left caption starts (its "[U]" mirror has the accent on
+// the left, where a left-to-right one starts).
+QImage TitleBar(int w, int h, int accent) {
   QImage image = Filled(w, h, Mist);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
@@ -43,8 +55,7 @@ QImage TitleBar(int w, int h) {
   p.setBrush(fill);
   p.drawPath(bar);
   p.setPen(Qt::NoPen);
-  p.setBrush(Orange);
-  p.drawRoundedRect(QRectF(w - 34, 4, 4, h - 8), 2, 2);
+  p.fillRect(QRect(accent, 5, 2, h - 10), Orange);
   p.setBrush(QColor(255, 255, 255, 60));
   p.drawRect(QRectF(8, 2, w - 50, 2));
   return image;
@@ -53,7 +64,7 @@ QImage TitleBar(int w, int h) {
 // The collapse button sits on the title bar's right end (columns 0, 25) or, mirrored, on its
 // left end (columns 50, 75): expand (chevron down) at 0 and 50, collapse (chevron up) at 25 and 75.
 QImage CollapseExpand() {
-  const QImage bar = TitleBar(186, 24);
+  const QImage bar = TitleBar(186, 24, kSearchTitleAccent);
   const QImage mirroredBar = bar.mirrored(true, false);
   return SpriteSheet(25, 24, 4, [&](QPainter& p, const QRectF& cell, int column, Face face) {
     const bool mirrored = column >= 2;
@@ -110,6 +121,17 @@ QImage FooterTile() {
   p.fillRect(image.rect(), fill);
   p.fillRect(QRect(0, 0, 8, 2), Orange);
   return image;
+}
+
+// The footer's ground behind a button that stands Top pixels down the footer.
+Ground FooterGround(int top) {
+  return [top](QPainter& p, const QRectF& cell) {
+    const QImage tile = FooterTile();
+    for (int x = 0; x < cell.width(); x += tile.width()) {
+      const int w = std::min<int>(tile.width(), int(cell.width()) - x);
+      p.drawImage(QPointF(cell.left() + x, cell.top()), tile, QRect(0, top, w, int(cell.height())));
+    }
+  };
 }
 
 QImage FooterDots() {
@@ -332,20 +354,27 @@ QImage Strips(int w, int h, bool sideBySide) {
 
 QImage CardBackground() {
   // A word card, portrait like the cards it is stretched into (a quarter of the A4 long side wide,
-  // about 0.8 of that high), at 150 pixels per inch, with a light frame, a rule along its top and
-  // a frog corner. The printer draws the cards' text turned round, so the card is painted upside
-  // down: it reads the right way once the sheet is turned. The picture covers the card less one
-  // line height at either end, and the text starts a further line height in (1/18 of the
-  // picture's height); the rule stays in that band, clear of the headwords and meanings.
-  QImage image = Filled(438, 556, Qt::white);
+  // about 0.8 of that high), at 150 pixels per inch. The printer draws the cards' text turned
+  // round, so the card is painted upside down: it reads the right way once the sheet is turned.
+  // The picture covers the card less one line height at either end, and the text reaches its
+  // sides and, with six words on a front, runs past its foot; only the band above the first
+  // line, a line height (1/18 of the picture's height, 30 rows) deep, is free of text. So the
+  // card's frame is a header in that band: a tab with the frog and the rule; the face below it
+  // stays blank wherever a line may stand.
+  constexpr int kWidth = 438, kHeight = 556, kBand = 27;
+  QImage image = Filled(kWidth, kHeight, Qt::white);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(Mist.darker(110), 4));
-  p.setBrush(Qt::NoBrush);
-  p.drawRoundedRect(QRectF(6, 6, 426, 544), 18, 18);
+  QPainterPath tab;
+  tab.addRoundedRect(QRectF(2, 2, kWidth - 4, kBand + 12), 9, 9);
+  QPainterPath band;
+  band.addRect(QRectF(0, 0, kWidth, kBand));
+  p.setPen(QPen(Mist.darker(110), 2));
+  p.setBrush(Ice);
+  p.drawPath(tab.intersected(band));
   p.setPen(QPen(Amber, 2));
-  p.drawLine(QPointF(30, 18), QPointF(408, 18));
-  IconFrog(p, QRectF(394, 512, 30, 26));
+  p.drawLine(QPointF(30, 18), QPointF(kWidth - 62, 18));
+  IconFrog(p, QRectF(kWidth - 44, 4, 28, 20));
   p.end();
   return image.mirrored(true, true);
 }
@@ -441,16 +470,20 @@ std::vector<TSkinBitmap> PaintDemoSkin() {
   add("main\\fotterLogo.bmp", FooterLogo());
   add("main\\fotterDots.bmp", FooterDots());
   add("main\\FotterTile.bmp", FooterTile());
-  add("Main\\ProdPrefBtn.bmp", ThreeSliceSheet(35, 35, Tone::Orange, icon(IconGear)));
+  // The footer's buttons stand on its dark ground: ProdBtn and the four output buttons 12 pixels
+  // down it, ContactBtn and SendFriendBtn 4.
+  add("Main\\ProdPrefBtn.bmp", ThreeSliceSheet(35, 35, Tone::Orange, icon(IconGear), 1, {}, FooterGround(12)));
   // MobileBtn, CDBtn, PlayerBtn, PrintBtn at X 0, 83, 166, 249; 83 x 35.
-  add("Main\\ProdBtn.bmp",
-      IconButtons(83, 35, Tone::Light, {icon(IconPhone), icon(IconDisc), icon(IconNote), icon(IconPrinter)}, 22));
+  add("Main\\ProdBtn.bmp", IconButtons(83, 35, Tone::Light,
+                                       {icon(IconPhone), icon(IconDisc), icon(IconNote), icon(IconPrinter)}, 22,
+                                       FooterGround(12)));
   // SendFriendBtn (X 0) and ContactBtn (X 52), 52 x 26.
-  add("Main\\SendBtns.bmp", IconButtons(52, 26, Tone::Blue, {icon(IconFriends), icon(IconEnvelope)}, 16));
+  add("Main\\SendBtns.bmp",
+      IconButtons(52, 26, Tone::Blue, {icon(IconFriends), icon(IconEnvelope)}, 16, FooterGround(4)));
 
   // Side panels: title bars, the collapse button, the frame, search and the follow-up faces.
-  add("main\\searchCaption.bmp", TitleBar(186, 24));
-  add("main\\FollowHeader.bmp", TitleBar(184, 24));
+  add("main\\searchCaption.bmp", TitleBar(186, 24, kSearchTitleAccent));
+  add("main\\FollowHeader.bmp", TitleBar(184, 24, kFollowTitleAccent));
   add("Main\\FCollapseExpand.bmp", CollapseExpand());
   add("main\\BlueBkg.bmp", BlueFrame());
   add("Main\\SearchBtn.bmp", IconButtons(26, 26, Tone::Orange, {icon(IconMagnifier)}, 14));
@@ -524,8 +557,10 @@ std::vector<TSkinBitmap> PaintDemoSkin() {
   add("Splash\\ZabkolexLogo.bmp", SplashLogo());
   add("Welcome\\Image3.bmp", WelcomePicture());
   add("Main\\HintBubble.bmp", HintBubble());
-  add("Login\\LoginBtns.bmp", ThreeSliceSheet(30, 30, Tone::Orange, [](QPainter& q, const QRectF& b, const QColor& c) { IconArrow(q, b, c, 1); }, 2,
-                                              [](int c) { return c == 0 ? Tone::Orange : Tone::Blue; }));
+  // EnterBtn (X 0) and ExitBtn (X 90): three-slice S 30, 30 high, on buttons of about 50 px whose
+  // centred caption spans nearly all of the face, so the faces carry no icon.
+  add("Login\\LoginBtns.bmp",
+      ThreeSliceSheet(30, 30, Tone::Orange, {}, 2, [](int c) { return c == 0 ? Tone::Orange : Tone::Blue; }));
   add("Login\\small_exit.bmp", IconButtons(20, 20, Tone::Grey, {icon(IconCross)}, 8));
   add("Progress\\Bkg.bmp", ProgressBackground(), true);
   add("Popup\\Background.bmp", PopupTile());
@@ -541,7 +576,7 @@ std::vector<TSkinBitmap> PaintDemoSkin() {
                 }));
     add("Popup\\PopupBtns.bmp", sheet);
   }
-  add("cards_print.bmp", CardBackground(), true);
+  add("cards_print.bmp", CardBackground());
   return skin;
 }
 

@@ -75,11 +75,16 @@ QImage Filled(int w, int h, const QColor& colour) {
 }
 
 QImage SpriteSheet(int w, int h, int columns,
-                   const std::function<void(QPainter& p, const QRectF& cell, int column, Face face)>& paint) {
+                   const std::function<void(QPainter& p, const QRectF& cell, int column, Face face)>& paint,
+                   const Ground& ground) {
   QImage sheet = Filled(w * columns, h * 3, palette::Mist);
   QPainter p(&sheet);
   for (int column = 0; column < columns; ++column) {
-    for (int row = 0; row < 3; ++row) paint(p, QRectF(column * w, row * h, w, h), column, Face(row));
+    for (int row = 0; row < 3; ++row) {
+      const QRectF cell(column * w, row * h, w, h);
+      if (ground) ground(p, cell);
+      paint(p, cell, column, Face(row));
+    }
   }
   return sheet;
 }
@@ -94,11 +99,15 @@ void MakeMiddleUniform(QImage& sheet, int s) {
   }
 }
 
-QImage ThreeSliceSheet(int s, int h, Tone tone, const Icon& icon, int columns, const std::function<Tone(int)>& toneOf) {
-  QImage sheet = SpriteSheet(3 * s, h, columns, [&](QPainter& p, const QRectF& cell, int column, Face face) {
-    const Tone t = toneOf ? toneOf(column) : tone;
-    PaintFace(p, cell, face, t, std::min(6.0, h / 3.0));
-  });
+QImage ThreeSliceSheet(int s, int h, Tone tone, const Icon& icon, int columns, const std::function<Tone(int)>& toneOf,
+                       const Ground& ground) {
+  QImage sheet = SpriteSheet(
+      3 * s, h, columns,
+      [&](QPainter& p, const QRectF& cell, int column, Face face) {
+        const Tone t = toneOf ? toneOf(column) : tone;
+        PaintFace(p, cell, face, t, std::min(6.0, h / 3.0));
+      },
+      ground);
   MakeMiddleUniform(sheet, s);
   if (icon) {
     QPainter p(&sheet);

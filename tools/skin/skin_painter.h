@@ -43,15 +43,20 @@ using Icon = std::function<void(QPainter& p, const QRectF& box, const QColor& co
 // The colour icons and captions take on a face of that tone.
 QColor InkOn(Tone tone, Face face);
 
+// What a sheet's cell shows round a button's rounded face: the ground the button stands on in its
+// window. Without one, the forms' light blue.
+using Ground = std::function<void(QPainter& p, const QRectF& cell)>;
+
 // A sheet of Columns buttons of W x H side by side, each as three rows (plain, hover, down);
-// Paint draws one cell.
+// Paint draws one cell over its ground.
 QImage SpriteSheet(int w, int h, int columns,
-                   const std::function<void(QPainter& p, const QRectF& cell, int column, Face face)>& paint);
+                   const std::function<void(QPainter& p, const QRectF& cell, int column, Face face)>& paint,
+                   const Ground& ground = {});
 
 // A three-slice sheet: rows of 3S x H (plain, hover, down), the middle third made uniform so that
 // it tiles; Icon, when given, sits in the left cap.
 QImage ThreeSliceSheet(int s, int h, Tone tone, const Icon& icon = {}, int columns = 1,
-                       const std::function<Tone(int column)>& toneOf = {});
+                       const std::function<Tone(int column)>& toneOf = {}, const Ground& ground = {});
 
 // Copies the centre column of each row over columns S .. 2S of every 3S-wide cell.
 void MakeMiddleUniform(QImage& sheet, int s);

@@ -4,6 +4,7 @@
 // stdout, and once the start-up is complete adds the answers the command line asks for
 // ("--answers N": N right answers, answer i carrying a detail packet that holds i) a second
 // after the last box, and writes "added N". Then it waits, as a learner who left it open.
+// "--program-folder DIR" runs it over another program folder (where "Data.res" is looked for).
 #include "apps/program_body.h"
 #include "learn/start/login.h"
 #include "net/answer_holder.h"
@@ -31,8 +32,12 @@ int main(int argc, char** argv) {
   const qsizetype at = arguments.indexOf(QStringLiteral("--answers"));
   const int answers = at >= 0 && at + 1 < arguments.size() ? arguments[at + 1].toInt() : 0;
 
+  const qsizetype folderAt = arguments.indexOf(QStringLiteral("--program-folder"));
+
   zabko::TProgramOptions options;
-  options.mainForm.programFolder = QStringLiteral(ZABKO_DATA_OUT);
+  options.mainForm.programFolder = folderAt >= 0 && folderAt + 1 < arguments.size()
+                                       ? arguments[folderAt + 1]
+                                       : QStringLiteral(ZABKO_DATA_OUT);
   options.mainForm.screenSize = [] { return QSize(1280, 1024); };
   options.mainForm.launcher = [](const QString&, const QStringList&, const QString&) { return false; };
   options.mainForm.plainBox = [](const QString& text) { Say("plain box: " + text); };

@@ -9,12 +9,17 @@
 #include "tests/common/test_util.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <limits>
+
+#include <time.h>
 
 namespace zabko {
 namespace {
@@ -174,6 +179,43 @@ TEST_F(BackgroundMusicTest, TheModelGoesOnSilentWhenMusicCannotPlay) {
   wave.openResult = 0;
   game.SetMusic(1);
   EXPECT_NE(game.Music(), nullptr) << "the next choice plays again";
+}
+
+// On ALSA's "null" device, which takes data as fast as it is given, the music is decoded no
+// faster than it plays: a buffer is refilled once its playing time has passed, and the program
+// spends little time a second of music.
+TEST(BackgroundMusicOnADevice, TheNullDeviceIsRefilledNoFasterThanTheMusicPlays) {
+  const QByteArray previous = qgetenv("ZABKO_ALSA_DEVICE");
+  qputenv("ZABKO_ALSA_DEVICE", "null");
+  {
+    // 16 kHz mono: a buffer of 16000 bytes plays for half a second.
+    TMPG123BackgroundMusic music(Fixture("tone_a_16k_mono.mp3"), Fixture("tone_b_16k_mono.mp3"),
+                                 16000);
+    music.Play();
+    int played = 0;
+    const auto refill = music.Output().OnBufferDone;
+    music.Output().OnBufferDone = [&](TACMOut* sender, TWaveHeader* header) {
+      ++played;
+      refill(sender, header);
+    };
+    timespec cpuBefore{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuBefore);
+    QElapsedTimer wall;
+    wall.start();
+    QEventLoop loop;
+    QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+    loop.exec();
+    timespec cpuAfter{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuAfter);
+    const double seconds = wall.elapsed() / 1000.0;
+    const double cpu =
+        (cpuAfter.tv_sec - cpuBefore.tv_sec) + (cpuAfter.tv_nsec - cpuBefore.tv_nsec) / 1e9;
+    EXPECT_GE(played, 2) << "the music plays on";
+    EXPECT_LE(played, seconds / 0.5 + 1) << "buffers played in " << seconds << " s";
+    EXPECT_LT(cpu / seconds, 0.15) << cpu << " s of CPU in " << seconds << " s of music";
+    EXPECT_FALSE(music.Ended());
+  }
+  qputenv("ZABKO_ALSA_DEVICE", previous);
 }
 
 }  // namespace

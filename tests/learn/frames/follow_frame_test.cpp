@@ -5,11 +5,22 @@
 #include "ui/component.h"
 #include "ui/n_base.h"
 #include "ui/n_button.h"
+#include "ui/qt_translations.h"
 #include "ui/tnt_label.h"
 
+#include "tests/common/frame_grab.h"
 #include "tests/learn/frame_fixture.h"
 
+#include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QDateEdit>
+#include <QProcess>
+#include <QStyle>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
 
 namespace zabko::test {
 namespace {
@@ -209,6 +220,86 @@ TEST_F(FollowFrameTest, ChangeDatesLinkAndOkSwitchTheContent) {
   frame->FollowOkBtnClick();
   EXPECT_FALSE(Visible(*frame, "TestDP"));
   EXPECT_EQ(FindComponent<TNButton>(frame.get(), "FollowOkBtn")->Caption(), Text("OkBtn"));
+}
+
+// The pickers' calendar as a learner opens it (a click on its arrow), in the interface of either
+// reading direction. Run by the test below in a process of its own under each system locale
+// (LANG): the month and the day names are the interface's language, the week runs in the
+// interface's direction, and every day name fits its column inside the popup.
+TEST_F(FollowFrameTest, DISABLED_DatePickerUnderTheSystemLocale) {
+  for (const bool leftToRight : {false, true}) {
+    SCOPED_TRACE(leftToRight ? "English interface" : "Hebrew interface");
+    const QLocale interface = leftToRight ? QLocale(QLocale::English) : QLocale(QLocale::Hebrew);
+    // Qt's own texts in the interface's language, as the program installs them.
+    const TQtTranslations qtTexts(QtInterfaceLanguage(!leftToRight));
+    auto frame = std::make_unique<TFollowFrm>(&panel, &manager, &host);
+    panel.resize(186, 195);
+    if (leftToRight) frame->ApplyLeftToRight();
+    frame->LoadCaptions();
+    frame->Init();
+    panel.show();
+    auto* picker = FindComponent<QDateEdit>(frame.get(), "StartDP");
+    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 8, picker->height() / 2));
+    QCalendarWidget* calendar = picker->calendarWidget();
+    ASSERT_TRUE(calendar && calendar->isVisible());
+    QWidget* popup = calendar->window();
+    const QDate shown = picker->date();
+    auto* month = calendar->findChild<QToolButton*>("qt_calendar_monthbutton");
+    ASSERT_TRUE(month);
+    EXPECT_EQ(month->text(), interface.standaloneMonthName(shown.month()));
+    auto* days = calendar->findChild<QTableView*>("qt_calendar_calendarview");
+    ASSERT_TRUE(days);
+    const QRect room = days->viewport()->rect();
+    // A cell's text keeps the style's margin on each side.
+    const int margin = days->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, days) + 1;
+    QStringList names;
+    for (int column = 0; column < 7; ++column) {
+      const QModelIndex cell = days->model()->index(0, column);
+      const QString name = cell.data().toString();
+      names << name;
+      const QVariant cellFont = cell.data(Qt::FontRole);
+      const QFontMetrics metrics(cellFont.isValid() ? cellFont.value<QFont>() : days->font());
+      const QRect drawn = days->visualRect(cell);
+      EXPECT_LE(metrics.horizontalAdvance(name) + 2 * margin, drawn.width()) << "\"" << name.toStdString() << "\"";
+      EXPECT_TRUE(room.contains(drawn)) << "\"" << name.toStdString() << "\" is cut at the popup's edge";
+      EXPECT_TRUE(popup->rect().contains(QRect(days->viewport()->mapTo(popup, drawn.topLeft()), drawn.size())));
+    }
+    // Each day by its short name or the start of its narrow one (a Hebrew day's letter), the
+    // interface's first day of the week first.
+    const auto isDay = [&](const QString& name, int day) {
+      return name == interface.dayName(day, QLocale::ShortFormat) ||
+             (!name.isEmpty() && interface.dayName(day, QLocale::NarrowFormat).startsWith(name));
+    };
+    for (int day = 1; day <= 7; ++day)
+      EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const QString& n) { return isDay(n, day); }))
+          << "no " << interface.dayName(day, QLocale::ShortFormat).toStdString() << " among "
+          << names.join(' ').toStdString();
+    EXPECT_TRUE(isDay(names.front(), interface.firstDayOfWeek())) << names.join(' ').toStdString();
+    const int first = days->visualRect(days->model()->index(0, 0)).x();
+    const int last = days->visualRect(days->model()->index(0, 6)).x();
+    EXPECT_EQ(first < last, leftToRight) << "the week's first day stands at x " << first << ", its last at " << last;
+    SaveFrameGrab(*popup, leftToRight ? "follow_calendar_ltr" : "follow_calendar_rtl");
+    popup->hide();
+    frame.reset();
+  }
+}
+
+TEST_F(FollowFrameTest, DatePickerSpeaksTheInterfaceLanguageWhateverTheSystemLocale) {
+  for (const char* lang : {"C.UTF-8", "en_US.UTF-8", "he_IL.UTF-8"}) {
+    SCOPED_TRACE(lang);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LC_ALL", "LC_TIME", "LC_MESSAGES", "LANGUAGE"}) env.remove(name);
+    env.insert("LANG", lang);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests", "--gtest_filter=FollowFrameTest.DISABLED_DatePickerUnderTheSystemLocale"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+  }
 }
 
 }  // namespace

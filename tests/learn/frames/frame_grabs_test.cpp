@@ -1,5 +1,6 @@
 // Grabs of every frame with the demo skin, the Hebrew texts and the Qt measure, saved under
-// build/frames for a person to look at; each grab is checked to be painted.
+// build/frames for a person to look at; each grab is checked to be painted, and the details of
+// the skin that a person sees at once are checked on the grabs.
 #include "learn/frames/follow_frame.h"
 #include "learn/frames/footer_frame.h"
 #include "learn/frames/header_frame.h"
@@ -12,6 +13,9 @@
 #include "core/language_pack.h"
 #include "core/word.h"
 #include "ui/anchors.h"
+#include "ui/n_button.h"
+#include "ui/n_manager.h"
+#include "ui/tnt_label.h"
 #include "ui/component.h"
 
 #include "tests/learn/frame_fixture.h"
@@ -188,6 +192,98 @@ TEST_F(FrameGrabsTest, SidePanels) {
     }
   }
   central_->Strings().LoadLanguage(0);
+}
+
+// The side panels' titles, in both interfaces: the orange accent of the bar shows, beside the
+// caption's first letter and two pixels clear of it.
+TEST_F(FrameGrabsTest, TheTitleAccentStandsClearOfTheCaption) {
+  LoadPacks();
+  for (const bool leftToRight : {false, true}) {
+    central_->Strings().LoadLanguage(leftToRight ? 1 : 0);
+    QWidget searchPanel, hotPanel, followPanel;
+    searchPanel.resize(186, 228);
+    hotPanel.resize(186, 149);
+    followPanel.resize(186, 195);
+    auto* search = new TSearchFrm(&searchPanel, &manager, &host);
+    auto* hot = new THotWordsFrm(&hotPanel, &manager, &host);
+    auto* follow = new TFollowFrm(&followPanel, &manager, &host);
+    if (leftToRight) {
+      search->ApplyLeftToRight();
+      hot->ApplyLeftToRight();
+      follow->ApplyLeftToRight();
+    }
+    search->LoadCaptions();
+    hot->LoadCaptions();
+    follow->LoadCaptions();
+    for (QWidget* frame : {static_cast<QWidget*>(search), static_cast<QWidget*>(hot), static_cast<QWidget*>(follow)}) {
+      SCOPED_TRACE(testing::Message() << frame->objectName().toStdString() << (leftToRight ? " ltr" : " rtl"));
+      auto* bar = FindComponent<TNStatic>(frame, "NStatic1");
+      auto* caption = FindComponent<TTntLabel>(bar, "CaptionLbl");
+      ASSERT_TRUE(bar && caption);
+      ASSERT_FALSE(caption->Caption().isEmpty());
+      frame->parentWidget()->show();
+      QApplication::processEvents();
+      const QImage withCaption = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      caption->hide();
+      const QImage plain = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      caption->show();
+      int accentLeft = plain.width(), accentRight = -1, inkLeft = plain.width(), inkRight = -1;
+      for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+          const QRgb p = plain.pixel(x, y);
+          if (qRed(p) > 200 && qGreen(p) > 110 && qGreen(p) < 190 && qBlue(p) < 120) {
+            accentLeft = std::min(accentLeft, x);
+            accentRight = std::max(accentRight, x);
+          }
+          if (ColoursDiffer(withCaption.pixel(x, y), p, 60)) {
+            inkLeft = std::min(inkLeft, x);
+            inkRight = std::max(inkRight, x);
+          }
+        }
+      }
+      ASSERT_GE(accentRight, 0) << "no accent shows";
+      ASSERT_GE(inkRight, 0) << "no caption painted";
+      // The accent stands where the caption starts: at its right in Hebrew, at its left in English.
+      if (leftToRight) {
+        EXPECT_LE(accentRight + 2, inkLeft) << "accent " << accentLeft << ".." << accentRight << ", caption from " << inkLeft;
+      } else {
+        EXPECT_GE(accentLeft, inkRight + 2) << "accent " << accentLeft << ".." << accentRight << ", caption to " << inkRight;
+      }
+      frame->parentWidget()->hide();
+    }
+  }
+  central_->Strings().LoadLanguage(0);
+}
+
+// The footer's buttons in each state: their rounded corners show the footer behind them, not a
+// light square.
+TEST_F(FrameGrabsTest, FooterButtonCornersShowTheFooter) {
+  TFotterFrm footer(nullptr, &manager);
+  footer.ApplyAppType();
+  footer.SetLogo();
+  footer.LoadCaptions();
+  footer.show();
+  QApplication::processEvents();
+  const auto* tile = dynamic_cast<const TNBitmapDrawer*>(manager.Drawer(manager.GetDrawer("main\\FotterTile.bmp")));
+  ASSERT_NE(tile, nullptr);
+  const QList<TNButton*> buttons = footer.findChildren<TNButton*>();
+  ASSERT_GE(buttons.size(), 5);
+  for (const bool down : {false, true}) {
+    for (TNButton* button : buttons) button->SetDown(down);
+    QApplication::processEvents();
+    const QImage grab = footer.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (TNButton* button : buttons) {
+      if (!button->isVisibleTo(&footer)) continue;
+      const QRect r = button->geometry();
+      for (const QPoint corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()}) {
+        const QRgb ground = tile->Bitmap().pixel(0, corner.y());
+        EXPECT_FALSE(ColoursDiffer(grab.pixel(corner), ground, 40))
+            << button->objectName().toStdString() << (down ? " down" : "") << " at (" << corner.x() << ", "
+            << corner.y() << "): " << QColor(grab.pixel(corner)).name().toStdString() << " on the footer's "
+            << QColor(ground).name().toStdString();
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "ui/component.h"
 #include "ui/n_button.h"
 #include "ui/tnt_label.h"
+#include "ui/win_font.h"
+#include "learn/frames/text_fit.h"
 
 #include "tests/learn/frame_fixture.h"
 
@@ -96,10 +98,23 @@ TEST_F(HotWordsFrameTest, ALongLineIsCut) {
   EXPECT_TRUE(shown.startsWith("book, book, "));
   EXPECT_TRUE(shown.endsWith("..."));
   EXPECT_EQ(Caption("TotalLbl"), Total("15"));
+  // Every line of it fits the label, in a font fitted down from the designed one.
+  auto* label = FindComponent<TTntLabel>(frame, "WordsLbl");
+  EXPECT_TRUE(CaptionFits(label, label->font()));
+  const int designed = WinFont("Arial", 0, 16).pixelSize();
+  EXPECT_LT(label->font().pixelSize(), designed);
   // The frame keeps its own copy.
   packet.Clear();
   frame->Refresh();
   EXPECT_EQ(Caption("WordsLbl"), shown);
+  // A short line is shown in the designed font again.
+  packet.AddNewPacket()->AddInteger(7);
+  packet.GetPacket(0)->AddInteger(8);
+  packet.AddNewPacket();
+  packet.AddNewPacket()->AddInteger(IdOf(1, 1));
+  frame->SetPacket(packet);
+  EXPECT_EQ(Caption("WordsLbl"), "book");
+  EXPECT_EQ(label->font().pixelSize(), designed);
 }
 
 TEST_F(HotWordsFrameTest, ShortPacketsShowNothingAndRaiseNothing) {

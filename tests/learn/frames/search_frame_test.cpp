@@ -12,6 +12,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QAbstractTextDocumentLayout>
 #include <QTest>
 
 namespace zabko::test {
@@ -175,6 +178,76 @@ TEST_F(SearchFrameTest, LeftToRightMovesTheButtonsAndTheBoxes) {
   EXPECT_EQ(FindComponent<TNButton>(frame, "QSearchBtn")->x(), 11 + 136 + 7);
   frame->MiniBtnClick();
   EXPECT_EQ(mini->X(), 50);
+}
+
+// The translation reads in the direction of the window unless its first strong letter reads the
+// other way: English meanings left to right with "1." at the left, Hebrew ones right to left with
+// "1." at the right, in both interfaces.
+TEST_F(SearchFrameTest, TheTranslationReadsInTheDirectionOfItsFirstStrongLetter) {
+  struct TCase {
+    bool leftToRightInterface;
+    int code;  // the pack
+    const char* meanings;  // ";"-separated, numbered when more than one
+    bool rightToLeft;
+  } cases[] = {
+      {false, kHebrew, "recruitment; draft", false},
+      {false, kEnglish, "שופע, רב; בשפע", true},
+      {false, kHebrew, "1990; 2000", true},
+      {true, kHebrew, "recruitment; draft", false},
+      {true, kEnglish, "שופע, רב; בשפע", true},
+      {true, kEnglish, "1990; 2000", false},
+  };
+  auto* memo = FindComponent<QPlainTextEdit>(frame, "ExplainMemo");
+  bool leftToRight = false;
+  Start();
+  panel.show();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.leftToRightInterface ? "ltr " : "rtl ") << c.code << " " << c.meanings);
+    if (c.leftToRightInterface && !leftToRight) {
+      central_->Strings().LoadLanguage(1);
+      frame->ApplyLeftToRight();
+      leftToRight = true;
+    }
+    central_->CurrentLanguageId = c.code == kHebrew ? 0 : 1;
+    frame->ShowPack(c.code);
+    QComboBox* box = frame->CurrentBox();
+    TWord* word = central_->CurrentWordList()->GetWord(0);
+    const QString meanings = QString::fromUtf8(c.meanings);
+    word->Meanings = meanings.split(u';');
+    for (QString& m : word->Meanings) m = m.trimmed();
+    word->NumberMeanings = true;
+    box->setEditText(QString());
+    box->setEditText(word->SearchText);
+    ASSERT_EQ(memo->toPlainText(), word->MeaningsLine());
+    QApplication::processEvents();
+    const QTextBlock block = memo->document()->firstBlock();
+    EXPECT_EQ(block.textDirection(), c.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    // The text stands at the side it starts from, as painted.
+    const QImage painted = memo->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int inkLeft = painted.width(), inkRight = -1;
+    for (int y = 0; y < painted.height(); ++y) {
+      for (int x = 0; x < painted.width(); ++x) {
+        if (qGray(painted.pixel(x, y)) < 128) inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
+      }
+    }
+    ASSERT_GE(inkRight, 0) << "nothing painted";
+    if (c.rightToLeft) {
+      EXPECT_GE(inkRight, painted.width() - 10) << "ink " << inkLeft << ".." << inkRight;
+      EXPECT_GT(inkLeft, 10) << "ink " << inkLeft << ".." << inkRight;
+    } else {
+      EXPECT_LE(inkLeft, 10) << "ink " << inkLeft << ".." << inkRight;
+      EXPECT_LT(inkRight, painted.width() - 10) << "ink " << inkLeft << ".." << inkRight;
+    }
+    // And "1." stands at that end: the text's first position lies at the line's start.
+    const QTextLine line = block.layout()->lineAt(0);
+    const QRectF drawn = line.naturalTextRect();
+    const qreal first = line.cursorToX(0);
+    if (c.rightToLeft) {
+      EXPECT_GT(first, drawn.center().x());
+    } else {
+      EXPECT_LT(first, drawn.center().x());
+    }
+  }
 }
 
 }  // namespace

@@ -79,18 +79,32 @@ class PrinterFixture : public ::testing::Test {
  protected:
   // English words "w00".."wNN" (headword), each with the meanings given.
   void MakeWords(int count, const QString& meanings = QStringLiteral("x")) {
-    TWordDBWriter writer(WordLanguage::English);
+    QList<std::pair<QString, QString>> words;
+    for (int i = 0; i < count; ++i) words.append({QStringLiteral("w%1").arg(i, 2, 10, QChar(u'0')), meanings});
+    MakeWords(WordLanguage::English, words);
+  }
+  // A pack of the language with these headwords and meanings, in this order.
+  void MakeWords(WordLanguage language, const QList<std::pair<QString, QString>>& words) {
+    TWordDBWriter writer(language);
     writer.AddSubject({1, 0, "Top", "Top"});
     writer.AddSubject({11, 1, "Home", "Home"});
-    for (int i = 0; i < count; ++i) writer.AddWord(QStringLiteral("w%1").arg(i, 2, 10, QChar(u'0')), meanings, 11);
+    for (const auto& [headword, meanings] : words) writer.AddWord(headword, meanings, 11);
     const QString path = dir_.filePath("Words.dat");
     writer.SaveToFile(path, 3010);
-    pack_ = std::make_unique<TEnglishLanguage>(1, 26, path, std::vector<ILetterButton*>{}, nullptr, nullptr, nullptr,
-                                               TFillWord(FillWordTexts));
+    if (language == WordLanguage::English) {
+      pack_ = std::make_unique<TEnglishLanguage>(1, 26, path, std::vector<ILetterButton*>{}, nullptr, nullptr, nullptr,
+                                                 TFillWord(FillWordTexts));
+    } else {
+      pack_ = std::make_unique<THebrewLanguage>(0, 22, path, std::vector<ILetterButton*>{}, nullptr, nullptr, nullptr,
+                                                TFillWord(FillWordTexts));
+    }
     items_.clear();
     for (const auto& w : pack_->WordList().Words()) items_.append({w->Headword, w.get()});
   }
-  std::unique_ptr<TProdPrinter> Printer(IPrinterCanvas& canvas, bool rightToLeft = false, int rightSpace = 0) {
+  // A printer of the words made last; the card background is a plain yellow picture unless one
+  // is given.
+  std::unique_ptr<TProdPrinter> Printer(IPrinterCanvas& canvas, bool rightToLeft = false, int rightSpace = 0,
+                                        const QImage& background = {}) {
     if (texts_.Entries().empty()) texts_.LoadLanguage(1);
     TPrintServices s;
     s.Canvas = &canvas;
@@ -99,8 +113,11 @@ class PrinterFixture : public ::testing::Test {
     s.Texts = &texts_;
     s.AppType = &app_;
     s.Pack = pack_.get();
-    s.Background = QImage(20, 30, QImage::Format_RGB32);
-    s.Background.fill(Qt::yellow);
+    s.Background = background;
+    if (s.Background.isNull()) {
+      s.Background = QImage(20, 30, QImage::Format_RGB32);
+      s.Background.fill(Qt::yellow);
+    }
     auto p = std::make_unique<TProdPrinter>(s, rightToLeft, "Times New Roman", "David", 10, 12);
     p->SetWordList(items_);
     p->SetRightSpace(rightSpace);
@@ -260,6 +277,53 @@ TEST_F(PrinterFixture, LongMeaningsCloseACardEarlyAndAnOversizeWordGetsACardOfIt
   for (const auto& t : canvas.docs[1].pages[0].texts) EXPECT_GE(t.box.top(), 0);
 }
 
+// A text is laid out in the pack's declared reading order unless its first strong letter reads
+// the other way: the Hebrew pack's English meanings read left to right, standing at the reader's
+// left (the right end on the turned sheet), Hebrew ones right to left at the other end.
+TEST_F(PrinterFixture, EachTextReadsInTheDirectionOfItsFirstStrongLetter) {
+  struct Case {
+    WordLanguage language;
+    const char* headword;
+    const char* meanings;
+    bool headwordRightToLeft, meaningsRightToLeft;
+  } cases[] = {
+      {WordLanguage::Hebrew, "גיוס", "recruitment; draft", true, false},
+      {WordLanguage::Hebrew, "גיל", "1990; 2000", true, true},  // no letter: as the pack declares
+      {WordLanguage::Hebrew, "גמלה", "\"allowance\"; גמלה", true, false},
+      {WordLanguage::English, "abundant", "שופע, רב; בשפע", false, true},
+      {WordLanguage::English, "draft", "2. draft", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.meanings);
+    MakeWords(c.language, {{QString::fromUtf8(c.headword), QString::fromUtf8(c.meanings)}});
+    for (int layout : {TProdPrinter::kCards8, TProdPrinter::kHalfPageOne}) {
+      RecordingCanvas canvas;
+      messages_.answers = {true};
+      auto p = Printer(canvas, true);
+      if (layout == TProdPrinter::kCards8) {
+        p->PrintCards(layout);
+      } else {
+        p->PrintHalfPages(false);
+      }
+      const auto& backs = canvas.docs.back().pages[0].texts;
+      int meanings = 0;
+      for (const auto& t : backs) {
+        const bool isMeaning = t.size == 12;
+        meanings += isMeaning;
+        const bool rightToLeft = isMeaning ? c.meaningsRightToLeft : c.headwordRightToLeft;
+        EXPECT_EQ(t.rightToLeft, rightToLeft) << t.text.toStdString();
+        // Right to left: the line starts at the clip's left edge (the reader's right once turned).
+        if (rightToLeft) {
+          EXPECT_EQ(t.box.left(), t.clip.left() + 1) << t.text.toStdString();
+        } else {
+          EXPECT_EQ(t.box.left() + t.box.width(), t.clip.left() + t.clip.width()) << t.text.toStdString();
+        }
+      }
+      EXPECT_GT(meanings, 0) << layout;
+    }
+  }
+}
+
 // Every text of every layout, both reading directions and with a right space, lies inside the
 // column or half page it is drawn in.
 TEST_F(PrinterFixture, TextStaysInsideItsCard) {
@@ -403,7 +467,24 @@ TEST_F(PrinterPdfTest, HeadwordsLieInsideTheirCards) {
   Pictures(file);
 }
 
-// Prints to a PDF and remembers where each background picture went, sheet by sheet.
+// The backs of the Hebrew pack's cards with English meanings, read back from the PDF: the
+// numbered meanings read in order.
+TEST_F(PrinterPdfTest, EnglishMeaningsOfHebrewWordsReadInOrder) {
+  MakeWords(WordLanguage::Hebrew, {{"גיוס", "recruitment; draft"}, {"גבול", "border; limit"}});
+  const QString file = Folder() + "/meanings.pdf";
+  QFile::remove(file);
+  auto canvas = TQtPrinterCanvas::ToPdf(file, 150);
+  Printer(*canvas, true)->PrintCards(TProdPrinter::kCards8);
+  canvas.reset();
+  const QString backs = TQtPrinterCanvas::BacksFileName(file);
+  const QString text = RunTool("pdftotext", {"-layout", backs, "-"}).simplified();
+  EXPECT_TRUE(text.contains("1. recruitment; 2. draft")) << text.toStdString();
+  EXPECT_TRUE(text.contains("1. border; 2. limit")) << text.toStdString();
+  Pictures(backs);
+}
+
+// Prints to a PDF and remembers where each background picture and each line of text went, sheet
+// by sheet.
 class PictureRecordingCanvas : public IPrinterCanvas {
  public:
   struct Picture {
@@ -429,6 +510,10 @@ class PictureRecordingCanvas : public IPrinterCanvas {
   void SetFont(const TPrintFont& f) override { pdf_.SetFont(f); }
   QSize TextExtent(const QString& text) override { return pdf_.TextExtent(text); }
   void DrawTurnedText(const QRect& clip, const QPoint& reference, const QString& text, bool rightToLeft) override {
+    // The turned line lies left of and above its reference point, as wide and high as its extent.
+    const QSize e = pdf_.TextExtent(text);
+    texts.push_back({doc_, page_, QRect(reference.x() - e.width(), reference.y() - e.height(), e.width(), e.height()) & clip,
+                     text});
     pdf_.DrawTurnedText(clip, reference, text, rightToLeft);
   }
   void SetPenDotted(bool dotted) override { pdf_.SetPenDotted(dotted); }
@@ -437,7 +522,13 @@ class PictureRecordingCanvas : public IPrinterCanvas {
     pictures.push_back({doc_, page_, dest});
     pdf_.StretchDraw(dest, picture);
   }
+  struct Text {
+    int doc = 0, page = 0;
+    QRect box;
+    QString text;
+  };
   std::vector<Picture> pictures;
+  std::vector<Text> texts;
 
  private:
   IPrinterCanvas& pdf_;
@@ -484,14 +575,77 @@ QList<int> SeparatorRows(const QImage& picture) {
   return rows;
 }
 
+// The card background of the demo skin.
+QImage DemoCardPicture(const TAppTypeSpecific& app) {
+  TNManager skin;
+  skin.SetFilename(QStringLiteral(ZABKO_DATA_OUT "/Data.res"));
+  const auto* drawer = dynamic_cast<const TNBitmapDrawer*>(skin.Drawer(skin.GetDrawer(app.GetCardsPrintBitmap())));
+  return drawer ? drawer->Bitmap() : QImage();
+}
+
+// Every line a card carries, front and back, headwords and meanings, six words to a card or fewer
+// with long meanings, in both card layouts and at two resolutions, stands on the card picture's
+// blank face: whatever the picture draws (its frame, rule and frog) lies where no line goes.
+TEST_F(PrinterPdfTest, TheDemoCardPictureDrawsNothingUnderALine) {
+  const QImage picture = DemoCardPicture(app_).convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(picture.isNull());
+  const QRgb face = picture.pixel(picture.width() / 2, picture.height() / 2);
+  QList<std::pair<QString, QString>> words;
+  const char* headwords[] = {"גאווה", "גבול", "גבעה", "גדר", "גודל", "גוון", "גוף", "גורם", "גזע", "גיוס", "גיל",
+                             "גלות", "גמלה", "גנן", "געגועים", "גרעין", "קיץ", "ילדות מוקדמת מאוד"};
+  for (const char* headword : headwords) words.append({QString::fromUtf8(headword), "recruitment; draft"});
+  // Meanings that wrap to several lines on the backs, in both reading orders.
+  words[7].second = "factor; cause; agent; element; reason; source of trouble";
+  words[12].second = "allowance; benefit; pension; grant paid monthly by the state";
+  words[16].second = "עונת השנה החמה; קיץ חם ויבש מאוד בארץ";
+  MakeWords(WordLanguage::Hebrew, words);
+  for (int resolution : {150, 600}) {
+    for (int layout : {TProdPrinter::kCards8, TProdPrinter::kCards4}) {
+      SCOPED_TRACE(testing::Message() << "layout " << layout << " at " << resolution);
+      const QString file = Folder() + QStringLiteral("/face_cards%1_%2.pdf").arg(layout).arg(resolution);
+      auto pdf = TQtPrinterCanvas::ToPdf(file, resolution);
+      PictureRecordingCanvas canvas(*pdf);
+      messages_.answers = {true};
+      Printer(canvas, true, 0, picture)->PrintCards(layout);
+      pdf.reset();
+      ASSERT_FALSE(canvas.texts.empty());
+      int checked = 0;
+      for (const auto& t : canvas.texts) {
+        for (const auto& placed : canvas.pictures) {
+          const QRect under = t.box & placed.dest;
+          if (placed.doc != t.doc || placed.page != t.page || under.isEmpty()) continue;
+          ++checked;
+          // The picture's pixels the line covers (stretched: a sheet pixel shows the picture
+          // pixel its centre falls on).
+          const QRect& d = placed.dest;
+          const int left = int((under.left() - d.left()) * double(picture.width()) / d.width());
+          const int right = int((under.right() + 1 - d.left()) * double(picture.width()) / d.width());
+          const int top = int((under.top() - d.top()) * double(picture.height()) / d.height());
+          const int bottom = int((under.bottom() + 1 - d.top()) * double(picture.height()) / d.height());
+          int drawn = 0;
+          QPoint first;
+          for (int y = std::max(0, top); y < std::min(bottom, picture.height()); ++y) {
+            for (int x = std::max(0, left); x < std::min(right, picture.width()); ++x) {
+              if (picture.pixel(x, y) != face && !drawn++) first = QPoint(x, y);
+            }
+          }
+          EXPECT_EQ(drawn, 0) << "\"" << t.text.toStdString() << "\" (document " << t.doc << ", sheet " << t.page
+                              << ") covers " << drawn << " drawn pixels of the card picture, the first at ("
+                              << first.x() << ", " << first.y() << ")";
+        }
+      }
+      EXPECT_GT(checked, 20);
+    }
+  }
+  Pictures(Folder() + "/face_cards0_150.pdf");
+  Pictures(TQtPrinterCanvas::BacksFileName(Folder() + "/face_cards0_150.pdf"));
+}
+
 // The demo card picture's separator, stretched into every card, crosses no printed text:
 // neither the headwords nor the meanings of the backs.
 TEST_F(PrinterPdfTest, TheDemoCardSeparatorClearsTheText) {
-  TNManager skin;
-  skin.SetFilename(QStringLiteral(ZABKO_DATA_OUT "/Data.res"));
-  const auto* drawer = dynamic_cast<const TNBitmapDrawer*>(skin.Drawer(skin.GetDrawer(app_.GetCardsPrintBitmap())));
-  ASSERT_NE(drawer, nullptr);
-  const QImage picture = drawer->Bitmap();
+  const QImage picture = DemoCardPicture(app_);
+  ASSERT_FALSE(picture.isNull());
   const QList<int> rows = SeparatorRows(picture);
   ASSERT_FALSE(rows.isEmpty()) << "no separator found in the card picture";
 

@@ -390,6 +390,62 @@ TEST_F(SubTestFormTest, PracticeIsAlwaysKindZeroAndKeysDriveIt) {
   for (int i = 0; i < 17; ++i) EXPECT_EQ(form->GetAnswerPacket().GetInteger(i), i == 16 ? 3 : 0) << i;
 }
 
+// Where a label's text is drawn, in the coordinates of In: the box of its dark pixels.
+QRect InkOf(QWidget* label, QWidget* in) {
+  QImage image(label->size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  label->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  QRect ink;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 160) ink |= QRect(x, y, 1, 1);
+  return ink.translated(label->mapTo(in, QPoint(0, 0)));
+}
+
+// Each answer stands beside its radio button, and a definition line at the reading start, in
+// both reading directions of the interface and whatever the direction of the meanings: in a
+// panel as wide as a maximised window shows it.
+TEST_F(SubTestFormTest, AnswersStandBesideTheirButtonsInBothDirectionsAndBothPacks) {
+  struct TCase {
+    bool leftToRight;
+    const char* meanings[4];
+  } const cases[] = {
+      {false, {"meaning d1", "meaning d2", "meaning d3", "meaning d4"}},
+      {false, {"כפר", "לשווא", "לשקול", "זיהום"}},
+      {true, {"meaning d1", "meaning d2", "meaning d3", "meaning d4"}},
+      {true, {"כפר", "לשווא", "לשקול", "זיהום"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.leftToRight ? "left to right, " : "right to left, ") << c.meanings[0]);
+    for (int i = 0; i < 4; ++i) central_->CurrentWordList()->FindById(ids[i])->SetMeanings(QString::fromUtf8(c.meanings[i]));
+    view.leftToRight = c.leftToRight;
+    TSubTestForm panel(nullptr, view, &manager, tick);
+    panel.LoadCaptions();
+    if (c.leftToRight) panel.ApplyLeftToRight();
+    panel.show();
+    panel.resize(900, 173);
+    panel.ShowQuestion(Question(), false, 0, 20, 1);
+    panel.KnowBtnClick();
+    for (int i = 1; i <= 4; ++i) {
+      const QByteArray name = "A" + QByteArray::number(i);
+      const QRect ink = InkOf(FindComponent<QWidget>(&panel, name + "Lbl"), &panel);
+      const QRect button = FindComponent<QWidget>(&panel, name + "Btn")->geometry();
+      ASSERT_FALSE(ink.isEmpty()) << name.constData();
+      const int gap = c.leftToRight ? ink.left() - button.right() : button.left() - ink.right();
+      EXPECT_GE(gap, 0) << name.constData();
+      EXPECT_LE(gap, 16) << name.constData() << " stands " << gap << " px from its button";
+    }
+    panel.ShowQuestion(Question(), false, 0, 20, 1);
+    panel.DontKnowBtnClick();
+    QWidget* line = FindComponent<QWidget>(&panel, "Lbl1");
+    const QRect ink = InkOf(line, &panel);
+    const QRect room = line->geometry();
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_LE(c.leftToRight ? ink.left() - room.left() : room.right() - ink.right(), 8)
+        << "the definition starts " << ink.left() << ".." << ink.right() << " in " << room.left() << ".." << room.right();
+  }
+}
+
 TEST_F(SubTestFormTest, TheExampleLinkShowsWhenAnExampleSoundIsNamed) {
   TWord* asked = central_->CurrentWordList()->FindById(ids[2]);
   form->ShowQuestion(Question(), false, 0, 20, 1);

@@ -1,20 +1,20 @@
-// Looking at the X server and acting on it as a user does, for the window tests: the tools'
-// output, the window manager's stacking, what is mapped, and keys pressed through the server.
+// What the X server and the window manager say about this process's windows, for the tests on a
+// real display: tools run briefly (xprop, xwininfo, xdotool), keys sent as a keyboard sends them.
 #pragma once
 
 #include "tests/display/wait_until.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QWidget>
 
 #include <functional>
-#include <set>
 
 namespace zabko::test {
 
-// The standard output of a tool that ends within 3 s; empty otherwise.
+// Runs a tool to its end (at most 3 s) and gives its output.
 inline QByteArray RunTool(const QString& program, const QStringList& arguments) {
   QProcess process;
   process.start(program, arguments);
@@ -24,10 +24,12 @@ inline QByteArray RunTool(const QString& program, const QStringList& arguments) 
 
 // The managed client windows, bottom to top, as the window manager stacks them.
 inline QList<quint64> StackingOrder() {
-  const QByteArray text = RunTool(QStringLiteral("xprop"), {"-root", "-notype", "_NET_CLIENT_LIST_STACKING"});
+  const QByteArray text =
+      RunTool(QStringLiteral("xprop"), {"-root", "-notype", "_NET_CLIENT_LIST_STACKING"});
   QList<quint64> ids;
   static const QRegularExpression kId(QStringLiteral("0x[0-9a-fA-F]+"));
-  for (const QRegularExpressionMatch& m : kId.globalMatch(QString::fromLatin1(text))) ids << m.captured().toULongLong(nullptr, 16);
+  for (const QRegularExpressionMatch& m : kId.globalMatch(QString::fromLatin1(text)))
+    ids << m.captured().toULongLong(nullptr, 16);
   return ids;
 }
 
@@ -38,18 +40,32 @@ inline bool Viewable(quint64 window) {
 inline bool Viewable(const QWidget* window) { return Viewable(static_cast<quint64>(window->winId())); }
 
 // Index of the window in the stacking order, -1 when the manager does not list it.
-inline int StackIndex(const QList<quint64>& order, quint64 window) { return static_cast<int>(order.indexOf(window)); }
+inline int StackIndex(const QList<quint64>& order, quint64 window) {
+  return static_cast<int>(order.indexOf(window));
+}
 inline int StackIndex(const QList<quint64>& order, const QWidget* window) {
   return StackIndex(order, static_cast<quint64>(window->winId()));
 }
 
 // The windows of a process that the X server shows.
-inline std::set<quint64> VisibleWindowsOf(qint64 pid) {
-  const QByteArray text = RunTool(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid", QString::number(pid)});
-  std::set<quint64> ids;
+inline QList<quint64> VisibleWindowsOf(qint64 pid) {
+  QList<quint64> ids;
+  const QByteArray text = RunTool(QStringLiteral("xdotool"),
+                                  {"search", "--onlyvisible", "--pid", QString::number(pid)});
   for (const QByteArray& line : text.split('\n'))
-    if (!line.trimmed().isEmpty()) ids.insert(line.trimmed().toULongLong());
+    if (!line.trimmed().isEmpty()) ids << line.trimmed().toULongLong();
   return ids;
+}
+
+// Whether the window has the X server's keyboard focus: keys go to it.
+inline bool HasKeyboard(const QWidget* window) {
+  return RunTool(QStringLiteral("xdotool"), {"getwindowfocus"}).trimmed() ==
+         QByteArray::number(window->winId());
+}
+
+// The window that has the X server's input focus, as xdotool reads it (0 when none).
+inline quint64 ActiveXWindow() {
+  return RunTool(QStringLiteral("xdotool"), {"getactivewindow"}).trimmed().toULongLong();
 }
 
 // Presses a key as a keyboard does, through the X server to the window that has its focus,

@@ -1,0 +1,126 @@
+// The connection flow when the data folder cannot take the user's files: a full disk and a
+// read-only folder, each a tmpfs of its own mounted as $XDG_DATA_HOME, against the stand-in
+// server. The answers reach the server all the same, once; the learner is told once, with the
+// folder's whole path, and the next save tries again.
+#include "flow_fixture.h"
+
+#include <QFileInfo>
+
+namespace zabko::test {
+namespace {
+
+class UnwritableDataFolderTest : public FlowTest {
+ protected:
+  // The data folder on a tmpfs of 1 MB, and a new run over it; false when it cannot be mounted.
+  bool MountDataHome() {
+    disk_ = std::make_unique<TinyFileSystem>(dir_.path() + "/data", 1 << 20);
+    if (!disk_->Mounted()) return false;
+    StartRun();
+    return true;
+  }
+  qint64 AnswersCounted() {
+    qint64 n = 0;
+    server_->WithState([&](dev::TDevProtocol& p) { n = p.Store().Counter("answers"); });
+    return n;
+  }
+  QString UsersFolder() const { return QFileInfo(window_->GetAnswersFileName()).absolutePath(); }
+  QString Text(const char* key) const { return central_->Strings().GetString(key); }
+
+  std::unique_ptr<TinyFileSystem> disk_;
+};
+
+TEST_F(UnwritableDataFolderTest, OnAFullDiskTheAnswersGoUpOnceAndTheLearnerIsToldOnce) {
+  if (!MountDataHome()) GTEST_SKIP() << disk_->Why().toStdString();
+  StartAndLogOn();
+  ASSERT_TRUE(disk_->Fill());
+  const QString answersFile = window_->GetAnswersFileName();
+
+  AddAnswers(5);
+  EXPECT_TRUE(flow_->UploadAnswersWithProgress());
+  EXPECT_TRUE(runner_.exceptions.isEmpty()) << runner_.exceptions.join("; ").toStdString();
+  ASSERT_EQ(Requests("UpdateWords").size(), 1u);
+  EXPECT_EQ(Requests("UpdateWords")[0].arguments->PacketCount(), 5);
+  EXPECT_EQ(AnswersCounted(), 5);
+  ASSERT_EQ(messages_.boxes.size(), 1u);
+  EXPECT_EQ(messages_.boxes[0].caption, Text("AttentionCaption"));
+  EXPECT_TRUE(messages_.boxes[0].text.contains(UsersFolder())) << messages_.boxes[0].text.toStdString();
+  EXPECT_TRUE(messages_.boxes[0].text.contains(Text("DiskFullReason")));
+
+  // A save that fails again is not told again; the answers still go up.
+  AddAnswers(2);
+  EXPECT_FALSE(flow_->SaveAnswers(answersFile));
+  EXPECT_TRUE(flow_->UploadAnswersWithProgress());
+  EXPECT_EQ(AnswersCounted(), 7);
+  EXPECT_EQ(messages_.boxes.size(), 1u);
+
+  // Once there is room, the next save writes the queue.
+  ASSERT_TRUE(QFile::remove(dir_.path() + "/data/filler"));
+  AddAnswers(1);
+  EXPECT_TRUE(flow_->SaveAnswers(answersFile));
+  TAnswerHolder saved;
+  saved.LoadFromFile(answersFile);
+  EXPECT_EQ(saved.Count(), 1);
+  EXPECT_EQ(messages_.boxes.size(), 1u);
+}
+
+TEST_F(UnwritableDataFolderTest, InAReadOnlyDataFolderTheLearnerLogsOnWorksAndLogsOff) {
+  if (!MountDataHome()) GTEST_SKIP() << disk_->Why().toStdString();
+  // An earlier run left the language files, the user's files and a pending answer.
+  StartAndLogOn();
+  flow_->LogOffAtExit();
+  central_->AnswerHolder().AddAnswer(kEnglish, 20003, nullptr, kAnswerWrong);
+  ASSERT_TRUE(flow_->SaveAnswers(window_->GetAnswersFileName()));
+  ASSERT_TRUE(disk_->MakeReadOnly());
+
+  StartRun();
+  StartAndLogOn();
+  EXPECT_TRUE(runner_.exceptions.isEmpty()) << runner_.exceptions.join("; ").toStdString();
+  EXPECT_TRUE(Client().IsLoggedOn());
+  EXPECT_EQ(AnswersCounted(), 1) << "the pending answer went up at log-on";
+  ASSERT_EQ(messages_.boxes.size(), 1u);
+  EXPECT_TRUE(messages_.boxes[0].text.contains(UsersFolder())) << messages_.boxes[0].text.toStdString();
+  EXPECT_TRUE(messages_.boxes[0].text.contains(Text("NotWritableReason")));
+
+  AddAnswers(5);
+  EXPECT_TRUE(flow_->UploadAnswersWithProgress());
+  EXPECT_EQ(AnswersCounted(), 6);
+  // The log-off reply cannot be kept either: the log-off goes on, and nothing more is told.
+  flow_->LogOffAtExit();
+  EXPECT_EQ(Requests("LogOff").size(), 1u);
+  EXPECT_FALSE(Client().IsLoggedOn());
+  EXPECT_EQ(messages_.boxes.size(), 1u);
+  EXPECT_TRUE(runner_.exceptions.isEmpty()) << runner_.exceptions.join("; ").toStdString();
+}
+
+// A log-on whose upload took one batch and then failed leaves the rest in memory only: the
+// file cannot be rewritten. Pressing Enter again sends the rest, not the whole file once more.
+TEST_F(UnwritableDataFolderTest, ALogOnTriedAgainSendsWhatIsLeftNotTheUnwritableFile) {
+  if (!MountDataHome()) GTEST_SKIP() << disk_->Why().toStdString();
+  StartAndLogOn();
+  flow_->LogOffAtExit();
+  AddAnswers(150);
+  ASSERT_TRUE(flow_->SaveAnswers(window_->GetAnswersFileName()));
+  ASSERT_TRUE(disk_->MakeReadOnly());
+
+  StartRun();
+  ASSERT_TRUE(flow_->UpdateLanguageFiles());
+  LoadPacks();
+  flow_->ConnectToServer();
+  dev::TFault secondBatchFails;
+  secondBatchFails.kind = dev::TFaultKind::Http500;
+  secondBatchFails.skip = 1;
+  server_->SetFault("", "UpdateWords", secondBatchFails);
+  EXPECT_FALSE(flow_->LogOnWithProgress(kUser, kPassword));
+  EXPECT_EQ(central_->AnswerHolder().Count(), 50);
+
+  server_->ClearFaults();
+  server_->ClearLog();
+  EXPECT_TRUE(flow_->LogOnWithProgress(kUser, kPassword));
+  int sent = 0;
+  for (const auto& upload : Requests("UpdateWords")) sent += upload.arguments->PacketCount();
+  EXPECT_EQ(sent, 50);
+  EXPECT_TRUE(central_->AnswerHolder().IsEmpty());
+}
+
+}  // namespace
+}  // namespace zabko::test
