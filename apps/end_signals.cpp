@@ -23,12 +23,13 @@ extern "C" void OnEndSignal(int signal) {
 TEndSignals::TEndSignals(std::function<void()> onSignal) {
   if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) return;
   notifier_ = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
-  QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this, onSignal = std::move(onSignal)] {
-    char byte;
-    [[maybe_unused]] const ssize_t read = ::read(g_signalPipe[0], &byte, 1);
-    signalled_ = true;
-    Guarded(onSignal);
-  });
+  QObject::connect(notifier_.get(), &QSocketNotifier::activated,
+                   [this, onSignal = std::move(onSignal)] {
+                     char byte;
+                     [[maybe_unused]] const ssize_t read = ::read(g_signalPipe[0], &byte, 1);
+                     signalled_ = true;
+                     Guarded(onSignal);
+                   });
   struct sigaction action {};
   action.sa_handler = OnEndSignal;
   sigemptyset(&action.sa_mask);

@@ -79,7 +79,8 @@ int GameBody(const QStringList& arguments, TGameBodyOptions options) {
   });
   if (options.started) options.started(*window);
   window->show();
-  // The event loop's status: 0 after the game's own end, 1 after a failed download.
+  // The event loop's status: 0 after the game's own end (a signal's too), 1 after a failed
+  // connection or download.
   int status = 0;
   if (!window->Closing()) status = QApplication::exec();
   // The play screen goes first: it unhooks itself from the main window.

@@ -275,7 +275,8 @@ void TZabkoGameMainForm::UpdateFiles() {
       // during an end asked for by a signal it shows nothing and the status stays 0.
       downloadDialog_->ShowFailure = [this](const QString& text, bool hebrew) {
         if (signalEnd_) return;
-        QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text, QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text,
+                        QMessageBox::Ok, this);
         box.setLayoutDirection(hebrew ? Qt::RightToLeft : Qt::LeftToRight);
         box.exec();
       };
@@ -552,7 +553,8 @@ void TZabkoGameMainForm::EndBySignal() {
   if (!signalTimer_) {
     signalTimer_ = new QTimer(this);
     signalTimer_->setInterval(10);
-    connect(signalTimer_, &QTimer::timeout, this, [this] { Guarded([this] { EndBySignalWhenFree(); }); });
+    connect(signalTimer_, &QTimer::timeout, this,
+            [this] { Guarded([this] { EndBySignalWhenFree(); }); });
   }
   signalTimer_->start();
   EndBySignalWhenFree();

@@ -22,7 +22,8 @@ target_include_directories(scripted_zabkoplay PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(scripted_zabkoplay PRIVATE ZABKO_DATA_OUT="${ZABKO_DATA_OUT}")
 add_dependencies(scripted_zabkoplay zabko_demo_game_graphics)
 add_dependencies(test_apps scripted_zabkoplay)
-target_compile_definitions(test_apps PRIVATE ZABKO_SCRIPTED_GAME="$<TARGET_FILE:scripted_zabkoplay>")
+target_compile_definitions(test_apps PRIVATE
+  ZABKO_SCRIPTED_GAME="$<TARGET_FILE:scripted_zabkoplay>")
 
 # An install into a throw-away prefix lists everything it puts in place, the link in bin too.
 add_test(NAME InstallManifest.ListsEveryInstalledFile

@@ -27,9 +27,12 @@ struct TSignalCase {
   bool silentUpload;   // the server takes the upload and never answers it
   bool handedIn;       // the server holds the answers afterwards
 };
-void PrintTo(const TSignalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TSignalCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
-class GameSignalTest : public testing::TestWithParam<TSignalCase>, protected test::TScriptedProcess {
+class GameSignalTest : public testing::TestWithParam<TSignalCase>,
+                       protected test::TScriptedProcess {
  protected:
   static constexpr const char* kUser = "dana";
   static constexpr const char* kPassword = "secret";
@@ -67,9 +70,12 @@ class GameSignalTest : public testing::TestWithParam<TSignalCase>, protected tes
 
   void Start(const QStringList& script) {
     const QString server = QString::fromUtf8(server_->BaseUrl(dev::TDevServer::MemberName(0)));
-    ASSERT_TRUE(StartProgram(QStringLiteral(ZABKO_SCRIPTED_GAME), QStringList{server, "10"} + script));
+    ASSERT_TRUE(
+        StartProgram(QStringLiteral(ZABKO_SCRIPTED_GAME), QStringList{server, "10"} + script));
   }
-  std::vector<dev::TLoggedRequest> Requests(const QByteArray& method) const { return server_->LogOf(method); }
+  std::vector<dev::TLoggedRequest> Requests(const QByteArray& method) const {
+    return server_->LogOf(method);
+  }
   // Each asked word and whether it was answered right, as the driver shot them.
   std::map<qint32, int> RightAnswers() const {
     std::map<qint32, int> right;
@@ -108,7 +114,8 @@ TEST_P(GameSignalTest, ASignalHandsTheAnswersInAndEndsTheGame) {
   clock.start();
   Signal(c.signal);
   ASSERT_TRUE(EndsCleanlyAfterSignal(clock, 20000));
-  EXPECT_EQ(lines_.mid(linesBefore).filter(QRegularExpression("^box: ")), QStringList{}) << "a box during the end";
+  EXPECT_EQ(lines_.mid(linesBefore).filter(QRegularExpression("^box: ")), QStringList{})
+      << "a box during the end";
 
   int received = 0;
   for (const dev::TLoggedRequest& request : Requests("UpdateWords")) {
@@ -131,7 +138,8 @@ TEST_P(GameSignalTest, ASignalHandsTheAnswersInAndEndsTheGame) {
   EXPECT_EQ(Requests("LogOff").size(), 1u);
   int closingHandShakes = 0;
   for (const dev::TLoggedRequest& request : Requests("Game.HandShake")) {
-    closingHandShakes += request.arguments->IntegerCount() > 1 && request.arguments->GetInteger(1) != -1;
+    closingHandShakes +=
+        request.arguments->IntegerCount() > 1 && request.arguments->GetInteger(1) != -1;
   }
   EXPECT_EQ(closingHandShakes, 1);
 }

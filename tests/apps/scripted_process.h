@@ -36,8 +36,12 @@ class TScriptedProcess {
   // Reads the program's lines until one starts with Prefix; false after Ms milliseconds or
   // when the program ends first.
   bool WaitForLine(const QString& prefix, int ms = 30000) {
-    return WaitFor([&] { return std::any_of(lines_.begin(), lines_.end(), [&](const QString& l) { return l.startsWith(prefix); }); },
-                   ms);
+    return WaitFor(
+        [&] {
+          return std::any_of(lines_.begin(), lines_.end(),
+                             [&](const QString& l) { return l.startsWith(prefix); });
+        },
+        ms);
   }
   bool WaitFor(const std::function<bool()>& done, int ms) {
     QElapsedTimer clock;

@@ -34,7 +34,12 @@ using test::Viewable;
 using test::WaitUntil;
 
 std::string Text(const QRect& r) {
-  return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+  return QStringLiteral("%1,%2 %3x%4")
+      .arg(r.x())
+      .arg(r.y())
+      .arg(r.width())
+      .arg(r.height())
+      .toStdString();
 }
 
 // A box stands over its window: centred on it, give or take the window manager's frames.
@@ -45,16 +50,19 @@ bool CentredOver(const QRect& box, const QRect& window) {
 
 // The frame of a window on the screen, as xwininfo gives it.
 QRect FrameOf(quint64 window) {
-  const QString info = QString::fromLatin1(RunTool(QStringLiteral("xwininfo"), {"-id", QString::number(window)}));
+  const QString info =
+      QString::fromLatin1(RunTool(QStringLiteral("xwininfo"), {"-id", QString::number(window)}));
   const auto field = [&](const char* name) {
     const QRegularExpression re(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(name)));
     return re.match(info).captured(1).toInt();
   };
-  return QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
+  return QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
+               field("Height"));
 }
 
 void Click(const QPoint& global, int times = 1, int delayMs = 0) {
-  RunTool(QStringLiteral("xdotool"), {"mousemove", QString::number(global.x()), QString::number(global.y())});
+  RunTool(QStringLiteral("xdotool"),
+          {"mousemove", QString::number(global.x()), QString::number(global.y())});
   RunTool(QStringLiteral("xdotool"),
           {"click", "--repeat", QString::number(times), "--delay", QString::number(delayMs), "1"});
 }
@@ -110,7 +118,8 @@ TEST(GameProgramOnScreen, AnUnreachableServerEndsTheGameWithStatusOneAfterItsBox
   settle.start();
   while (settle.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   const QRect mainFrame = FrameOf(main), boxFrame = FrameOf(box);
-  EXPECT_TRUE(CentredOver(boxFrame, mainFrame)) << "box " << Text(boxFrame) << ", window " << Text(mainFrame);
+  EXPECT_TRUE(CentredOver(boxFrame, mainFrame))
+      << "box " << Text(boxFrame) << ", window " << Text(mainFrame);
   const QList<quint64> order = StackingOrder();
   EXPECT_GT(StackIndex(order, box), StackIndex(order, main)) << "the box is not over the window";
 
@@ -136,7 +145,8 @@ class GameOnScreenTest : public ::testing::Test {
     });
     server_->Start();
     TZabkoGameMainForm::TOptions mainOptions;
-    mainOptions.arguments = {"Zabkoplay", QString::fromUtf8(server_->BaseUrl(dev::TDevServer::MemberName(0)))};
+    mainOptions.arguments = {"Zabkoplay",
+                             QString::fromUtf8(server_->BaseUrl(dev::TDevServer::MemberName(0)))};
     mainOptions.programFolder = QStringLiteral(ZABKO_DATA_OUT "/Game");
     mainOptions.terminate = [] {};
     main_ = std::make_unique<TZabkoGameMainForm>(mainOptions);
@@ -156,14 +166,17 @@ class GameOnScreenTest : public ::testing::Test {
   }
 
   bool StartScreenUp() const {
-    return main_->Activated() && main_->StartScreenShown() && !QApplication::activeModalWidget() && Viewable(main_.get());
+    return main_->Activated() && main_->StartScreenShown() && !QApplication::activeModalWidget() &&
+           Viewable(main_.get());
   }
   // A start-screen button's middle on the screen.
   QPoint ButtonAt(const char* name) const {
     QWidget* button = main_->Button(name);
     return button->mapToGlobal(QPoint(button->width() / 2, button->height() / 2));
   }
-  bool Playing() const { return play_->InGame() && play_->Timer()->isActive() && !play_->InProgressJob(); }
+  bool Playing() const {
+    return play_->InGame() && play_->Timer()->isActive() && !play_->InProgressJob();
+  }
 
   std::unique_ptr<dev::TDevServer> server_;
   std::unique_ptr<TZabkoGameMainForm> main_;
@@ -198,7 +211,8 @@ TEST_F(GameOnScreenTest, ThePlayScreensBoxStandsOverTheWindow) {
   Click(ButtonAt("NewGameBtn"));
   ASSERT_TRUE(WaitUntil([&] { return !text.isEmpty(); }, 10000)) << "no box";
   EXPECT_EQ(text, "Failed to get questions from server");
-  EXPECT_TRUE(CentredOver(boxFrame, mainFrame)) << "box " << Text(boxFrame) << ", window " << Text(mainFrame);
+  EXPECT_TRUE(CentredOver(boxFrame, mainFrame))
+      << "box " << Text(boxFrame) << ", window " << Text(mainFrame);
   EXPECT_TRUE(above);
   EXPECT_TRUE(closedByKey);
   EXPECT_TRUE(WaitUntil([&] { return StartScreenUp(); }));
@@ -235,7 +249,8 @@ TEST_F(GameOnScreenTest, AnAddressTypedAtOnceIsTheWholeAddress) {
   });
   look.start(20);
   Click(ButtonAt("SendToBtn"));
-  ASSERT_TRUE(WaitUntil([&] { return !typed.isEmpty() && !form.InModalLoop(); }, 15000)) << "the dialog never took keys";
+  ASSERT_TRUE(WaitUntil([&] { return !typed.isEmpty() && !form.InModalLoop(); }, 15000))
+      << "the dialog never took keys";
   EXPECT_EQ(typed, address);
   EXPECT_TRUE(closed);
 }

@@ -35,9 +35,12 @@ inline QList<quint64> StackingOrder() {
 
 // Whether the X server shows the window (mapped, with every ancestor mapped).
 inline bool Viewable(quint64 window) {
-  return RunTool(QStringLiteral("xwininfo"), {"-id", QString::number(window)}).contains("IsViewable");
+  return RunTool(QStringLiteral("xwininfo"), {"-id", QString::number(window)})
+      .contains("IsViewable");
 }
-inline bool Viewable(const QWidget* window) { return Viewable(static_cast<quint64>(window->winId())); }
+inline bool Viewable(const QWidget* window) {
+  return Viewable(static_cast<quint64>(window->winId()));
+}
 
 // Index of the window in the stacking order, -1 when the manager does not list it.
 inline int StackIndex(const QList<quint64>& order, quint64 window) {

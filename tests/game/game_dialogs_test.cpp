@@ -279,9 +279,10 @@ TEST_P(GameDialogsTest, TopTenIsFetchedAtEachShowingAndRowsNotReceivedKeepTheirT
 // A name longer than its row shows its beginning and an ellipsis at its end, in whole glyphs
 // within the label, in either reading direction; a name that fits shows whole.
 TEST_P(GameDialogsTest, ALongTopTenNameIsShortenedAtItsEnd) {
-  const QString names[] = {QStringLiteral("Maximiliana Wolfeschlegelsteinhausenbergerdorff the Third"),
-                           QString::fromUtf8("אלכסנדרה בת-שבע רוזנבלום-גולדשטיין מרמת השרון שליד תל אביב"),
-                           QStringLiteral("dana")};
+  const QString names[] = {
+      QStringLiteral("Maximiliana Wolfeschlegelsteinhausenbergerdorff the Third"),
+      QString::fromUtf8("אלכסנדרה בת-שבע רוזנבלום-גולדשטיין מרמת השרון שליד תל אביב"),
+      QStringLiteral("dana")};
   server_->WithState([&](dev::TDevProtocol& p) {
     for (int i = 0; i < 3; ++i) p.Store().AddScore(names[i], 900 - i);
   });
@@ -292,7 +293,8 @@ TEST_P(GameDialogsTest, ALongTopTenNameIsShortenedAtItsEnd) {
     SCOPED_TRACE(name.toStdString());
     TTntLabel* label = Find<TTntLabel>(&form, QStringLiteral("NameLbl%1").arg(row));
     const QString shown = label->Caption();
-    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(shown), label->contentsRect().width()) << "cut by its label";
+    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(shown), label->contentsRect().width())
+        << "cut by its label";
     if (name == "dana") {
       EXPECT_EQ(shown, name);
       continue;

@@ -71,14 +71,16 @@ int main(int argc, char** argv) {
       if (!started) {
         if (!window->Activated() || !window->StartScreenShown() || !window->isVisible()) return;
         started = true;
-        QTimer::singleShot(0, window, [window, update] { window->StartGame(0, 21, update, false); });
+        QTimer::singleShot(0, window,
+                           [window, update] { window->StartGame(0, 21, update, false); });
         return;
       }
       auto* play = window->MainArea()->findChild<zabko::TActionForm*>();
       if (!play || !play->InGame() || !play->Timer()->isActive() || play->InProgressJob()) return;
       zabko::TQuestion2Game& game = play->Game();
       if (shot == answers.size()) {
-        if (menu && !menuShown) QTimer::singleShot(0, play, [play] { play->FormKeyPress(QChar(27)); });
+        if (menu && !menuShown)
+          QTimer::singleShot(0, play, [play] { play->FormKeyPress(QChar(27)); });
         return;
       }
       // The next answer once the question shows all four of its answers.
@@ -86,7 +88,8 @@ int main(int argc, char** argv) {
       const int right = RightSlot(game);
       if (right < 0) return;
       const bool wantRight = answers[shot] == QLatin1Char('r');
-      const int index = IndexOfSlot(game, wantRight ? right : (right + 1) % zabko::TQuestion2Game::kAnswerCount);
+      const int index =
+          IndexOfSlot(game, wantRight ? right : (right + 1) % zabko::TQuestion2Game::kAnswerCount);
       if (index < 0) return;
       const zabko::TCharacter* target = game.Character(index);
       // Where another character stands over it, a shot would hit that one: wait till it moves.
