@@ -415,8 +415,9 @@ class ProgramSorterTest : public ProgramTest {
 // Each way of marking runs in turn on the same letter, so a count that drifts stays wrong.
 TEST_F(ProgramSorterTest, CountsShownAfterLeavingEqualTheListsAfterEveryWayOfMarking) {
   using TAct = std::function<void(TFilterForm&)>;
-  const auto toggle = [](std::initializer_list<int> rows) {
-    return [rows](TFilterForm& sorter) {
+  // The rows are copied: an initializer list's array ends with the expression that made it.
+  const auto toggle = [](std::initializer_list<int> list) {
+    return [rows = std::vector<int>(list)](TFilterForm& sorter) {
       for (int row : rows) sorter.MarkClicked(sorter.Row(row));
     };
   };
