@@ -1,11 +1,18 @@
-# Warnings and instrumentation shared by every target of the project.
-add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# The compiler warnings of the project's own code, on an interface target that every target of
+# the project links (zabko_library does it for the libraries), so that they reach no code built
+# from outside the project.
+add_library(zabko_warnings INTERFACE)
+target_compile_options(zabko_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter
+  -Wnon-virtual-dtor -Woverloaded-virtual -Wsuggest-override
+  # A local that hides another local or a parameter; clang (the fuzz build) has no such switch.
+  $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
 # CI builds with warnings as errors, so that a new warning fails the build where it appears.
 option(ZABKO_WERROR "Treat compiler warnings as errors" OFF)
 if(ZABKO_WERROR)
-  add_compile_options(-Werror)
+  target_compile_options(zabko_warnings INTERFACE -Werror)
 endif()
 
+# Instrumentation reaches every object of the build.
 if(ZABKO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -30,15 +37,33 @@ function(zabko_library name)
     list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
   endforeach()
   file(GLOB sources CONFIGURE_DEPENDS ${patterns})
-  if(NOT sources)
-    # A folder whose first sources have not arrived yet still names its links.
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${ARG_LINKS})
-    return()
-  endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE zabko_warnings)
   set_property(TARGET ${name} PROPERTY ZABKO_FOLDERS ${ARG_FOLDERS})
+endfunction()
+
+# zabko_check_warnings(): fails the configuration when a target that compiles code of the
+# project does not link zabko_warnings. Called once, after every folder has been added.
+function(zabko_check_warnings)
+  set(folders ${PROJECT_SOURCE_DIR})
+  set(missing)
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${subfolders})
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      get_target_property(type ${target} TYPE)
+      if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+        get_target_property(links ${target} LINK_LIBRARIES)
+        if(NOT "zabko_warnings" IN_LIST links)
+          list(APPEND missing ${target})
+        endif()
+      endif()
+    endforeach()
+  endwhile()
+  if(missing)
+    message(FATAL_ERROR "These targets do not link zabko_warnings: ${missing}")
+  endif()
 endfunction()

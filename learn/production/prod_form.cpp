@@ -128,8 +128,8 @@ TProdForm::TProdForm(QWidget* parent, IViewHost& host, TNManager* manager, TOpti
   radioCmp_ = sprite("RadioCmp", "tirgul\\radio_bt.bmp");
   printCmd_ = sprite("PrintCmd", "prod\\prod_btns.bmp");
   searchCmp_ = sprite("SearchCmp", "prod\\search_btn.bmp");
-  const auto button = [&](QWidget* parent, const char* name, QRect geometry, TNBitmapComponent* sheet, int size) {
-    auto* b = new TNButton(parent, QString::fromLatin1(name));
+  const auto button = [&](QWidget* panel, const char* name, QRect geometry, TNBitmapComponent* sheet, int size) {
+    auto* b = new TNButton(panel, QString::fromLatin1(name));
     b->setGeometry(geometry);
     b->SetManager(manager);
     b->SetBitmapComponent(sheet);
@@ -138,8 +138,8 @@ TProdForm::TProdForm(QWidget* parent, IViewHost& host, TNManager* manager, TOpti
     SetFontColor(b, clWhite);
     return b;
   };
-  const auto radio = [&](QWidget* parent, const char* name, int left, int top) {
-    auto* b = new TNButton(parent, QString::fromLatin1(name));
+  const auto radio = [&](QWidget* panel, const char* name, int left, int top) {
+    auto* b = new TNButton(panel, QString::fromLatin1(name));
     b->setGeometry(left, top, 13, 13);
     b->SetManager(manager);
     b->SetBitmapComponent(radioCmp_);

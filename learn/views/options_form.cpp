@@ -71,8 +71,8 @@ TOptionsForm::TOptionsForm(QWidget* parent, IViewHost& host, TNManager* manager)
   radioCmp_ = new TNBitmapComponent(this, QStringLiteral("RadioBtn"));
   radioCmp_->SetManager(manager);
   radioCmp_->SetFilename(QStringLiteral("tirgul\\radio_bt.bmp"));
-  const auto radio = [&](QWidget* parent, const char* name, int left, int top) {
-    auto* b = new TNButton(parent, QString::fromLatin1(name));
+  const auto radio = [&](QWidget* panel, const char* name, int left, int top) {
+    auto* b = new TNButton(panel, QString::fromLatin1(name));
     b->setGeometry(left, top, 13, 13);
     b->SetManager(manager);
     b->SetBitmapComponent(radioCmp_);

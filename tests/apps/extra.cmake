@@ -8,7 +8,8 @@ add_dependencies(test_apps zabko_demo_skin zabko_demo_game_graphics zabko_word_d
 # The learning program with a learner's script, for the tests that run it as a process of its
 # own (signals, a kill) against the stand-in server in the test.
 add_executable(scripted_zabkolex ${CMAKE_CURRENT_SOURCE_DIR}/apps/driver/scripted_zabkolex.cpp)
-target_link_libraries(scripted_zabkolex PRIVATE zabko_apps zabko_text_packs zabko_program_icon)
+target_link_libraries(scripted_zabkolex PRIVATE zabko_warnings zabko_apps zabko_text_packs
+                      zabko_program_icon)
 target_include_directories(scripted_zabkolex PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(scripted_zabkolex PRIVATE ZABKO_DATA_OUT="${ZABKO_DATA_OUT}")
 add_dependencies(test_apps scripted_zabkolex)
@@ -17,7 +18,7 @@ target_compile_definitions(test_apps PRIVATE ZABKO_SCRIPTED_PROGRAM="$<TARGET_FI
 # The game with a player's script on top, for the tests that run it as a process of its own
 # (signals) against the stand-in server in the test.
 add_executable(scripted_zabkoplay ${CMAKE_CURRENT_SOURCE_DIR}/apps/driver/scripted_zabkoplay.cpp)
-target_link_libraries(scripted_zabkoplay PRIVATE zabko_apps zabko_text_packs)
+target_link_libraries(scripted_zabkoplay PRIVATE zabko_warnings zabko_apps zabko_text_packs)
 target_include_directories(scripted_zabkoplay PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(scripted_zabkoplay PRIVATE ZABKO_DATA_OUT="${ZABKO_DATA_OUT}")
 add_dependencies(scripted_zabkoplay zabko_demo_game_graphics)

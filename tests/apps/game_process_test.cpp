@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TSignalCase{"IntUnderTheMenu", SIGINT, {"--menu"}, false, true},
                     TSignalCase{"TermWithoutUpdateWanted", SIGTERM, {"--no-update"}, false, false},
                     TSignalCase{"TermWithASilentServer", SIGTERM, {}, true, false}),
-    [](const testing::TestParamInfo<TSignalCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TSignalCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace zabko

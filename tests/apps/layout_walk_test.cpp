@@ -333,8 +333,8 @@ TEST_P(LayoutWalkTest, EveryViewFitsItsTextsAndKeepsItsControlsApart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDirections, LayoutWalkTest, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) {
-                           return std::string(info.param ? "LeftToRight" : "RightToLeft");
+                         [](const testing::TestParamInfo<bool>& row) {
+                           return std::string(row.param ? "LeftToRight" : "RightToLeft");
                          });
 
 }  // namespace

@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
     Uploads, ProgramSignalTest,
     testing::Values(TSignalCase{"ShutDownUploadAnswered", false, true}, TSignalCase{"ShutDownUploadNeverAnswered", false, false},
                     TSignalCase{"LogOnUploadAnswered", true, true}, TSignalCase{"LogOnUploadNeverAnswered", true, false}),
-    [](const testing::TestParamInfo<TSignalCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TSignalCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace zabko

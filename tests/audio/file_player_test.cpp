@@ -168,8 +168,8 @@ TEST_P(Engines, PlayTheDecodedSoundOnTheWaveOutput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FilePlayer, Engines, testing::Values(0, 1, 2, 3, 5),
-                         [](const testing::TestParamInfo<SoundPlayType>& info) {
-                           return "Type" + std::to_string(static_cast<int>(info.param));
+                         [](const testing::TestParamInfo<SoundPlayType>& row) {
+                           return "Type" + std::to_string(static_cast<int>(row.param));
                          });
 
 TEST(MCISoundFile, EachFileHasAnAliasOfItsOwn) {

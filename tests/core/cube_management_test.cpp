@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Members sharing a URL are still each tried.
         WalkCase{"SharedURLs", {"a", "a", "b"}, "g", 0, {"a", "a", "b", "g", kDefaultServerURL}},
         WalkCase{"GroupOnly", {}, "g", 0, {"g", kDefaultServerURL}}),
-    [](const testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<WalkCase>& row) { return std::string(row.param.name); });
 
 std::unique_ptr<TDataPacket> GroupReply(const QByteArray& key, int members) {
   auto reply = std::make_unique<TDataPacket>();

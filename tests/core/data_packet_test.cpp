@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                      p.AddUTFString(QString(QChar(0)));
                    },
                    "AA9911EE180100000000000000010000000100000000"}),
-    [](const testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<GoldenCase>& row) { return std::string(row.param.name); });
 
 TEST(PacketForm, ListMadeEmptyWritesNoSection) {
   TDataPacket p;
@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MemoryShape{"OneInteger", "AA9911EE01 01000000 2A000000", 400000},
                     MemoryShape{"OneEmptyString", "AA9911EE08 01000000 00000000", 400000},
                     MemoryShape{"OneDouble", "AA9911EE40 01000000 000000000000F03F", 400000}),
-    [](const testing::TestParamInfo<MemoryShape>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<MemoryShape>& row) { return std::string(row.param.name); });
 
 // A list that comes and goes leaves a packet that is empty and writes as one.
 TEST(PacketMemory, ListsEmptiedByDeletesLeaveAnEmptyPacket) {
@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"InvalidTime", "AA9911EE2001000000DA07030005001800000000000000",
                  "Invalid argument to time encode"},
         BadInput{"SubPacketsBeyondData", "AA9911EE8003000000AA9911EE00", "Packet data ends early"}),
-    [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BadInput>& row) { return std::string(row.param.name); });
 
 // ---- what is whole of a damaged form
 

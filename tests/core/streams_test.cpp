@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                        FromHex("01 00") + "A"},
         EncodeCase{"PairThenRun", "ABCABCxyzxyzxyz",
                    FromHex("06 00") + "ABCABC" + FromHex("03 80") + "xyz"}),
-    [](const testing::TestParamInfo<EncodeCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<EncodeCase>& row) { return std::string(row.param.name); });
 
 TEST(RLEStream, LongDataIsSplitIntoChunksAndRoundTrips) {
   QByteArray data;

@@ -288,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{kLogOn, 0, {}}, {kLogOn, 1, {}}, {kAsk, 0, {}}, {kAsk, 1, {}}, {kSend, 0, {20001, 20002}},
                     {kSend, 1, {20001, 20002}}},
                    {2, 4}}),
-    [](const testing::TestParamInfo<TBatchCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TBatchCase>& row) { return std::string(row.param.name); });
 
 TEST_F(DevServerFixture, HotWordsAreTheRecentWrongAnswers) {
   const qint32 session = LogOn();

@@ -472,8 +472,8 @@ TEST_F(KeyboardTest, TheWordSummaryScrollsByWheelAndEscClosesItAndTheWordCard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDirections, TestByKeyboard, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) {
-                           return std::string(info.param ? "English" : "Hebrew");
+                         [](const testing::TestParamInfo<bool>& row) {
+                           return std::string(row.param ? "English" : "Hebrew");
                          });
 
 }  // namespace

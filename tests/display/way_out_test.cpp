@@ -391,8 +391,8 @@ INSTANTIATE_TEST_SUITE_P(ServerSteps, WayOutTest,
                                                      1,
                                                      {"=Server is of invalid type."},
                                                      false}),
-                         [](const testing::TestParamInfo<TWayOutCase>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<TWayOutCase>& row) {
+                           return std::string(row.param.name);
                          });
 
 }  // namespace

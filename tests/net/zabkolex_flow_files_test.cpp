@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TDamageCase{"EnglishWordsEmpty", "ClientPsyEnglish.dat", Emptied},
                     TDamageCase{"PronunciationsCut", "Data/Audio7", CutInHalf},
                     TDamageCase{"BasePronunciationsGarbage", "Data/BaseAudio", Garbage}),
-    [](const testing::TestParamInfo<TDamageCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TDamageCase>& row) { return std::string(row.param.name); });
 
 // A file the server itself hands out damaged is fetched once more, then fails with its whole
 // path, which the log names too.

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RowCase{"LeftToRight", {{10, 5, 30, 10}, {100, 5, 20, 10}, {0, 5, 40, 10}}, {10, 40, 60}},
                     RowCase{"RightToLeft", {{400, 5, 30, 10}, {300, 5, 20, 10}, {0, 5, 40, 10}}, {400, 380, 340}},
                     RowCase{"OneIsLeftAlone", {{77, 5, 30, 10}}, {77}}),
-    [](const testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<RowCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace zabko
