@@ -16,6 +16,10 @@ endif()
 if(ZABKO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # The sanitizer build keeps its asserts (Q_ASSERT and assert), which every other build type
+  # here compiles out with QT_NO_DEBUG and NDEBUG: the thread checks run with the whole suite.
+  add_compile_definitions(QT_FORCE_ASSERTS)
+  add_compile_options(-UNDEBUG)
 endif()
 
 if(ZABKO_FUZZ)

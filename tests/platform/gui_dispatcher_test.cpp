@@ -231,5 +231,16 @@ TEST(PumpingWait, NestedWaitsEachEndOnTheirOwnSignal) {
   EXPECT_EQ(innerResult, TPumpingWait::Result::Signalled);
 }
 
+// The sanitizer build keeps its asserts: a wait begun on a worker, which would run an event loop
+// there, stops the program at the thread check. The other builds compile the checks out.
+TEST(PumpingWaitDeathTest, AWaitOnAWorkerStopsAtTheThreadCheck) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(std::thread([] { TPumpingWait().Wait(10); }).join(), "IsGuiThread");
+#else
+  GTEST_SKIP() << "the thread checks are compiled into the sanitizer build only";
+#endif
+}
+
 }  // namespace
 }  // namespace zabko
