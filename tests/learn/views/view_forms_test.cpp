@@ -364,7 +364,7 @@ TEST_F(SubTestFormTest, PracticeIsAlwaysKindZeroAndKeysDriveIt) {
   form->HandleKey(vk::kLeft);  // right to left: the left arrow knows
   EXPECT_EQ(form->Page(), TPanelPage::Question);
   EXPECT_EQ(Caption(form.get(), "A3Lbl"), "meaning d3");
-  EXPECT_EQ(Tag(FindComponent<TTntLabel>(form.get(), "A3Lbl")), 1);
+  EXPECT_EQ(form->Model().RightIndex(), 2) << "A3Lbl holds the right answer";
   tick.Advance(3400);
   form->HandleKey(vk::kDigit1 + 2);
   form->HandleKey(vk::kReturn);
