@@ -416,10 +416,10 @@ void TProdForm::ShowSummary() {
     }
     const char* know = v.Know == 3 ? "K3Lbl" : v.Know == 2 ? "K2Lbl" : "K1Lbl";
     if (auto* label = FindComponent<TTntLabel>(options_, QString::fromLatin1(know))) knowledgeLbl_->SetCaption(label->Caption());
-    const bool special = !options_->ProdWords.isEmpty();
-    summaryPnl_->setVisible(!special);
-    specialListCaption_->setVisible(special);
-    if (special) {
+    specialList_ = !options_->ProdWords.isEmpty();
+    summaryPnl_->setVisible(!specialList_);
+    specialListCaption_->setVisible(specialList_);
+    if (specialList_) {
       specialListCaption_->SetCaption(TWStr::Format(ViewText("ProdForm.SpecialListCaption"), {options_->ProdTitle}));
     }
   }
@@ -471,7 +471,7 @@ void TProdForm::SearchPath2BtnClick() {
 }
 
 bool TProdForm::SortBySubject() const {
-  return options_ && options_->Values().Order != 1 && !summaryPnl_->isHidden();
+  return options_ && options_->Values().Order != 1 && !specialList_;
 }
 
 bool TProdForm::CollectWords(TWordItemList& target, const QString& captionKey, const QString& actionKey,
@@ -482,7 +482,7 @@ bool TProdForm::CollectWords(TWordItemList& target, const QString& captionKey, c
   const quint8 wordChoice = know == 2 ? 1 : know == 1 ? 2 : 0;
   QStringList ids;
   bool serverFailed = false;
-  const bool fromServer = !summaryPnl_->isHidden();
+  const bool fromServer = !specialList_;
   const bool completed = host_.ProgressRunner().RunJob(5, ViewText("ProdForm.CollectingData"), [&](IProgress& progress) {
     progress.Step();
     if (fromServer) {

@@ -105,6 +105,9 @@ class TProdForm : public QWidget {
   TOptionsForm* options_;
   bool firstShow_ = true;
   TPanel panel_ = kNoPanel;
+  // The summary shows a list the word summary handed over: its words are taken as they are,
+  // never fetched from the server nor sorted by subject.
+  bool specialList_ = false;
 
   QStackedWidget* notebook_;
   QWidget* introPage_;

@@ -225,6 +225,34 @@ TEST_F(ProdFormTest, AHandedOverListIsNotFetchedSkipsUnknownIdsAndKeepsItsOrder)
   EXPECT_TRUE(QFile::exists(dir_.path() + "/cd/" + tracks[0] + "/Track 01.mp3"));
 }
 
+// Only the options' choice is sorted by subject, and only in subject order; a handed-over list
+// keeps its own order, also after a summary of the options' choice.
+TEST_F(ProdFormTest, OnlyTheOptionsChoiceInSubjectOrderIsSortedBySubject) {
+  MakeForm();
+  const QString cat = QString::number(central_->CurrentWordList()->FindByText("cat")->Id);
+  struct Case {
+    const char* name;
+    bool handedOver;
+    int order;
+    bool bySubject;
+  };
+  const Case cases[] = {
+      {"subject order", false, 0, true},
+      {"a handed-over list", true, 0, false},
+      {"alphabetical order", false, 1, false},
+      {"subject order again", false, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form_->ShowIntro();
+    options_->OrderClick(c.order == 1);
+    options_->ProdWords = c.handedOver ? QStringList{cat} : QStringList{};
+    form_->ShowPrintPanel();
+    EXPECT_EQ(Find<QWidget>("SummaryPnl")->isVisible(), !c.handedOver);
+    EXPECT_EQ(form_->SortBySubject(), c.bySubject);
+  }
+}
+
 TEST_F(ProdFormTest, AServerFailureOrNoWordsProducesNothing) {
   MakeForm();
   form_->ShowMp3Panel();
