@@ -466,7 +466,8 @@ bool TZabkolexMainForm::ConfirmLeaveTest() {
   testForm_->PauseCountDown();
   if (!testForm_->IsTestInProgress()) return true;
   const bool leave = flowWindows_->Messages().AskYesNo(
-      Text("ConfirmCaption"), Text(currentView_ == 2 ? "MiddleOfTirgul" : "MiddleOfExam"), 3);
+      Text("ConfirmCaption"), Text(currentView_ == 2 ? "MiddleOfTirgul" : "MiddleOfExam"),
+      kButtonYes | kButtonNo);
   if (!leave && currentView_ == 3) testForm_->ResumeCountDown();
   return leave;
 }

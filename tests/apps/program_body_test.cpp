@@ -214,7 +214,7 @@ TEST_F(ProgramTest, WrongPasswordKeepsTheDialogAndExitAsksOnceLeavingTheAnswersF
   QDir().mkpath(QFileInfo(answers).path());
   {
     TAnswerHolder pending;
-    pending.AddAnswer(kEnglish, 20001, nullptr, kAnswerRight);
+    pending.AddAnswer(kEnglishCode, 20001, nullptr, kAnswerRight);
     pending.SaveToFile(answers);
   }
   const QByteArray before = ReadFile(answers);
@@ -404,8 +404,8 @@ class ProgramSorterTest : public ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     WithStore([this](dev::TDevStore& store) {
-      store.SetWordState(userKey_, kHebrew, kFirstId + 12, {1, true});
-      store.SetWordState(userKey_, kHebrew, kFirstId + 11, {2, false});
+      store.SetWordState(userKey_, kHebrewCode, kFirstId + 12, {1, true});
+      store.SetWordState(userKey_, kHebrewCode, kFirstId + 11, {2, false});
     });
   }
 };
@@ -460,7 +460,7 @@ TEST_F(ProgramSorterTest, CountsShownAfterLeavingEqualTheListsAfterEveryWayOfMar
            for (auto [lowest, highest] : {std::pair{0, 0}, {1, 1}, {2, 2}, {0, 2}}) {
              QStringList list;
              s.window.AppCentral().Client().GetFilterList2(list, kLetter, kLetter, quint8(lowest),
-                                                           quint8(highest), kHebrew);
+                                                           quint8(highest), kHebrewCode);
              now.listed << QString::number(list.size());
            }
            TWordItemList unmarked;

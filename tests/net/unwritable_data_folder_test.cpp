@@ -68,7 +68,7 @@ TEST_F(UnwritableDataFolderTest, InAReadOnlyDataFolderTheLearnerLogsOnWorksAndLo
   // An earlier run left the language files, the user's files and a pending answer.
   StartAndLogOn();
   flow_->LogOffAtExit();
-  central_->AnswerHolder().AddAnswer(kEnglish, 20003, nullptr, kAnswerWrong);
+  central_->AnswerHolder().AddAnswer(kEnglishCode, 20003, nullptr, kAnswerWrong);
   ASSERT_TRUE(flow_->SaveAnswers(window_->GetAnswersFileName()));
   ASSERT_TRUE(disk_->MakeReadOnly());
 
