@@ -142,7 +142,7 @@ TEST_F(UnwritableDataFolderTest, ALaterStartDoesNotSendTheUnwritableFileAgain) {
     // Two new answers, another word each start: the stand-in takes a batch equal to the last
     // one for a re-send.
     for (int i = 0; i < 2; ++i)
-      central_->AnswerHolder().AddAnswer(kEnglish, 20001 + start, nullptr, kAnswerWrong);
+      central_->AnswerHolder().AddAnswer(kEnglishCode, 20001 + start, nullptr, kAnswerWrong);
     EXPECT_TRUE(flow_->UploadAnswersWithProgress());
     EXPECT_EQ(AnswersCounted(), 3 + 2 * start);
     flow_->LogOffAtExit();
