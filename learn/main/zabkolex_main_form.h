@@ -158,8 +158,8 @@ class TZabkolexMainForm : public QWidget, public IMainWindowHooks, public IViewH
   // Ends the application now with exit status 1.
   void Terminate();
   void ApplicationEvents1Exception(const std::exception_ptr& error);
-  // A failure before the frames exist: the whole text logged and in a plain box, exit mode 1,
-  // and the application ends with status 1.
+  // A failure before the frames exist: the whole text logged and in a plain box, exit mode start
+  // failed, and the application ends with status 1.
   void FailBeforeFrames(const QString& text);
   // The skin's resource database, "Data.res" in the program folder.
   QString ResourceFile() const;
