@@ -219,7 +219,7 @@ class LayoutWalkTest : public testing::TestWithParam<bool> {
         }
         if (next == views.size()) {
           script.stop();
-          QTimer::singleShot(0, [w] { w->Close(false); });
+          QTimer::singleShot(0, [w] { w->EndBySignal(); });
           return;
         }
         waiting = true;
