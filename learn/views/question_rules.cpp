@@ -215,8 +215,10 @@ bool TQuestionPanelModel::LeaveSummary() {
   return true;
 }
 
-void TQuestionPanelModel::ShowWordCard() {
+void TQuestionPanelModel::ShowWordCard(qint32 wordId) {
   step_ = TQuestionStep::WordCard;
+  question_ = TTestQuestion();
+  question_.WordId = wordId;
   even_ = true;
   next_.reset();
 }

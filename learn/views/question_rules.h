@@ -169,8 +169,9 @@ class TQuestionPanelModel {
   void ShowSummary();
   // Another series or back to the options, once.
   bool LeaveSummary();
-  // The word card: an even panel showing a word's definition.
-  void ShowWordCard();
+  // The word card: an even panel showing the definition of the word WordId, the word its
+  // example link asks about.
+  void ShowWordCard(qint32 wordId);
 
   TQuestionStep Step() const { return step_; }
   TPanelPage Page() const;

@@ -365,6 +365,7 @@ void TSubTestForm::Lbl3Click() {
   if (leftToRight_) info.ApplyLeftToRight();
   info.ApplyLargeLayout(Central().AppType().LargeTestLayout());
   FillExtraInfo(info);
+  info.SetClosesOnEscape(true);
   info.CenterOnScreen();
   info.ShowModal();
 }
@@ -450,7 +451,7 @@ void TSubTestForm::HandleKey(int virtualKey) {
 void TSubTestForm::ShowAsWordCard(const TWord& word) {
   LoadCaptions();
   LoadDrawers();
-  model_.ShowWordCard();
+  model_.ShowWordCard(word.Id);
   SetQuestionWord(word.Headword);
   ShowDefinition(&word);
   ShowStep();

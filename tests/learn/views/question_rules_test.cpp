@@ -168,8 +168,9 @@ TEST(QuestionPanelModel, StepsOfAPracticeAnExamASummaryAndTheWordCard) {
 
   // The word card: an even first page with nothing to answer.
   m.Ask(q, false, kKindNormal, 20, 5);
-  m.ShowWordCard();
+  m.ShowWordCard(7);
   EXPECT_EQ(m.Step(), TQuestionStep::WordCard);
+  EXPECT_EQ(m.Question().WordId, 7) << "the card's word, not the question asked before";
   EXPECT_EQ(m.Page(), TPanelPage::First);
   EXPECT_TRUE(m.IsEven());
   EXPECT_FALSE(m.Know());

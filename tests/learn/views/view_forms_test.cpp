@@ -461,6 +461,20 @@ TEST_F(SubTestFormTest, TheExampleLinkShowsWhenAnExampleSoundIsNamed) {
   EXPECT_EQ(info.windowTitle(), asked->Headword);
   info.Label1Click();
   EXPECT_EQ(events, std::vector<int>{kEventPlayExample});
+
+  // The word card's link opens the same window for the card's word, and plays its example.
+  events.clear();
+  TSubTestForm card(nullptr, view, &manager, tick);
+  card.LoadCaptions();
+  card.SetEventCallback([this](int code) { events.push_back(code); });
+  card.ShowAsWordCard(*asked);
+  card.show();
+  EXPECT_TRUE(FindComponent<QWidget>(&card, "Lbl5")->isVisible());
+  TExtraInfoForm cardInfo;
+  card.FillExtraInfo(cardInfo);
+  EXPECT_EQ(cardInfo.windowTitle(), asked->Headword);
+  cardInfo.Label1Click();
+  EXPECT_EQ(events, std::vector<int>{kEventPlayExample});
 }
 
 TEST_F(SubTestFormTest, SummaryAndItsLinks) {
