@@ -55,7 +55,7 @@ struct TViewWorld {
     }
     central->CreateLanguagePacks({}, {}, {}, {});
     for (const auto& pack : central->LanguagePacks()) {
-      if (pack->GetCode() == 20) central->CurrentLanguageId = pack->LanguageId();
+      if (pack->GetCode() == kEnglishCode) central->CurrentLanguageId = pack->LanguageId();
     }
     manager.SetFilename(QDir(ZABKO_DATA_OUT).filePath("Data.res"));
     SetMeasureCanvas(&measure);

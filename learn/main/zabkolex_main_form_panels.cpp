@@ -225,8 +225,9 @@ void TZabkolexMainForm::keyReleaseEvent(QKeyEvent* event) {
   const QWidget* focus = QApplication::focusWidget();
   const bool viewFocused = focus && (focus == currentView_widget_ || currentView_widget_->isAncestorOf(focus));
   const bool pressedInView = !event->isAutoRepeat() && keysPressedInView_.erase(event->key()) > 0;
-  if ((currentView_ == 2 || currentView_ == 3) && testForm_ && viewFocused && pressedInView) {
-    Guarded([&] { testForm_->KeyPressed(VirtualKeyOfQtKey(event->key())); });
+  IDockedView& view = Shown();
+  if (view.TakesKeys() && viewFocused && pressedInView) {
+    Guarded([&] { view.KeyReleased(VirtualKeyOfQtKey(event->key())); });
     return;
   }
   QWidget::keyReleaseEvent(event);

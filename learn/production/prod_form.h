@@ -49,6 +49,14 @@ class TProdForm : public QWidget {
 
  public:
   enum TPanel { kNoPanel, kPrintPanel, kMp3Panel, kCdPanel };
+  // The print choices, as "PrintKind" stores them: Cards8RB, Cards4RB, PageBothRB and
+  // PageSeperateRB.
+  enum TPrintKind : int {
+    kPrintCards8 = 1,
+    kPrintCards4 = 2,
+    kPrintPageBoth = 3,
+    kPrintPageSeperate = 4,
+  };
 
   TProdForm(QWidget* parent, IViewHost& host, TNManager* manager, TOptionsForm* options);
   ~TProdForm() override;
@@ -142,7 +150,7 @@ class TProdForm : public QWidget {
   TNBitmapComponent* printCmd_;
   TNBitmapComponent* searchCmp_;
   int storedTracksBy_ = 0;
-  int storedPrintKind_ = 1;
+  int storedPrintKind_ = kPrintCards8;
 };
 
 }  // namespace zabko

@@ -88,7 +88,7 @@ class ProgramProcessTest : public test::FlowTest, protected test::TScriptedProce
     for (int i = 0; i < count; ++i) {
       TDataPacket detail;
       detail.AddInteger(i);
-      pending.AddAnswer(kHebrew, 10001, &detail, kAnswerRight);
+      pending.AddAnswer(kHebrewCode, 10001, &detail, kAnswerRight);
     }
     pending.SaveToFile(AnswersFile());
   }

@@ -69,8 +69,10 @@ class TinyFileSystem {
   // Fills what is left with one file ("filler"), so that writing data fails (ENOSPC); creating
   // an empty file still works, as on a real full disk. Returns whether it is full.
   bool Fill();
-  // Remounts it read-only (EROFS for every write). Returns whether that worked.
+  // Remounts it read-only (EROFS for every write), or writable again. Returns whether that
+  // worked.
   bool MakeReadOnly();
+  bool MakeWritable();
 
  private:
   QByteArray folder_;

@@ -37,14 +37,14 @@ class ViewTest : public FrameTest {
     for (const char* w : {"egg", "fig", "gum", "hat"}) db.AddWord(QString::fromLatin1(w), "m", 2);
     const QString file = DataPath("ClientPsyEnglish.dat");
     db.SaveToFile(file, 3010);
-    server_->WithState([&](dev::TDevProtocol& p) { p.Words().LoadDatabase(file, kEnglish); });
+    server_->WithState([&](dev::TDevProtocol& p) { p.Words().LoadDatabase(file, kEnglishCode); });
   }
 
   void SelectEnglish() {
     for (const auto& pack : central_->LanguagePacks()) {
-      if (pack->GetCode() == kEnglish) central_->CurrentLanguageId = pack->LanguageId();
+      if (pack->GetCode() == kEnglishCode) central_->CurrentLanguageId = pack->LanguageId();
     }
-    ASSERT_EQ(central_->CurrentLanguagePack()->GetCode(), kEnglish);
+    ASSERT_EQ(central_->CurrentLanguagePack()->GetCode(), kEnglishCode);
   }
 
   TWord* WordByText(const QString& headword) {

@@ -20,6 +20,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <cstring>
+
 namespace zabko {
 namespace {
 
@@ -105,7 +107,7 @@ TEST_F(ProdFormTest, KnowledgeChoicesSendTheirWordChoice) {
     const auto requests = Requests("GetFilterList");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].arguments->GetByte(2), choice);
-    EXPECT_EQ(requests[0].arguments->GetInteger(0), kEnglish);
+    EXPECT_EQ(requests[0].arguments->GetInteger(0), kEnglishCode);
     ASSERT_FALSE(messages_.questions.empty());
     EXPECT_EQ(messages_.questions.back().text, TWStr::Format(ViewText("OutputMp3Action"), {3}));
     EXPECT_EQ(messages_.questions.back().flags, kButtonOK | kButtonCancel);
@@ -291,6 +293,26 @@ TEST_F(ProdFormTest, SettingsMissingOrEmptyAndWrittenBackWhenTheViewGoes) {
   EXPECT_EQ(ReadWideSetting(s, "Prod", "Missing", "default"), "default");
   EXPECT_TRUE(s.ReadBool("Prod", "Mp3CreateSubDir", false));
   EXPECT_EQ(s.ReadInteger("Prod", "TracksBy", -1), 5);
+}
+
+// Each stored print choice presses its own button, and the button pressed is stored back as
+// that number.
+TEST_F(ProdFormTest, EachPrintChoiceIsStoredAsItsOwnNumber) {
+  const struct {
+    int kind;
+    const char* button;
+  } cases[] = {{1, "Cards8RB"}, {2, "Cards4RB"}, {3, "PageBothRB"}, {4, "PageSeperateRB"}};
+  TRegistryIniFile& s = central_->Settings();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    s.WriteInteger("Prod", "PrintKind", c.kind);
+    MakeForm();
+    for (const char* name : {"Cards8RB", "Cards4RB", "PageBothRB", "PageSeperateRB"})
+      EXPECT_EQ(Find<TNButton>(name)->Down(), std::strcmp(name, c.button) == 0) << name;
+    s.WriteInteger("Prod", "PrintKind", 0);
+    form_.reset();
+    EXPECT_EQ(s.ReadInteger("Prod", "PrintKind", 0), c.kind);
+  }
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ class TestFormTest : public ViewTest {
   int ServerStatusCount(int letterStatus) {
     int n = 0;
     WithStore([&](dev::TDevStore& store) {
-      const auto states = store.WordStates(userKey_, kEnglish);
+      const auto states = store.WordStates(userKey_, kEnglishCode);
       for (const auto& w : central_->CurrentWordList()->Words()) {
         if (central_->CurrentLanguagePack()->GetLetterIndex(*w) != kLetterD) continue;
         const auto it = states.find(w->Id);
@@ -218,7 +218,7 @@ TEST_F(TestFormTest, SevenForTenLowersTheField) {
     int n = 0;
     for (const auto& w : central_->CurrentWordList()->Words()) {
       if (central_->CurrentLanguagePack()->GetLetterIndex(*w) == kLetterD && n++ < 10)
-        store.SetWordState(userKey_, kEnglish, w->Id, {0, true});
+        store.SetWordState(userKey_, kEnglishCode, w->Id, {0, true});
     }
   });
   SetOptions(false, kLetterD, kLetterD, 10);
@@ -257,7 +257,7 @@ TEST_F(TestFormTest, UpsideDownExamAsksTheGameAndNeverPlays) {
   const TDataPacket& args = *game[0].arguments;
   EXPECT_EQ(args.GetByte(0), kLetterD);
   EXPECT_EQ(args.GetByte(1), kLetterD);
-  EXPECT_EQ(args.GetInteger(0), kEnglish);
+  EXPECT_EQ(args.GetInteger(0), kEnglishCode);
   EXPECT_EQ(args.GetInteger(1), 5) << "no subject arguments";
   EXPECT_TRUE(args.GetBoolean(0));
   EXPECT_EQ(form->UpperForm()->Kind(), kKindUpsideDown);

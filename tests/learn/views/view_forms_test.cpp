@@ -230,7 +230,7 @@ TEST_F(OptionsFormTest, FreshSetupAndSections) {
   form->DoneBtnClick();
   EXPECT_EQ(done, 1);
   EXPECT_EQ(central_->Settings().ReadInteger("Exam\\20", "QCount", 0), 12);
-  EXPECT_EQ(central_->Settings().ReadInteger("Exam\\20", "LanguageId", 0), 20);
+  EXPECT_EQ(central_->Settings().ReadInteger("Exam\\20", "LanguageId", 0), kEnglishCode);
   EXPECT_FALSE(central_->Settings().ValueExists("Test\\20", "QCount"));
 
   form->Setup(kModeTest, false, {});
