@@ -247,8 +247,9 @@ class TZabkolexMainForm : public QWidget, public IMainWindowHooks, public IViewH
   void SelectLetter(int index) override;
   int SelectedLetter() const override;
   void AddWordsOfLetters(TWordItemList& list, int first, int last, bool skipKnown) override;
-  void BuildSubjectList(TSubjectItemList& list, int firstLevel, int lastLevel) override;
-  void BuildSubjectListOfSubject(qint32 subject, TSubjectItemList& list, int lastLevel, int firstLevel) override;
+  void BuildSubjectList(TSubjectItemList& list, TLetterSpan letters) override;
+  void BuildSubjectListOfSubject(qint32 subject, TSubjectItemList& list,
+                                 TLetterSpan letters) override;
   void SetComboDropWidth(QComboBox* box, int limit) override;
 
   // The frames, once made at splash step 0.

@@ -421,7 +421,7 @@ void TOptionsForm::RefreshSubjects() {
   if (filling_) return;
   SaveOptions();
   TSubjectItemList subjects;
-  host_.BuildSubjectList(subjects, GetFromLetter(), GetToLetter());
+  host_.BuildSubjectList(subjects, {GetFromLetter(), GetToLetter()});
   sivugCB_->clear();
   for (const TSubjectItem& e : subjects) sivugCB_->addItem(e.Name, e.Id);
   host_.SetComboDropWidth(sivugCB_, 320);
@@ -436,7 +436,7 @@ void TOptionsForm::SivugCBChange() {
   const bool all = subjectName_ == ViewText(QStringLiteral("OptionsForm.AllSubject"));
   TSubjectItemList subs;
   const qint32 subject = sivugCB_->currentIndex() >= 0 ? sivugCB_->currentData().toInt() : -2;
-  host_.BuildSubjectListOfSubject(subject, subs, GetToLetter() + 1, GetFromLetter() + 1);
+  host_.BuildSubjectListOfSubject(subject, subs, {GetFromLetter(), GetToLetter()});
   tatSivugCB_->clear();
   for (const TSubjectItem& e : subs) tatSivugCB_->addItem(e.Name, e.Id);
   host_.SetComboDropWidth(tatSivugCB_, 0);

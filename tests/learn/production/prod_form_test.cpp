@@ -5,7 +5,6 @@
 #include "learn/production/prod_form.h"
 
 #include "learn/views/options_form.h"
-#include "learn/views/view_host.h"
 #include "platform/gui/printer_canvas.h"
 #include "platform/registry_ini_file.h"
 #include "ui/component.h"
@@ -26,50 +25,13 @@
 namespace zabko {
 namespace {
 
-class TFakeViewHost : public IViewHost {
- public:
-  explicit TFakeViewHost(test::TFakeFrameHost& frames) : frames_(frames) {}
-  void FocusCurrentView() override {}
-  void SelectLanguagePack(int) override {}
-  void RefreshView() override {}
-  bool LeaveViewForSwitch() override { return true; }
-  bool CanChangeLetter(TLanguagePack&, ILetterButton*) override { return true; }
-  void LetterChosen(TLanguagePack&, ILetterButton*) override {}
-  void ShowWords(const QString&, const TWordItemList&) override {}
-  void ShowStringList(const QString&, const TWordItemList&) override {}
-  void StackLeftPanel(QWidget*) override {}
-  IProgressRunner& ProgressRunner() override { return frames_.ProgressRunner(); }
-  IMessageService& MessageService() override { return frames_.MessageService(); }
-  IFlowClock& FlowClock() override { return frames_.FlowClock(); }
-  TZabkolexFlow& Flow() override { return frames_.Flow(); }
-  void AddAnswer(qint32, quint8, const TDataPacket*) override {}
-  void MoveWord(TWord&, int, int) override {}
-  bool ConfirmLeaveTest() override { return true; }
-  void ShowConnectionError() override { ++connectionErrors; }
-  bool IsLeftToRight() const override { return false; }
-  void ClearLetter() override { letter = -1; }
-  void SelectLetter(int index) override { letter = index; }
-  int SelectedLetter() const override { return letter; }
-  void AddWordsOfLetters(TWordItemList&, int, int, bool) override {}
-  void BuildSubjectList(TSubjectItemList& list, int, int) override { list = {{ViewText("OptionsForm.AllSubject"), -2}}; }
-  void BuildSubjectListOfSubject(qint32, TSubjectItemList& list, int, int) override {
-    list = {{ViewText("OptionsForm.AllSubject"), -2}};
-  }
-  void SetComboDropWidth(QComboBox*, int) override {}
-
-  int connectionErrors = 0;
-  int letter = -1;
-
- private:
-  test::TFakeFrameHost& frames_;
-};
-
 class ProdFormTest : public test::FrameTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
     StartAndLogOn();
     central_->CurrentLanguageId = 1;  // English words: apple, book, cat
+    host.subjects = {{ViewText("OptionsForm.AllSubject"), -2}};
     manager.SetFilename(test::DemoSkin());
     WriteSounds();
   }
@@ -102,9 +64,9 @@ class ProdFormTest : public test::FrameTest {
     s.WriteInteger("Prod\\20", "Know", know);
     s.WriteInteger("Prod\\20", "Order", 1);
     s.WriteInteger("Prod\\20", "Range", 2);
-    options_ = std::make_unique<TOptionsForm>(nullptr, viewHost_, &manager);
+    options_ = std::make_unique<TOptionsForm>(nullptr, host, &manager);
     options_->LoadCaptions();
-    form_ = std::make_unique<TProdForm>(nullptr, viewHost_, &manager, options_.get());
+    form_ = std::make_unique<TProdForm>(nullptr, host, &manager, options_.get());
     form_->LoadCaptions();
     form_->BrowseFolder = [this](QWidget*, const QString& title, QString& path) {
       browsed << title;
@@ -127,7 +89,6 @@ class ProdFormTest : public test::FrameTest {
   }
   int FilterRequests() const { return static_cast<int>(Requests("GetFilterList").size()); }
 
-  TFakeViewHost viewHost_{host};
   std::unique_ptr<TOptionsForm> options_;
   std::unique_ptr<TProdForm> form_;
   QStringList browsed;
@@ -262,13 +223,13 @@ TEST_F(ProdFormTest, AServerFailureOrNoWordsProducesNothing) {
   // A transport failure: the connection error.
   Fault("", "GetFilterList", dev::TFaultKind::Http500);
   form_->Mp3BtnClick();
-  EXPECT_EQ(viewHost_.connectionErrors, 1);
+  EXPECT_EQ(host.connectionErrors, 1);
   // An error status fails the fetch job, which reports it: nothing more is said or done.
   server_->ClearFaults();
   Fault("", "GetFilterList", dev::TFaultKind::ErrorStatus);
   form_->Mp3BtnClick();
   EXPECT_EQ(runner_.exceptions.back(), "Server-side error (ERR-UNKNOWN)");
-  EXPECT_EQ(viewHost_.connectionErrors, 1);
+  EXPECT_EQ(host.connectionErrors, 1);
   EXPECT_TRUE(messages_.questions.empty());
   EXPECT_TRUE(messages_.boxes.empty());
   EXPECT_FALSE(QDir(dir_.path() + "/mp3").exists());

@@ -224,8 +224,8 @@ TEST_F(OptionsFormTest, FreshSetupAndSections) {
   FindComponent<QLineEdit>(form.get(), "CountEdt")->setText("3");
   form->DoneBtnClick();
   EXPECT_EQ(done, 0);
-  ASSERT_EQ(view.messages.boxes.size(), 1u);
-  EXPECT_EQ(view.messages.boxes[0].second, "Please choose between 5 and 200 questions.");
+  ASSERT_EQ(viewMessages.boxes.size(), 1u);
+  EXPECT_EQ(viewMessages.boxes[0].text, "Please choose between 5 and 200 questions.");
   FindComponent<QLineEdit>(form.get(), "CountEdt")->setText("12");
   form->DoneBtnClick();
   EXPECT_EQ(done, 1);
@@ -271,6 +271,30 @@ TEST_F(OptionsFormTest, RangeCouplingAndUpsideDown) {
   form->LetterRangeClick(kRangeSingle);
   EXPECT_EQ(view.selected, 4) << "the single letter is selected again";
   EXPECT_EQ(form->GetFromLetter(), 4);
+}
+
+// Both subject boxes count the words of the letters chosen, from the first to the last: a span of
+// c..f is asked as such, never the other way round, also for a subject's sub-subjects.
+TEST_F(OptionsFormTest, SubjectBoxesAreFilledForTheChosenLetters) {
+  form->Setup(kModeTest, false, {});
+  auto* to = FindComponent<QComboBox>(form.get(), "ToCB");
+  to->setCurrentIndex(5);
+  form->ToCBChange();
+  FindComponent<QComboBox>(form.get(), "FromCB")->setCurrentIndex(2);
+  view.calls.clear();
+  form->FromCBChange();
+  EXPECT_EQ(view.calls.filter("BuildSubject"),
+            (QStringList{"BuildSubjectList 2..5", "BuildSubjectListOfSubject -2 2..5"}));
+
+  auto* subjects = FindComponent<QComboBox>(form.get(), "SivugCB");
+  ASSERT_EQ(subjects->count(), 2);
+  subjects->setCurrentIndex(1);  // "General"
+  view.calls.clear();
+  form->SivugCBChange();
+  EXPECT_EQ(view.calls.filter("BuildSubject"), QStringList{"BuildSubjectListOfSubject 1 2..5"});
+  auto* subSubjects = FindComponent<QComboBox>(form.get(), "TatSivugCB");
+  ASSERT_EQ(subSubjects->count(), 2);
+  EXPECT_EQ(subSubjects->itemText(1), "Home");
 }
 
 // ---- Word summary ----
@@ -327,9 +351,9 @@ TEST_F(WordSummaryTest, NineRowsAndScrolling) {
 TEST_F(WordSummaryTest, AnEmptyListOnlyTellsSo) {
   summary->ShowStringList("Words I knew", {});
   EXPECT_FALSE(summary->isVisible());
-  ASSERT_EQ(view.messages.boxes.size(), 1u);
-  EXPECT_EQ(view.messages.boxes[0].first, ViewText("Summary"));
-  EXPECT_EQ(view.messages.boxes[0].second, "There is nothing to show in the list of words I knew");
+  ASSERT_EQ(viewMessages.boxes.size(), 1u);
+  EXPECT_EQ(viewMessages.boxes[0].caption, ViewText("Summary"));
+  EXPECT_EQ(viewMessages.boxes[0].text, "There is nothing to show in the list of words I knew");
 }
 
 // ---- Question panel ----
