@@ -89,7 +89,10 @@ int RunProgram(const QStringList& arguments, TProgramOptions& options) {
 
   TZabkolexMainForm* window = mainForm.get();
   instance.OnRaise = [window] { BringProgramForward(window); };
-  TEndSignals endSignals([window] { window->EndBySignal(); });
+  TEndSignals endSignals([window, taken = options.endSignalTaken] {
+    if (taken) taken();
+    window->EndBySignal();
+  });
   if (options.started) options.started(*window);
 
   QTimer::singleShot(0, window, [window] { Guarded([window] { window->FormShow(); }); });

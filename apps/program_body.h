@@ -17,6 +17,9 @@ struct TProgramOptions {
   QString instanceName = QStringLiteral("Zabkolex");
   // Called with the main window once the forms exist, before the event loop (tests script it).
   std::function<void(TZabkolexMainForm&)> started;
+  // Called for each SIGTERM or SIGINT as the event loop takes it, before the main window ends by
+  // it (tests follow it).
+  std::function<void()> endSignalTaken;
 };
 
 // "Log" (any letter case) starts the developer log, "Trace" sets the trace level to 1; a failure

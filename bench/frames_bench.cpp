@@ -3,13 +3,14 @@
 #include "bench/offscreen_app.h"
 #include "core/word.h"
 #include "core/word_list.h"
-#include "learn/frames/frame_host.h"
 #include "learn/frames/search_frame.h"
 #include "learn/frames/word_frame.h"
 #include "net/zabkolex_central.h"
 #include "tools/word_db_writer.h"
 #include "ui/n_manager.h"
 #include "ui/text_measure.h"
+
+#include "tests/learn/fake_view_host.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -71,23 +72,6 @@ class TPlainSkin : public TNBitmapSource {
   }
 };
 
-class TNoHost : public IFrameHost {
- public:
-  void FocusCurrentView() override {}
-  void SelectLanguagePack(int) override {}
-  void RefreshView() override {}
-  bool LeaveViewForSwitch() override { return true; }
-  bool CanChangeLetter(TLanguagePack&, ILetterButton*) override { return true; }
-  void LetterChosen(TLanguagePack&, ILetterButton*) override {}
-  void ShowWords(const QString&, const TWordItemList&) override {}
-  void ShowStringList(const QString&, const TWordItemList&) override {}
-  void StackLeftPanel(QWidget*) override {}
-  IProgressRunner& ProgressRunner() override { std::abort(); }
-  IMessageService& MessageService() override { std::abort(); }
-  IFlowClock& FlowClock() override { std::abort(); }
-  TZabkolexFlow& Flow() override { std::abort(); }
-};
-
 void BM_WordRowFill(benchmark::State& state) {
   TFrameBench bench(10);
   TNManager manager;
@@ -107,7 +91,7 @@ void BM_SearchFill(benchmark::State& state) {
   TFrameBench bench(kWords);
   TNManager manager;
   manager.SetBitmapSource(std::make_unique<TPlainSkin>());
-  TNoHost host;
+  test::TFakeViewHost host;
   TSearchFrm frame(nullptr, &manager, &host);
   frame.Setup(800);
   for (auto _ : state) frame.FillPacks();

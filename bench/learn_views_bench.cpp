@@ -10,11 +10,12 @@
 #include "learn/views/filter_form.h"
 #include "learn/views/sub_test_form.h"
 #include "learn/views/tick_clock.h"
-#include "learn/views/view_host.h"
 #include "net/zabkolex_central.h"
 #include "tools/word_db_writer.h"
 #include "ui/n_manager.h"
 #include "ui/text_measure.h"
+
+#include "tests/learn/fake_view_host.h"
 
 #include <QDir>
 #include <QImage>
@@ -28,37 +29,6 @@
 namespace {
 
 using namespace zabko;
-
-class BenchViewHost : public IViewHost {
- public:
-  void FocusCurrentView() override {}
-  void SelectLanguagePack(int) override {}
-  void RefreshView() override {}
-  bool LeaveViewForSwitch() override { return true; }
-  bool CanChangeLetter(TLanguagePack&, ILetterButton*) override { return true; }
-  void LetterChosen(TLanguagePack&, ILetterButton*) override {}
-  void ShowWords(const QString&, const TWordItemList&) override {}
-  void ShowStringList(const QString&, const TWordItemList&) override {}
-  void StackLeftPanel(QWidget*) override {}
-  IProgressRunner& ProgressRunner() override { std::abort(); }
-  IMessageService& MessageService() override { std::abort(); }
-  IFlowClock& FlowClock() override { std::abort(); }
-  TZabkolexFlow& Flow() override { std::abort(); }
-  void AddAnswer(qint32, quint8, const TDataPacket*) override {}
-  void MoveWord(TWord&, int, int) override {}
-  bool ConfirmLeaveTest() override { return true; }
-  void ShowConnectionError() override {}
-  bool IsLeftToRight() const override { return false; }
-  void ClearLetter() override {}
-  void SelectLetter(int) override {}
-  int SelectedLetter() const override { return -1; }
-  void AddWordsOfLetters(TWordItemList& list, int first, int last, bool skipKnown) override {
-    Central().CurrentLanguagePack()->AddWordsOfLetters(list, first, last, skipKnown);
-  }
-  void BuildSubjectList(TSubjectItemList&, int, int) override {}
-  void BuildSubjectListOfSubject(qint32, TSubjectItemList&, int, int) override {}
-  void SetComboDropWidth(QComboBox*, int) override {}
-};
 
 // One application, central object and English word list of 26 x 40 words for all benchmarks.
 struct TViewWorld {
@@ -85,7 +55,7 @@ struct TViewWorld {
     }
     central->CreateLanguagePacks({}, {}, {}, {});
     for (const auto& pack : central->LanguagePacks()) {
-      if (pack->GetCode() == 20) central->CurrentLanguageId = pack->LanguageId();
+      if (pack->GetCode() == kEnglishCode) central->CurrentLanguageId = pack->LanguageId();
     }
     manager.SetFilename(QDir(ZABKO_DATA_OUT).filePath("Data.res"));
     SetMeasureCanvas(&measure);
@@ -96,7 +66,7 @@ struct TViewWorld {
   std::unique_ptr<TZabkolexCentral> central;
   TNManager manager;
   TCanvasTextMeasure measure{QFont()};
-  BenchViewHost host;
+  test::TFakeViewHost host;
 };
 
 TViewWorld* World() {

@@ -1,5 +1,6 @@
 // "GetQuestions" round trips through the server client, the web channel and the HTTP component
 // against the stand-in server on loopback.
+#include "core/language_code.h"
 #include "devserver/dev_server.h"
 #include "net/web_packet_channel.h"
 #include "net/zabkolex_client.h"
@@ -29,7 +30,8 @@ void BM_ThousandGetQuestions(benchmark::State& state) {
   std::vector<TTestQuestion> questions;
   for (auto _ : state) {
     for (int i = 0; i < 1000; ++i) {
-      if (!client->GetQuestions(0, 25, 20, -2, -2, 20, false, false, questions) || questions.size() != 20) {
+      if (!client->GetQuestions(0, 25, kEnglishCode, -2, -2, 20, false, false, questions) ||
+          questions.size() != 20) {
         state.SkipWithError("GetQuestions failed");
         return;
       }

@@ -13,6 +13,7 @@
 // checks it, and a letter outside the alphabet has no counts and no button.
 #pragma once
 
+#include "core/language_code.h"
 #include "core/letter_button.h"
 #include "core/word_list.h"
 
@@ -90,7 +91,7 @@ class TLanguagePack {
   virtual void SortWords(TWordItemList& list) const = 0;
   virtual void SortTexts(TWordItemList& list) const = 0;
   virtual QString GetLetterRemark(int index) const { return {}; }
-  // 10 Hebrew, 20 English.
+  // kHebrewCode or kEnglishCode.
   virtual int GetCode() const = 0;
   virtual bool IsRightToLeft() const = 0;
   virtual bool IsMeaningRightToLeft() const = 0;
@@ -188,7 +189,7 @@ class THebrewLanguage : public TLanguagePack {
 
   void SortWords(TWordItemList& list) const override;
   void SortTexts(TWordItemList& list) const override;
-  int GetCode() const override { return 10; }
+  int GetCode() const override { return kHebrewCode; }
   bool IsRightToLeft() const override { return true; }
   bool IsMeaningRightToLeft() const override { return true; }
   // The word's letter number counts from 1.
@@ -209,7 +210,7 @@ class TEnglishLanguage : public TLanguagePack {
   QString GetCardSecondFontName() const override { return QStringLiteral("Times New Roman"); }
   void SortWords(TWordItemList& list) const override;
   void SortTexts(TWordItemList& list) const override;
-  int GetCode() const override { return 20; }
+  int GetCode() const override { return kEnglishCode; }
   bool IsRightToLeft() const override { return false; }
   bool IsMeaningRightToLeft() const override { return true; }
   // The search text upper-cased, a leading "TO " skipped, the first character's code minus 65

@@ -1,5 +1,5 @@
-// What a language pack needs of a letter button of the letters bar. The skin kit's buttons
-// implement it (ui/); core never sees a widget.
+// What a language pack needs of a letter button of the letters bar. The letters bar's buttons
+// implement it (learn/frames/letter_frame.h); core never sees a widget.
 #pragma once
 
 #include <QString>

@@ -1,6 +1,7 @@
 #include "devserver/dev_protocol.h"
 
 #include "core/cube_management.h"
+#include "core/word_choice.h"
 #include "platform/exception.h"
 
 #include <QCryptographicHash>
@@ -216,10 +217,10 @@ void TDevProtocol::GetFilterList(TCall& call) {
     if (subSubject != -2 && w.subSubject != subSubject) continue;
     const auto it = states.find(w.id);
     const TWordState state = it == states.end() ? TWordState{} : it->second;
-    // Word choice 0: words never answered right; 1: words not known yet; otherwise all. The
-    // production dialog sends 0 for "only words I don't know" and 2 for "all the words".
-    if (choice == 0 && (state.known || state.status != 0)) continue;
-    if (choice == 1 && (state.known || state.status >= 2)) continue;
+    // The production dialog sends kWordsNeverRight for "only words I don't know" and kWordsAll
+    // for "all the words"; any other choice gives all the words too.
+    if (choice == kWordsNeverRight && (state.known || state.status != 0)) continue;
+    if (choice == kWordsNotKnown && (state.known || state.status >= 2)) continue;
     call.payload.AddInteger(w.id);
   }
 }

@@ -2,15 +2,14 @@
 // subject they belong to. Filled from the demo word databases or, for tests, made up.
 #pragma once
 
+#include "core/language_code.h"
+
 #include <QString>
 
 #include <map>
 #include <vector>
 
 namespace zabko::dev {
-
-inline constexpr int kHebrewCode = 10;
-inline constexpr int kEnglishCode = 20;
 
 struct TDevWord {
   qint32 id = 0;

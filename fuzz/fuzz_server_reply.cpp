@@ -1,6 +1,8 @@
 // Reply bodies from a server, read by every request method of the client: no crash, no read
 // out of range, whatever the body holds.
 #include "core/data_packet.h"
+#include "core/language_code.h"
+#include "core/word_choice.h"
 #include "net/answer_holder.h"
 #include "net/packet_channel.h"
 #include "net/zabkolex_client.h"
@@ -43,16 +45,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<TTestQuestion> questions;
   run([&] { client.CheckVersion(true, n, a, b, c, d, n, &result); });
   run([&] { client.LogOn(1, true, &result); });
-  run([&] { client.GetFilterList(list, 0, 1, 0, 10, -2, -2); });
-  run([&] { client.GetQuestions(0, 1, 10, -2, -2, 20, true, false, questions); });
+  run([&] { client.GetFilterList(list, 0, 1, kWordsNeverRight, kHebrewCode, -2, -2); });
+  run([&] { client.GetQuestions(0, 1, kHebrewCode, -2, -2, 20, true, false, questions); });
   run([&] { client.GetDataMetaData(n, a); });
   run([&] { client.HasDataMetaData(flag); });
   run([&] { client.GetDataCount(n); });
   run([&] { client.FindUserCube(result); });
   run([&] { client.LogOff({1, 2}, &result); });
   TAnswerHolder holder;
-  holder.AddAnswer(10, 1, nullptr, kAnswerMarkedKnown);
-  holder.AddAnswer(10, 2, nullptr, kAnswerRight);
+  holder.AddAnswer(kHebrewCode, 1, nullptr, kAnswerMarkedKnown);
+  holder.AddAnswer(kHebrewCode, 2, nullptr, kAnswerRight);
   holder.OnMarkResult = [](qint32, qint32, quint8, bool) {};
   run([&] { holder.Upload(client); });
   return 0;

@@ -148,7 +148,7 @@ void TZabkoGameMainForm::BuildComponents() {
   langBtn_->setGeometry(20, 20, 24, 32);
   langBtn_->SetManager(manager_);
   langBtn_->SetBitmapComponent(switchCmp_);
-  langBtn_->SetX(24);
+  langBtn_->SetX(LanguageColumn(hebrewChosen_));
   langBtn_->setCursor(Qt::PointingHandCursor);
   tryNowLink_ = new TTntLabel(backGround_, QStringLiteral("TryNowLink"));
   // Under the opening sign, flush with its right edge; the room stays as given.
@@ -381,8 +381,6 @@ void TZabkoGameMainForm::ShowPage(QWidget* page) {
   if (OnShowPage) OnShowPage(page);
 }
 
-bool TZabkoGameMainForm::HebrewChosen() const { return langBtn_->X() != 0; }
-
 void TZabkoGameMainForm::NewGameClick() {
   if (HebrewChosen()) {
     StartGame(0, 21, true, false);
@@ -392,7 +390,8 @@ void TZabkoGameMainForm::NewGameClick() {
 }
 
 void TZabkoGameMainForm::LangBtnClick() {
-  langBtn_->SetX(24 - langBtn_->X());
+  hebrewChosen_ = !hebrewChosen_;
+  langBtn_->SetX(LanguageColumn(hebrewChosen_));
   MaskButton(langBtn_);
 }
 

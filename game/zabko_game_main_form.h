@@ -124,14 +124,15 @@ class TZabkoGameMainForm : public QWidget {
   const QByteArray& UId() const { return uid_; }
   bool Activated() const { return activated_; }
 
-  // The whole alphabet of the language LangBtn shows.
+  // The whole alphabet of the language chosen with LangBtn.
   void NewGameClick();
   void LangBtnClick();
   // The start screen's dialogs over the dimmed window.
   void Top10BtnClick();
   void InstrucBtnClick();
   void SendToBtnClick();
-  bool HebrewChosen() const;
+  // The language of a new game's whole alphabet, which LangBtn switches: Hebrew at the start.
+  bool HebrewChosen() const { return hebrewChosen_; }
 
   // Called by NewGameClick and PlayAgain with the game's choice (the play screen hooks it).
   std::function<void(int firstLetter, int lastLetter, bool update, bool english)> OnStartGame;
@@ -197,6 +198,8 @@ class TZabkoGameMainForm : public QWidget {
   void DrawOpeningSign();
   // Shapes Button to its picture's face: without the key colour around it.
   void MaskButton(TNButton* button);
+  // LangBtn's sprite column for the language it shows.
+  static int LanguageColumn(bool hebrew) { return hebrew ? 24 : 0; }
   // Ends the event loops with Status (0 after an end asked for by a signal), or calls the
   // options' terminate.
   void Terminate(int status);
@@ -223,6 +226,7 @@ class TZabkoGameMainForm : public QWidget {
   TTntLabel* tryNowLink_ = nullptr;
   QList<QPointer<TTntLabel>> signLabels_;
 
+  bool hebrewChosen_ = true;
   int firstLetter_ = 0, lastLetter_ = 21;
   bool update_ = true, english_ = false;
   qint32 session_ = -1;

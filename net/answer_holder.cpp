@@ -49,6 +49,13 @@ void TAnswerHolder::TakeQueue(TAnswerHolder& other) {
   other.Clear();
 }
 
+void TAnswerHolder::DropFirst(int count) {
+  const int n = std::min(count, Count());
+  if (n <= 0) return;
+  for (int i = 0; i < kColumns - 1; ++i) data_.GetPacket(i)->DeleteIntegers(0, n);
+  data_.GetPacket(3)->DeletePackets(0, n);
+}
+
 bool TAnswerHolder::IsValidQueue(const TDataPacket& packet) {
   if (packet.PacketCount() != kColumns) return false;
   const int n = packet.GetPacket(0)->IntegerCount();
@@ -191,8 +198,7 @@ bool TAnswerHolder::Upload(TZabkolexClient& client) {
     if (status != kNoResult)
       results.push_back({langs.GetInteger(i), ids.GetInteger(i), status, kind == kAnswerMarkRemoved});
   }
-  for (int i = 0; i < kColumns - 1; ++i) data_.GetPacket(i)->DeleteIntegers(0, n);
-  data_.GetPacket(3)->DeletePackets(0, n);
+  DropFirst(n);
   if (OnMarkResult)
     for (const TMarkResult& r : results) OnMarkResult(r.languageCode, r.wordId, r.status, r.removed);
   return true;

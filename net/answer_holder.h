@@ -37,6 +37,8 @@ class TAnswerHolder {
   void Clear();
   // Takes over the queue of Other, which is left empty; the listeners stay where they are.
   void TakeQueue(TAnswerHolder& other);
+  // Removes the first Count answers (all of them when there are fewer).
+  void DropFirst(int count);
 
   // A missing file is created empty and keeps the queue; an empty file keeps it too. The file's
   // packet replaces the queue when it has the four columns of equal length. A file cut short

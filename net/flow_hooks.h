@@ -1,5 +1,7 @@
 // What the connection flow needs of the main window, the log-on dialog and the clock, beside the
-// windows of flow_ui.h. ui/ implements them; tests implement them with fakes.
+// windows of flow_ui.h. The learning program's main window and log-on dialog implement the first
+// two (learn/), TSystemFlowClock below is the running program's clock; tests implement them with
+// fakes.
 #pragma once
 
 #include "core/date_time.h"

@@ -162,7 +162,7 @@ bool TZabkolexFlow::LogOnJob(IProgress& progress) {
   Cube().UserKey = client.UserKey;
   Cube().SaveUser();
   progress.Step();
-  holder.LoadFromFile(window.GetAnswersFileName());
+  LoadAnswersFile(window.GetAnswersFileName());
   if (!unsaved_.IsEmpty() && unsavedOwner_ == client.UserKey) holder.TakeQueue(unsaved_);
   if (!UploadAnswers(progress)) return false;
 

@@ -158,6 +158,16 @@ class TZabkolexFlow {
   // Answers of a log-on tried before that their file could not take, and whose they are.
   TAnswerHolder unsaved_;
   QByteArray unsavedOwner_;
+
+  // An answers file that cannot be rewritten still holds answers that went up: how many of its
+  // first answers did is kept in the settings store beside a digest of the file, so that a later
+  // start that finds the same file sends only the rest.
+  void LoadAnswersFile(const QString& fileName);
+  void AnswersWentUp(int count);
+  void AnswersFileSaved(const QString& fileName, bool saved);
+  QString answersFile_;  // the file below, as loaded or last written
+  int fileAnswers_ = 0;  // the answers it holds
+  int fileSent_ = 0;     // how many of its first answers went up since
 };
 
 }  // namespace zabko

@@ -18,10 +18,13 @@
 #include "platform/exception.h"
 #include "platform/registry_ini_file.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cmath>
@@ -206,6 +209,7 @@ void TZabkolexFlow::UploadJob(IProgress& progress) {
       }
       // What the server took leaves the file at once, so a crash later in the job cannot
       // send it a second time.
+      AnswersWentUp(before - holder.Count());
       SaveAnswers(answersFile);
       for (int removed = before - holder.Count(); removed > 0; --removed) progress.Step();
     }
@@ -279,7 +283,84 @@ bool TZabkolexFlow::KeepOnThisComputer(const QString& fileName,
 }
 
 bool TZabkolexFlow::SaveAnswers(const QString& fileName) {
-  return KeepOnThisComputer(fileName, [&] { AppCentral->AnswerHolder().SaveToFile(fileName); });
+  const bool saved =
+      KeepOnThisComputer(fileName, [&] { AppCentral->AnswerHolder().SaveToFile(fileName); });
+  AnswersFileSaved(fileName, saved);
+  return saved;
+}
+
+namespace {
+
+constexpr char kSentAnswers[] = "SentAnswers";
+
+QString SentAnswersSection(const QByteArray& userKey) {
+  return QStringLiteral("Users\\") + QString::fromLatin1(userKey);
+}
+
+// A digest of the file's bytes, empty when it cannot be read.
+QByteArray FileDigest(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  if (!hash.addData(&file)) return {};
+  return hash.result().toHex();
+}
+
+}  // namespace
+
+void TZabkolexFlow::LoadAnswersFile(const QString& fileName) {
+  TAnswerHolder& holder = AppCentral->AnswerHolder();
+  holder.LoadFromFile(fileName);
+  answersFile_ = fileName;
+  fileAnswers_ = holder.Count();
+  fileSent_ = 0;
+  const QByteArray key = Client().UserKey;
+  TRegistryIniFile& settings = AppCentral->Settings();
+  const QList<QByteArray> record =
+      settings.ReadString(SentAnswersSection(key), kSentAnswers, QByteArray()).split(' ');
+  if (record.size() != 2) return;
+  if (record[0] != FileDigest(fileName)) {
+    // The file was written since: the record is of no use any more.
+    try {
+      settings.DeleteKey(SentAnswersSection(key), kSentAnswers);
+    } catch (const Exception& e) {
+      LogLine("Cannot forget the answers sent from " + fileName.toUtf8() + ": " +
+              e.Message().toUtf8());
+    }
+    return;
+  }
+  fileSent_ = std::clamp(record[1].toInt(), 0, fileAnswers_);
+  holder.DropFirst(fileSent_);
+  LogLine(QByteArray::number(fileSent_) + " answers of " + fileName.toUtf8() +
+          " went up before the file could be rewritten; they are not sent again");
+}
+
+void TZabkolexFlow::AnswersWentUp(int count) {
+  fileSent_ = std::min(fileAnswers_, fileSent_ + count);
+}
+
+void TZabkolexFlow::AnswersFileSaved(const QString& fileName, bool saved) {
+  if (fileName != answersFile_) {
+    if (!saved) return;
+    answersFile_ = fileName;
+  }
+  const QByteArray key = Client().UserKey;
+  TRegistryIniFile& settings = AppCentral->Settings();
+  try {
+    if (saved) {
+      fileAnswers_ = AppCentral->AnswerHolder().Count();
+      fileSent_ = 0;
+      if (settings.ValueExists(SentAnswersSection(key), kSentAnswers))
+        settings.DeleteKey(SentAnswersSection(key), kSentAnswers);
+      return;
+    }
+    const QByteArray digest = FileDigest(fileName);
+    if (fileSent_ > 0 && !digest.isEmpty())
+      settings.WriteString(SentAnswersSection(key), kSentAnswers,
+                           digest + ' ' + QByteArray::number(fileSent_));
+  } catch (const Exception& e) {
+    LogLine("Cannot note the answers sent from " + fileName.toUtf8() + ": " + e.Message().toUtf8());
+  }
 }
 
 bool TZabkolexFlow::SaveUserFile(const QString& fileName, const QByteArray& contents) {

@@ -1,7 +1,7 @@
 // Calls from worker threads to the GUI thread, and the waits that keep the GUI thread alive.
 //
 // All program logic runs on the GUI thread (the thread of the QCoreApplication object). A worker
-// reports back in one of two ways:
+// reports back in one of three ways:
 //   - TGuiDispatcher::Post: the call is queued and runs later from the GUI thread's event loop;
 //   - TGuiDispatcher::Send: the worker blocks until the GUI thread has run the call, so the call
 //     may read data the worker owns (a body stream being filled) without a lock;

@@ -2,6 +2,7 @@
 
 #include "core/data_packet.h"
 #include "core/exception_log.h"
+#include "core/language_code.h"
 #include "core/window_services.h"
 #include "core/word.h"
 #include "game/play/game_client.h"
@@ -16,8 +17,6 @@ namespace {
 constexpr int kFetchSteps = 2;
 constexpr int kUploadSteps = 4;
 constexpr int kUploadRelogons = 2;
-constexpr qint32 kEnglishCode = 20;
-constexpr qint32 kHebrewCode = 10;
 
 // Clears a flag when the scope ends, however it ends.
 class TBusyScope {

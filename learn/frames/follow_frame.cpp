@@ -1,6 +1,7 @@
 #include "learn/frames/follow_frame.h"
 
 #include "core/app_type_specific.h"
+#include "core/language_code.h"
 #include "core/language_pack.h"
 #include "core/word.h"
 #include "core/word_list.h"
@@ -189,9 +190,9 @@ TLanguagePack& TFollowFrm::FollowPack() const {
   TZabkolexCentral& central = Central();
   int code = 0;
   switch (central.FollowLanguageMode()) {
-    case 0: code = 10; break;
-    case 1: code = 100; break;
-    case 4: code = 200; break;
+    case 0: code = kHebrewCode; break;
+    case 1: code = kFollowMode1Code; break;
+    case 4: code = kFollowMode4Code; break;
     default: throw Exception("Unknown language pack");
   }
   TLanguagePack* pack = central.PackByCode(code);

@@ -1,6 +1,7 @@
 #include "learn/frames/letter_frame.h"
 
 #include "core/file.h"
+#include "core/language_code.h"
 #include "core/language_pack.h"
 #include "core/str.h"
 #include "core/word_list.h"
@@ -356,7 +357,8 @@ void TLetterFrm::ShowWordList(const QString& title, int lowestLevel, int highest
     fullTitle += Text(QStringLiteral("LetterFrm.FromLetterCaption")) + pack->GetLetterLabel(selected);
   }
   const int code = pack->GetCode();
-  fullTitle += Text(code == 10 ? QStringLiteral("LetterFrm.HebrewCaption") : QStringLiteral("LetterFrm.EnglishCaption"));
+  fullTitle += Text(code == kHebrewCode ? QStringLiteral("LetterFrm.HebrewCaption")
+                                        : QStringLiteral("LetterFrm.EnglishCaption"));
 
   QStringList list;
   TZabkolexFlow& flow = host_->Flow();

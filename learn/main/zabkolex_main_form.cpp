@@ -124,7 +124,9 @@ TZabkolexMainForm::TWayOutScope::~TWayOutScope() {
 }
 
 TZabkolexMainForm::TZabkolexMainForm(TOptions options, QWidget* parent)
-    : QWidget(parent), options_(std::move(options)) {
+    : QWidget(parent),
+      options_(std::move(options)),
+      views_(MakeDockedViews(*this, {filterForm_, testForm_, prodForm_})) {
   if (options_.programFolder.isEmpty()) options_.programFolder = QCoreApplication::applicationDirPath();
   if (!options_.centralHooks.makePlayer) options_.centralHooks.makePlayer = MakeResPlayer;
   if (!options_.launcher) {
@@ -177,7 +179,6 @@ void TZabkolexMainForm::SetForms(TWelcomForm* welcome, THelpForm* help, TSplashF
 
 void TZabkolexMainForm::FormCreate() {
   TraceLog("FormCreate start");
-  startupComplete_ = false;
   try {
     TraceLog("  Creating central");
     central_ = std::make_unique<TZabkolexCentral>(options_.centralHooks);
@@ -193,8 +194,7 @@ void TZabkolexMainForm::FormCreate() {
     auto channel = std::make_unique<TDeadlineChannel>();
     channel->BaseURL = client.GetBaseURL();
     channel->OnRequestEnd = [this] {
-      if (closePending_)
-        QTimer::singleShot(0, this, [this] { Guarded([this] { ClosePendingAfterRequest(); }); });
+      if (closeHeld_) QTimer::singleShot(0, this, [this] { Guarded([this] { RunHeldClose(); }); });
     };
     if (client.OwnsChannel) delete client.Channel;
     client.Channel = channel_ = channel.release();
@@ -206,10 +206,10 @@ void TZabkolexMainForm::FormCreate() {
     // anyway, it tells nothing more.
     TDownloadDialog& download = flowWindows_->Download();
     download.ShowFailure = [this, show = download.ShowFailure](const QString& text, bool hebrew) {
-      if (!closing_ && show) show(text, hebrew);
+      if (!Closing() && show) show(text, hebrew);
     };
     download.Terminate = [this] {
-      if (!closing_) Terminate();
+      if (!Closing()) Terminate();
     };
     quietMessages_ = std::make_unique<TQuietMessages>(flowWindows_->Messages(), [this] { return signalEnd_; });
     login_ = std::make_unique<TLogin>(manager_, central_->Strings(), nullptr, this);
@@ -222,7 +222,7 @@ void TZabkolexMainForm::FormCreate() {
     services.clock = &clock_;
     TraceLog("  Creating flow");
     flow_ = std::make_unique<TZabkolexFlow>(*central_, services);
-    exitMode_ = kExitNormal;
+    exitMode_ = TExitMode::Normal;
     measure_ = std::make_unique<TCanvasTextMeasure>(font());
     delayedCall_ = new TDelayedCall(this);
   } catch (const Exception& e) {
@@ -235,12 +235,8 @@ void TZabkolexMainForm::FormCreate() {
 }
 
 void TZabkolexMainForm::FormShow() {
-  if (closing_ || !central_) return;
-  inFormShow_ = true;
-  struct TShowing {
-    bool& flag;
-    ~TShowing() { flag = false; }
-  } showing{inFormShow_};
+  if (Closing() || !central_) return;
+  EnterPhase(TPhase::Showing);
 
   TraceLog("FormShow start");
   SetMeasureCanvas(measure_.get());
@@ -266,21 +262,20 @@ void TZabkolexMainForm::FormShow() {
     const int result = splash_->ShowModal();
     splash_->StepCallback = nullptr;
     // A failed or raising step has ended the start-up.
-    if (result != mrOk || closing_ || exitMode_ == kExitStartFailed) return;
+    if (result != mrOk || Closing() || exitMode_ == TExitMode::StartFailed) return;
   } else {
-    for (int step = 0; step < 4 && !closing_; ++step) SplashStep(step);
+    for (int step = 0; step < 4 && !Closing(); ++step) SplashStep(step);
   }
-  if (closing_) return;
+  if (Closing()) return;
 
   TraceLog("  PreLogonConnect");
   {
     const TWayOutScope wayOut(*this, true);
     flow_->ConnectToServer();
   }
-  if (closing_) return;
+  if (Closing()) return;
   if (flow_->MustClose) {
-    exitMode_ = kExitStartFailed;
-    Close();
+    CloseWithoutQuestion(TExitMode::StartFailed);
     return;
   }
   TraceLog("  After MustClose");
@@ -289,14 +284,12 @@ void TZabkolexMainForm::FormShow() {
     const TWayOutScope wayOut(*this, false);
     flow_->RunLoginDialog();
   }
-  if (closing_) return;
+  if (Closing()) return;
   if (flow_->MustClose) {
-    exitMode_ = kExitLogOnAbandoned;
-    Close();
+    CloseWithoutQuestion(TExitMode::LogOnAbandoned);
     return;
   }
-  loggedOn_ = true;
-  saverTimer_->start();
+  EnterPhase(TPhase::LoggedOn);
 
   TraceLog("  PostLogon");
   try {
@@ -305,15 +298,15 @@ void TZabkolexMainForm::FormShow() {
   } catch (...) {
     // A download that failed has ended the program and said so; a data file it left missing
     // is no further news.
-    if (!closing_) throw;
+    if (!Closing()) throw;
     RecordCaughtException(std::current_exception());
     LogLine(("After the end of the program: " + ExceptionMessage(std::current_exception())).toUtf8());
   }
-  if (closing_) return;
+  if (Closing()) return;
   if (searchFrm_) searchFrm_->FillPacks();
   if (TLanguagePack* pack = CurrentLanguagePack()) pack->RefreshCounts(-2);
 
-  currentView_ = 0;
+  currentView_ = TView::Welcome;
   if (welcome_) DockView(welcome_);
   // The follow-up panel's first-start notice waits until the window shows.
   heldNotices_ = std::make_unique<THeldNotices>(flowWindows_->Messages());
@@ -328,7 +321,7 @@ void TZabkolexMainForm::FormShow() {
   settings.WriteInteger(QStringLiteral("Main"), QStringLiteral("Version"), kFormVersion);
 
   FitWindowToScreen();
-  startupComplete_ = true;
+  EnterPhase(TPhase::Running);
   if (central_->AppType().FullScreen() && !ChangeDisplayMode()) {
     options_.plainBox(QStringLiteral("Failed to change screen resolution."));
     Terminate();
@@ -346,7 +339,7 @@ void TZabkolexMainForm::FormShow() {
 void TZabkolexMainForm::SplashStep(int step) {
   switch (step) {
     case 0:
-      framesCreated_ = true;
+      EnterPhase(TPhase::FramesMade);
       CreateFrames();
       break;
     case 1: {
@@ -358,11 +351,10 @@ void TZabkolexMainForm::SplashStep(int step) {
       if (!updated) {
         if (splash_) splash_->StepCallback = nullptr;
         // A failed download has told the learner and ended the program already.
-        if (closing_) break;
+        if (Closing()) break;
         flowWindows_->Messages().ShowMessageWithLinks(Text("ErrorDetection"), Text("PreFileError"),
                                                      {Text("HomepageURL")});
-        exitMode_ = kExitStartFailed;
-        Close();
+        CloseWithoutQuestion(TExitMode::StartFailed);
       }
       break;
     }
@@ -418,10 +410,10 @@ void TZabkolexMainForm::ApplicationEvents1Exception(const std::exception_ptr& er
   const QString whole = ExceptionMessage(error);
   // The log keeps the message whole, whatever the box can show.
   LogLine(whole.toUtf8());
-  if (framesCreated_ && central_ && central_->Strings().HasString(QStringLiteral("AppError"))) {
+  if (FramesCreated() && central_ && central_->Strings().HasString(QStringLiteral("AppError"))) {
     const QString text = TWStr::Format(Text("AppError"), {ErrorBoxMessage(whole)});
     flowWindows_->Messages().ShowMessageWithLinks(Text("ErrorDetection"), text, {Text("ContactUsLink")});
-    if (!startupComplete_) Terminate();
+    if (!StartupComplete()) Terminate();
     return;
   }
   options_.plainBox(whole);
@@ -432,8 +424,9 @@ void TZabkolexMainForm::ApplicationEvents1Exception(const std::exception_ptr& er
 
 bool TZabkolexMainForm::LeaveView(bool force) {
   FocusCurrentView();
-  if ((currentView_ == 2 || currentView_ == 3) && !force && !ConfirmLeaveTest()) {
-    HighlightButton(headerFrm_ ? (currentView_ == 2 ? headerFrm_->TestBtn() : headerFrm_->ExamBtn()) : nullptr);
+  IDockedView& view = Shown();
+  if (!force && !view.MayLeave()) {
+    HighlightButton(view.Button());
     return true;
   }
   if (dockedForm_) {
@@ -441,12 +434,7 @@ bool TZabkolexMainForm::LeaveView(bool force) {
     dockedForm_->setParent(nullptr);
     dockedForm_ = nullptr;
   }
-  if (currentView_ == 1 && filterForm_) {
-    filterForm_->SavePage();
-    filterForm_->FlushChanges();
-  }
-  if ((currentView_ == 2 || currentView_ == 3) && followFrm_) followFrm_->Recompute();
-  if (currentView_ == 4 && prodForm_) prodForm_->SaveOptionsIfIntro();
+  view.Left();
   flow_->UploadAnswersWithProgress();
   return false;
 }
@@ -465,9 +453,11 @@ bool TZabkolexMainForm::ConfirmLeaveTest() {
   if (!testForm_) return true;
   testForm_->PauseCountDown();
   if (!testForm_->IsTestInProgress()) return true;
+  const bool practice = currentView_ == TView::Practice;
   const bool leave = flowWindows_->Messages().AskYesNo(
-      Text("ConfirmCaption"), Text(currentView_ == 2 ? "MiddleOfTirgul" : "MiddleOfExam"), 3);
-  if (!leave && currentView_ == 3) testForm_->ResumeCountDown();
+      Text("ConfirmCaption"), Text(practice ? "MiddleOfTirgul" : "MiddleOfExam"),
+      kButtonYes | kButtonNo);
+  if (!leave && currentView_ == TView::Exam) testForm_->ResumeCountDown();
   return leave;
 }
 
@@ -485,7 +475,7 @@ void TZabkolexMainForm::HighlightButton(TNButton* button) {
 }
 
 void TZabkolexMainForm::ResizeCurrentView() {
-  const int minimum = (currentView_ == 2 || currentView_ == 4) ? 383 : 453;
+  const int minimum = Shown().MinimumHeight();
   // The viewport's own size follows only once the scroll box has had its resize event; the
   // box's size is already right.
   const QRect inner = mainScrollBox_->contentsRect();
@@ -519,9 +509,10 @@ void TZabkolexMainForm::SaverTimerTimer() { SaveAnswersOnceLoggedOn(); }
 
 void TZabkolexMainForm::HomeBtnClick() {
   HighlightButton(nullptr);
-  if (currentView_ != 0) {
-    if (LeaveView(false)) return;
-    currentView_ = 0;
+  if (currentView_ != TView::Welcome) {
+    const bool refused = LeaveView(false);
+    if (refused) return;
+    currentView_ = TView::Welcome;
     if (welcome_) DockView(welcome_);
   }
   if (welcome_) welcome_->ShowOpenPage(IsLeftToRight());
@@ -574,9 +565,10 @@ TWordSummary* TZabkolexMainForm::WordSummary() {
   return wordSummary_;
 }
 
-bool TZabkolexMainForm::OpenView(int view, QWidget* form) {
+bool TZabkolexMainForm::OpenView(TView view, QWidget* form) {
   if (currentView_ == view) return true;
-  if (LeaveView(false)) return false;
+  const bool refused = LeaveView(false);
+  if (refused) return false;
   currentView_ = view;
   DockView(form);
   return true;
@@ -584,29 +576,34 @@ bool TZabkolexMainForm::OpenView(int view, QWidget* form) {
 
 void TZabkolexMainForm::FilterBtnClick() {
   HighlightButton(headerFrm_ ? headerFrm_->FilterBtn() : nullptr);
-  if (!OpenView(1, FilterForm())) return;
+  if (!OpenView(TView::Sorter, FilterForm())) return;
   ClearLetter();
   filterForm_->ShowOpenPage();
 }
 
-void TZabkolexMainForm::EnterTestView(int view, TNButton* button) {
+void TZabkolexMainForm::EnterTestView(TView view, TNButton* button) {
   HighlightButton(button);
   TTestForm* form = TestForm();
   if (currentView_ == view) {
     if (!ConfirmLeaveTest()) return;
   } else {
-    if (LeaveView(false)) return;
+    const bool refused = LeaveView(false);
+    if (refused) return;
     currentView_ = view;
-    form->IsExam = view == 3;
+    form->IsExam = view == TView::Exam;
     DockView(form);
   }
   form->ShowIntro();
 }
 
-void TZabkolexMainForm::TestBtnClick() { EnterTestView(2, headerFrm_ ? headerFrm_->TestBtn() : nullptr); }
-void TZabkolexMainForm::ExamBtnClick() { EnterTestView(3, headerFrm_ ? headerFrm_->ExamBtn() : nullptr); }
+void TZabkolexMainForm::TestBtnClick() {
+  EnterTestView(TView::Practice, headerFrm_ ? headerFrm_->TestBtn() : nullptr);
+}
+void TZabkolexMainForm::ExamBtnClick() {
+  EnterTestView(TView::Exam, headerFrm_ ? headerFrm_->ExamBtn() : nullptr);
+}
 
-bool TZabkolexMainForm::OpenProdView() { return OpenView(4, ProdForm()); }
+bool TZabkolexMainForm::OpenProdView() { return OpenView(TView::Production, ProdForm()); }
 
 void TZabkolexMainForm::ProdBtnClick() {
   HighlightButton(fotterFrm_ ? fotterFrm_->ProdBtn() : nullptr);
@@ -633,7 +630,7 @@ void TZabkolexMainForm::ProduceList(const QStringList& ids, const QString& title
   options->ProdWords = ids;
   options->ProdTitle = title;
   ProdBtnClick();
-  if (currentView_ == 4) prodForm_->ShowSpecialList();
+  if (currentView_ == TView::Production) prodForm_->ShowSpecialList();
 }
 
 void TZabkolexMainForm::ExitBtnClick() {
@@ -681,39 +678,26 @@ void TZabkolexMainForm::TakeWayOut() {
 void TZabkolexMainForm::FocusCurrentView() { currentView_widget_->setFocus(); }
 
 void TZabkolexMainForm::RefreshView() {
-  if (currentView_ == 1 && filterForm_) filterForm_->ShowOpenPage();
-  if ((currentView_ == 2 || currentView_ == 3) && testForm_) testForm_->ShowIntro();
-  if (currentView_ == 4 && prodForm_) prodForm_->Refresh();
+  Shown().Refresh();
   if (followFrm_) followFrm_->Recompute();
 }
 
 bool TZabkolexMainForm::LeaveViewForSwitch() {
-  bool answer = true;
-  if (currentView_ == 1 && filterForm_) {
-    filterForm_->SavePage();
-    filterForm_->FlushChanges();
-  }
-  if (currentView_ == 2 || currentView_ == 3) answer = ConfirmLeaveTest();
-  if (currentView_ == 4 && prodForm_) prodForm_->SaveOptionsIfIntro();
+  IDockedView& view = Shown();
+  const bool answer = view.MayLeave();
+  view.Keep();
+  // Whatever the answer, the answers go up.
   flow_->UploadAnswersWithProgress();
   return answer;
 }
 
 bool TZabkolexMainForm::CanChangeLetter(TLanguagePack&, ILetterButton*) {
-  return (currentView_ == 2 || currentView_ == 3) ? ConfirmLeaveTest() : true;
+  return Shown().MayLeave();
 }
 
 void TZabkolexMainForm::LetterChosen(TLanguagePack& pack, ILetterButton* button) {
   FocusCurrentView();
-  if (currentView_ == 1 && filterForm_) {
-    filterForm_->SavePage();
-    filterForm_->ShowLetter(pack.IndexOfButton(button));
-  }
-  if ((currentView_ == 2 || currentView_ == 3) && testForm_) testForm_->LetterChosen();
-  if (currentView_ == 4 && prodForm_) {
-    HighlightButton(fotterFrm_ ? fotterFrm_->ProdBtn() : nullptr);
-    prodForm_->LetterChosen();
-  }
+  Shown().LetterChosen(pack.IndexOfButton(button));
 }
 
 void TZabkolexMainForm::ShowWords(const QString& title, const TWordItemList& words) {

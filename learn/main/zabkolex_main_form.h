@@ -10,6 +10,7 @@
 #pragma once
 
 #include "core/word_list.h"
+#include "learn/main/docked_view.h"
 #include "learn/views/view_host.h"
 #include "net/flow_hooks.h"
 #include "net/zabkolex_central.h"
@@ -84,10 +85,34 @@ class TZabkolexMainForm : public QWidget, public IMainWindowHooks, public IViewH
     TZabkolexCentral::THooks centralHooks;
   };
 
-  // Exit modes.
-  static constexpr int kExitLogOnAbandoned = 0;
-  static constexpr int kExitStartFailed = 1;
-  static constexpr int kExitNormal = 2;
+  // How the program is to end, which decides what a close does: normal (the exit question, then
+  // the shut-down steps), start failed (no question, no steps, exit status 1) or log-on
+  // abandoned (no question; the steps run). The numbers are the exit modes' own.
+  enum class TExitMode : quint8 { LogOnAbandoned = 0, StartFailed = 1, Normal = 2 };
+
+  // The life cycle. The start-up enters Created to Running in this order (FormShow; splash step
+  // 0 makes the frames); a close can begin in any of them and goes through Asking (only when it
+  // asks the exit question) and ShuttingDown to Ended, or back to the start-up's phase when the
+  // learner answers no. Terminate goes to Ended from any phase. EnterPhase makes every move.
+  enum class TPhase : quint8 {
+    // Built: the central object, the flow and the windows it works through.
+    Created,
+    // The first showing runs: text pack, splash; no frames yet.
+    Showing,
+    // The frames exist: an error shows in the program's own box, not a plain one.
+    FramesMade,
+    // The log-on took the learner's own answers file: answers are saved to it from now on.
+    LoggedOn,
+    // The start-up is complete: the first view shows and the learner works.
+    Running,
+    // The exit question is open.
+    Asking,
+    // The close goes on: the shut-down steps (none after a failed start).
+    ShuttingDown,
+    // The event loops were told to end; the channel sends nothing more.
+    Ended,
+  };
+
   static constexpr int kSaverInterval = 60000;
   // The answers file is written this long after the first change that it does not hold yet, so
   // that a burst of answers (a sorter's flush) costs one write.
@@ -110,20 +135,31 @@ class TZabkolexMainForm : public QWidget, public IMainWindowHooks, public IViewH
   void FormShow();
   void SplashStep(int step);
   void DelayedStart();
-  // Closing: the question in exit mode 2 (unless Ask is false), then the shut-down steps; true
-  // when the window closed. A close asked for while a server request is under way waits until
-  // it has returned; one asked for while a close is under way changes nothing more.
-  bool Close(bool ask = true);
-  // SIGTERM or SIGINT: the end without a question or a box, the uploads and the log-off a few
-  // seconds each; during a close already under way, its remaining steps become so.
+  // The three ways to end. Each, asked for while a server request is under way, is held until
+  // the request has returned (the steps would otherwise run inside it and send its answers
+  // again), and then runs as asked.
+  // The learner's close (the Exit button, the window manager's close, the log-on dialog's exit):
+  // the exit question in exit mode normal, then the shut-down steps; true when the window
+  // closed. During a close already under way it does nothing.
+  bool Close();
+  // The start-up's own end, in exit mode start failed or log-on abandoned: neither asks the
+  // question.
+  void CloseWithoutQuestion(TExitMode mode);
+  // SIGTERM or SIGINT: the end without a question or a box, the uploads and then the log-off a
+  // few seconds each, and no exit page. During a close already under way, an open exit question
+  // is answered yes and the steps still to come become so.
   void EndBySignal();
+  // The close's question and steps: asks "DoYouWantToExit" in exit mode normal when Ask (false
+  // after a signal), then, unless the start failed, runs the shut-down steps with the answers
+  // saved before and after them. False when the close does not go on: the learner answered no,
+  // or Terminate ended the program while the question was open.
   bool FormCloseQuery(bool ask);
   void FormDestroy();
   // Ends the application now with exit status 1.
   void Terminate();
   void ApplicationEvents1Exception(const std::exception_ptr& error);
-  // A failure before the frames exist: the whole text logged and in a plain box, exit mode 1,
-  // and the application ends with status 1.
+  // A failure before the frames exist: the whole text logged and in a plain box, exit mode start
+  // failed, and the application ends with status 1.
   void FailBeforeFrames(const QString& text);
   // The skin's resource database, "Data.res" in the program folder.
   QString ResourceFile() const;
@@ -132,7 +168,10 @@ class TZabkolexMainForm : public QWidget, public IMainWindowHooks, public IViewH
   QString ResourceFailureText(const QString& message) const;
 
   // Views and answers.
-  bool LeaveView(bool force);
+  // Ends the current view: asks first about a practice or exam in progress (unless Force), then
+  // undocks its form, keeps what the learner did and uploads the answers. Returns true when the
+  // learner refused to leave: the view stays as it was, with its button pressed again.
+  [[nodiscard]] bool LeaveView(bool force);
   void DockView(QWidget* form);
   void HighlightButton(TNButton* button);
   void ResizeCurrentView();
@@ -208,8 +247,9 @@ class TZabkolexMainForm : public QWidget, public IMainWindowHooks, public IViewH
   void SelectLetter(int index) override;
   int SelectedLetter() const override;
   void AddWordsOfLetters(TWordItemList& list, int first, int last, bool skipKnown) override;
-  void BuildSubjectList(TSubjectItemList& list, int firstLevel, int lastLevel) override;
-  void BuildSubjectListOfSubject(qint32 subject, TSubjectItemList& list, int lastLevel, int firstLevel) override;
+  void BuildSubjectList(TSubjectItemList& list, TLetterSpan letters) override;
+  void BuildSubjectListOfSubject(qint32 subject, TSubjectItemList& list,
+                                 TLetterSpan letters) override;
   void SetComboDropWidth(QComboBox* box, int limit) override;
 
   // The frames, once made at splash step 0.
@@ -225,14 +265,19 @@ class TZabkolexMainForm : public QWidget, public IMainWindowHooks, public IViewH
   TFlowWindows& FlowWindows() const { return *flowWindows_; }
   TLogin* Login() const { return login_.get(); }
   TNManager* Manager() const { return manager_; }
-  int ExitMode() const { return exitMode_; }
+  TExitMode ExitMode() const { return exitMode_; }
   int ExitStatus() const { return exitStatus_; }
-  bool StartupComplete() const { return startupComplete_; }
-  bool FramesCreated() const { return framesCreated_; }
-  bool Closing() const { return closing_; }
+  // What the start-up reached; a close keeps it.
+  bool StartupComplete() const { return startPhase_ == TPhase::Running; }
+  bool FramesCreated() const { return startPhase_ >= TPhase::FramesMade; }
+  bool LoggedOn() const { return startPhase_ >= TPhase::LoggedOn; }
+  // From the start of a close (its question included) that the learner has not refused, and
+  // after Terminate.
+  bool Closing() const { return phase_ >= TPhase::Asking; }
   bool EndingBySignal() const { return signalEnd_; }
-  bool LoggedOn() const { return loggedOn_; }
-  int CurrentViewIndex() const { return currentView_; }
+  TView ShownView() const { return currentView_; }
+  // The shown view's number (0 to 4).
+  int CurrentViewIndex() const { return static_cast<int>(currentView_); }
   int ColorIndex() const { return colorIndex_; }
   QWidget* CurrentView() const { return currentView_widget_; }
   // The views' forms (the sorter, the practice and exam window, the production view, the
@@ -267,16 +312,29 @@ class TZabkolexMainForm : public QWidget, public IMainWindowHooks, public IViewH
   void SaveAnswersOnceLoggedOn();
   // The coalesced write of the answers file after a change.
   void ScheduleAnswersSave();
+  // Makes a move of the life cycle (see TPhase) and what comes with it: the start of the saver
+  // on log-on; the end of the timers, the window, the channel and the event loops at Ended.
+  void EnterPhase(TPhase next);
+  // FormShow is under way (a close it meets does not hide the window).
+  bool InFirstShowing() const {
+    return startPhase_ >= TPhase::Showing && startPhase_ < TPhase::Running;
+  }
+  // A close that is not under way yet: held during a request, otherwise the question (unless a
+  // signal came), the steps and the end; true when the window closed.
+  bool StartClose();
+  // The held close, once no request is under way.
+  void RunHeldClose();
   void ShutDownSteps();
-  // The close that waited for a request, once no request is under way.
-  void ClosePendingAfterRequest();
   void ApplyColor();
   void MakeViewForms();
-  // Docks the view's form unless it shows; false when the current view may not be left.
-  bool OpenView(int view, QWidget* form);
+  // The view that shows, as the main window deals with it.
+  IDockedView& Shown() const { return *views_[static_cast<size_t>(currentView_)]; }
+  // Docks the view's form unless it shows; false when the learner refused to leave the current
+  // view.
+  bool OpenView(TView view, QWidget* form);
   bool OpenProdView();
-  // The practice (2) or exam (3) view; a click on the shown one asks before it restarts.
-  void EnterTestView(int view, TNButton* button);
+  // The practice or exam view; a click on the shown one asks before it restarts.
+  void EnterTestView(TView view, TNButton* button);
   // The word summary hands its list to production.
   void ProduceList(const QStringList& ids, const QString& title);
   // The entries of a subject list: the pairs Collect gives, merged, those of 10 words and more
@@ -360,23 +418,19 @@ class TZabkolexMainForm : public QWidget, public IMainWindowHooks, public IViewH
   QPointer<TFilterForm> filterForm_;
   QPointer<TTestForm> testForm_;
   QPointer<TWordSummary> wordSummary_;
+  TDockedViews views_;
 
-  int currentView_ = 0;
-  int exitMode_ = kExitNormal;
+  TView currentView_ = TView::Welcome;
+  TExitMode exitMode_ = TExitMode::Normal;
   int exitStatus_ = 0;
-  bool startupComplete_ = false;
-  bool framesCreated_ = false;
-  // From the start of a close (its question included) that has not been refused.
-  bool closing_ = false;
-  // The exit question is open.
-  bool asking_ = false;
-  // A signal asked for the end: no box, short steps.
+  TPhase phase_ = TPhase::Created;
+  // The last start-up phase entered (Created to Running): phase_ itself outside a close.
+  TPhase startPhase_ = TPhase::Created;
+  // A signal asked for the end: no box, short steps. It may come before a close is under way
+  // (while one is held) and stays.
   bool signalEnd_ = false;
-  // A close asked for during a request, and whether it asks the question.
-  bool closePending_ = false;
-  bool pendingAsk_ = true;
-  bool inFormShow_ = false;
-  bool loggedOn_ = false;
+  // A close was asked for during a request; StartClose runs once the request has returned.
+  bool closeHeld_ = false;
   bool leftPanelRight_ = false;
   int colorIndex_ = 2;
   bool displayModeChanged_ = false;

@@ -225,8 +225,9 @@ void TZabkolexMainForm::keyReleaseEvent(QKeyEvent* event) {
   const QWidget* focus = QApplication::focusWidget();
   const bool viewFocused = focus && (focus == currentView_widget_ || currentView_widget_->isAncestorOf(focus));
   const bool pressedInView = !event->isAutoRepeat() && keysPressedInView_.erase(event->key()) > 0;
-  if ((currentView_ == 2 || currentView_ == 3) && testForm_ && viewFocused && pressedInView) {
-    Guarded([&] { testForm_->KeyPressed(VirtualKeyOfQtKey(event->key())); });
+  IDockedView& view = Shown();
+  if (view.TakesKeys() && viewFocused && pressedInView) {
+    Guarded([&] { view.KeyReleased(VirtualKeyOfQtKey(event->key())); });
     return;
   }
   QWidget::keyReleaseEvent(event);
@@ -523,20 +524,21 @@ void TZabkolexMainForm::SelectLanguagePack(int languageCode) {
   pack->RefreshCounts(-2);
 }
 
-void TZabkolexMainForm::BuildSubjectList(TSubjectItemList& list, int firstLevel, int lastLevel) {
+void TZabkolexMainForm::BuildSubjectList(TSubjectItemList& list, TLetterSpan letters) {
   list = SubjectEntries([&](const TWordList& words, TSubjectCountList& counts) {
     const TDataPacket& subjects = words.Subjects();
-    for (int level = firstLevel; level <= lastLevel; ++level) {
+    for (int level = letters.First; level <= letters.Last; ++level) {
       for (int i = 0; i < subjects.IntegerCount(); ++i) words.GetSubjectCounts(level, subjects.GetInteger(i), counts);
     }
   });
 }
 
-void TZabkolexMainForm::BuildSubjectListOfSubject(qint32 subject, TSubjectItemList& list, int lastLevel,
-                                                  int firstLevel) {
+void TZabkolexMainForm::BuildSubjectListOfSubject(qint32 subject, TSubjectItemList& list,
+                                                  TLetterSpan letters) {
   list = SubjectEntries([&](const TWordList& words, TSubjectCountList& counts) {
     if (subject == -2) return;
-    for (int level = firstLevel - 1; level <= lastLevel - 1; ++level) words.GetSubjectCounts(level, subject, counts);
+    for (int level = letters.First; level <= letters.Last; ++level)
+      words.GetSubjectCounts(level, subject, counts);
   });
 }
 

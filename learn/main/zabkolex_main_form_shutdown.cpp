@@ -1,5 +1,6 @@
-// The main window's end: Close and its question, the shut-down steps, an end asked for by a
-// signal, and the channel and boxes that keep such an end short and quiet.
+// The main window's end: the moves of its life cycle (EnterPhase), the three ways to end (the
+// learner's close, the start-up's close without the question, the end by a signal), the
+// question and the shut-down steps, and the boxes that keep a signal's end quiet.
 #include "learn/main/zabkolex_main_form.h"
 #include "learn/main/zabkolex_main_form_shutdown.h"
 
@@ -36,69 +37,115 @@ bool TQuietMessages::AskYesNo(const QString& caption, const QString& text, int f
 // The end.
 
 void TZabkolexMainForm::closeEvent(QCloseEvent* event) {
-  // The window manager's close is the program's Close; the window goes when Close says so.
+  // The window manager's close is the learner's Close; the window goes when Close says so.
   event->ignore();
   Guarded([this] { Close(); });
 }
 
-bool TZabkolexMainForm::Close(bool ask) {
-  if (!ask) signalEnd_ = true;
-  if (closing_) {
-    // A close is under way: a signal during its question answers it, and otherwise only makes
-    // the steps still to come quiet and short.
-    if (!ask && asking_) flowWindows_->Messages().SetModalResult(mrOk);
-    if (!ask && channel_) channel_->SetDeadlineOnce(kSignalStepMs);
-    return false;
+void TZabkolexMainForm::EnterPhase(TPhase next) {
+  if (next <= TPhase::Running) {
+    if (phase_ == TPhase::Asking && next == startPhase_) {
+      // The learner answered no: the close is over, and the program goes on where it was.
+      phase_ = next;
+      return;
+    }
+    // The start-up only goes forward. A phase it enters during a close (a splash step that
+    // the close met) is recorded; the close goes on.
+    Q_ASSERT(next > startPhase_);
+    startPhase_ = next;
+    if (!Closing()) phase_ = next;
+    // From the log-on on, the answers go to the learner's file every minute.
+    if (next == TPhase::LoggedOn) saverTimer_->start();
+    return;
   }
-  if (channel_ && channel_->InRequest()) {
-    // The steps would run inside the pending request and send its answers again: the close
-    // waits until the request has returned.
-    closePending_ = true;
-    pendingAsk_ = pendingAsk_ && ask;
-    // After a signal, that request and the uploads of the shut-down share the upload's time.
-    if (!ask) channel_->SetDeadlineOnce(kSignalStepMs);
-    return false;
+  switch (next) {
+    case TPhase::Asking:
+      Q_ASSERT(!Closing());
+      break;
+    case TPhase::ShuttingDown:
+      Q_ASSERT(phase_ <= TPhase::Asking);
+      break;
+    default:
+      // Ended: from any phase, Ended itself included (Terminate during a close, or a close
+      // that ends after a Terminate during its steps).
+      break;
   }
-  closing_ = true;
-  const bool quiet = signalEnd_;
-  if (!FormCloseQuery(ask && !quiet)) {
-    closing_ = false;
-    return false;
-  }
+  phase_ = next;
+  if (next != TPhase::Ended) return;
   if (saverTimer_) saverTimer_->stop();
   if (answersSaveTimer_) answersSaveTimer_->stop();
   hide();
   // Whatever runs on while the event loops end sends nothing more.
   if (channel_) channel_->CloseChannel();
-  exitStatus_ = exitMode_ == kExitStartFailed ? 1 : 0;
+  exitStatus_ = exitMode_ == TExitMode::StartFailed ? 1 : 0;
   QCoreApplication::exit(exitStatus_);
+}
+
+bool TZabkolexMainForm::Close() {
+  if (Closing()) return false;
+  return StartClose();
+}
+
+void TZabkolexMainForm::CloseWithoutQuestion(TExitMode mode) {
+  Q_ASSERT(mode != TExitMode::Normal);
+  exitMode_ = mode;
+  Close();
+}
+
+void TZabkolexMainForm::EndBySignal() {
+  signalEnd_ = true;
+  if (Closing()) {
+    // The close under way ends as a signal's: its open question is answered yes, and the steps
+    // still to come get the signal's time.
+    if (phase_ == TPhase::Asking) flowWindows_->Messages().SetModalResult(mrOk);
+    if (channel_) channel_->SetDeadlineOnce(kSignalStepMs);
+    return;
+  }
+  StartClose();
+}
+
+bool TZabkolexMainForm::StartClose() {
+  if (channel_ && channel_->InRequest()) {
+    // The steps would run inside the pending request and send its answers again: the close
+    // waits until the request has returned.
+    closeHeld_ = true;
+    // After a signal, that request and the uploads of the shut-down share the upload's time.
+    if (signalEnd_) channel_->SetDeadlineOnce(kSignalStepMs);
+    return false;
+  }
+  if (!FormCloseQuery(!signalEnd_)) return false;
+  EnterPhase(TPhase::Ended);
   return true;
 }
 
-void TZabkolexMainForm::ClosePendingAfterRequest() {
-  if (!closePending_ || closing_ || !channel_ || channel_->InRequest()) return;
-  closePending_ = false;
-  const bool ask = pendingAsk_;
-  pendingAsk_ = true;
-  Close(ask && !signalEnd_);
+void TZabkolexMainForm::RunHeldClose() {
+  if (!closeHeld_ || Closing() || !channel_ || channel_->InRequest()) return;
+  closeHeld_ = false;
+  StartClose();
 }
 
-void TZabkolexMainForm::EndBySignal() { Close(false); }
-
 bool TZabkolexMainForm::FormCloseQuery(bool ask) {
-  bool canClose = true;
-  if (exitMode_ == kExitNormal && ask) {
-    asking_ = true;
-    struct TAsking {
-      bool& flag;
-      ~TAsking() { flag = false; }
-    } asking{asking_};
-    canClose = flowWindows_->Messages().AskYesNo(Text("CaptionExitForm"), Text("DoYouWantToExit"),
-                                                 kButtonYes | kButtonNo);
+  if (exitMode_ == TExitMode::Normal && ask) {
+    EnterPhase(TPhase::Asking);
+    bool yes = false;
+    try {
+      yes = flowWindows_->Messages().AskYesNo(Text("CaptionExitForm"), Text("DoYouWantToExit"),
+                                             kButtonYes | kButtonNo);
+    } catch (...) {
+      // A question that raises leaves the close under way, without its steps.
+      if (phase_ == TPhase::Asking) EnterPhase(TPhase::ShuttingDown);
+      throw;
+    }
+    // Terminate ended the program while the question was open.
+    if (phase_ == TPhase::Ended) return false;
     // A signal while the question was open ends the program whatever the answer.
-    if (signalEnd_) canClose = true;
+    if (!yes && !signalEnd_) {
+      EnterPhase(startPhase_);
+      return false;
+    }
   }
-  if (!canClose || exitMode_ == kExitStartFailed) return canClose;
+  EnterPhase(TPhase::ShuttingDown);
+  if (exitMode_ == TExitMode::StartFailed) return true;
   // The answers go to their file before and after the steps, whatever these raise, but only
   // once a log-on has taken the user's own file: before that a save would overwrite answers
   // that an earlier run could not upload.
@@ -115,7 +162,7 @@ bool TZabkolexMainForm::FormCloseQuery(bool ask) {
 }
 
 void TZabkolexMainForm::ShutDownSteps() {
-  if (isVisible() && !inFormShow_) {
+  if (isVisible() && !InFirstShowing()) {
     try {
       hide();
     } catch (...) {
@@ -128,7 +175,7 @@ void TZabkolexMainForm::ShutDownSteps() {
   // Esc or the window manager's close on the progress window of the uploads or the log-off ends
   // them: the answers stay in their file, and nothing more is sent.
   const TWayOutScope wayOut(*this, true);
-  LeaveView(true);
+  static_cast<void>(LeaveView(true));  // forced: never refused
   // Once the upload's time is up, or the learner ended it, a second try could not send anything.
   if (!(signalEnd_ && channel_ && channel_->TimeIsUp()) && !wayOutTaken_)
     flow_->UploadAnswersWithProgress();
@@ -149,22 +196,17 @@ void TZabkolexMainForm::ShutDownSteps() {
 
 void TZabkolexMainForm::SaveAnswersOnceLoggedOn() {
   // A save that fails is told once and tried again at the next one; the answers stay queued.
-  if (loggedOn_) flow_->SaveAnswers(GetAnswersFileName());
+  if (LoggedOn()) flow_->SaveAnswers(GetAnswersFileName());
 }
 
 void TZabkolexMainForm::ScheduleAnswersSave() {
-  if (loggedOn_ && !closing_ && answersSaveTimer_ && !answersSaveTimer_->isActive()) answersSaveTimer_->start();
+  if (LoggedOn() && !Closing() && answersSaveTimer_ && !answersSaveTimer_->isActive())
+    answersSaveTimer_->start();
 }
 
 void TZabkolexMainForm::Terminate() {
-  exitMode_ = kExitStartFailed;
-  exitStatus_ = 1;
-  closing_ = true;
-  if (saverTimer_) saverTimer_->stop();
-  if (answersSaveTimer_) answersSaveTimer_->stop();
-  hide();
-  if (channel_) channel_->CloseChannel();
-  QCoreApplication::exit(1);
+  exitMode_ = TExitMode::StartFailed;
+  EnterPhase(TPhase::Ended);
 }
 
 }  // namespace zabko

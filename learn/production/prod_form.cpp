@@ -4,6 +4,7 @@
 #include "core/app_type_specific.h"
 #include "core/str.h"
 #include "core/window_services.h"
+#include "core/word_choice.h"
 #include "core/word_list.h"
 #include "core/zabkolex_strings.h"
 #include "learn/views/options_form.h"
@@ -289,7 +290,7 @@ TProdForm::~TProdForm() {
 void TProdForm::LoadSettings() {
   const TRegistryIniFile& settings = Central().Settings();
   const QString section = QString::fromLatin1(kSection);
-  storedPrintKind_ = settings.ReadInteger(section, QStringLiteral("PrintKind"), 1);
+  storedPrintKind_ = settings.ReadInteger(section, QStringLiteral("PrintKind"), kPrintCards8);
   exportPathEdt_->setText(ReadWideSetting(settings, section, QStringLiteral("Mp3ExportPath"), DefaultFolder("Mp3")));
   exportPath2Edt_->setText(ReadWideSetting(settings, section, QStringLiteral("CDExportPath"), DefaultFolder("CD")));
   noHebrewCB_->setChecked(settings.ReadBool(section, QStringLiteral("Mp3NoHebrew"), false));
@@ -299,12 +300,13 @@ void TProdForm::LoadSettings() {
 }
 
 int TProdForm::PrintKind() const {
-  if (cards8RB_->Down()) return 1;
-  if (cards4RB_->Down()) return 2;
-  if (pageBothRB_->Down()) return 3;
-  if (pageSeperateRB_->Down()) return 4;
+  if (cards8RB_->Down()) return kPrintCards8;
+  if (cards4RB_->Down()) return kPrintCards4;
+  if (pageBothRB_->Down()) return kPrintPageBoth;
+  if (pageSeperateRB_->Down()) return kPrintPageSeperate;
   // Never shown: the stored choice, as the first showing would have pressed it.
-  return storedPrintKind_ >= 1 && storedPrintKind_ <= 3 ? storedPrintKind_ : 4;
+  const bool named = storedPrintKind_ >= kPrintCards8 && storedPrintKind_ <= kPrintPageBoth;
+  return named ? storedPrintKind_ : kPrintPageSeperate;
 }
 
 void TProdForm::SaveSettings() {
@@ -329,7 +331,10 @@ void TProdForm::showEvent(QShowEvent* event) {
   firstShow_ = false;
   Guarded([this] {
     const int kind = storedPrintKind_;
-    Cards8RBClick(kind == 1 ? cards8RB_ : kind == 2 ? cards4RB_ : kind == 3 ? pageBothRB_ : pageSeperateRB_);
+    Cards8RBClick(kind == kPrintCards8     ? cards8RB_
+                  : kind == kPrintCards4   ? cards4RB_
+                  : kind == kPrintPageBoth ? pageBothRB_
+                                           : pageSeperateRB_);
   });
 }
 
@@ -401,7 +406,8 @@ void TProdForm::ShowSummary() {
     } else {
       letterLbl_->SetCaption(ViewText("ProdForm.AllLettersCaption"));
     }
-    sortLbl_->SetCaption(ViewText(v.Order == 1 ? "ProdForm.AlphaBetOrder" : "ProdForm.BySubjectOrder"));
+    sortLbl_->SetCaption(ViewText(v.Order == kAlphabeticalOrder ? "ProdForm.AlphaBetOrder"
+                                                              : "ProdForm.BySubjectOrder"));
     const qint32 subject = options_->GetSubjectId();
     const qint32 subSubject = options_->GetSubSubjectId();
     if (subject == -2 && subSubject == -2) {
@@ -414,12 +420,12 @@ void TProdForm::ShowSummary() {
       sivugLbl_->SetCaption(options_->SubjectNameById(subject) + QStringLiteral(" / ") +
                             options_->SubjectNameById(subSubject));
     }
-    const char* know = v.Know == 3 ? "K3Lbl" : v.Know == 2 ? "K2Lbl" : "K1Lbl";
+    const char* know = v.Know == kKnowDontKnow ? "K3Lbl" : v.Know == kKnowMost ? "K2Lbl" : "K1Lbl";
     if (auto* label = FindComponent<TTntLabel>(options_, QString::fromLatin1(know))) knowledgeLbl_->SetCaption(label->Caption());
-    const bool special = !options_->ProdWords.isEmpty();
-    summaryPnl_->setVisible(!special);
-    specialListCaption_->setVisible(special);
-    if (special) {
+    specialList_ = !options_->ProdWords.isEmpty();
+    summaryPnl_->setVisible(!specialList_);
+    specialListCaption_->setVisible(specialList_);
+    if (specialList_) {
       specialListCaption_->SetCaption(TWStr::Format(ViewText("ProdForm.SpecialListCaption"), {options_->ProdTitle}));
     }
   }
@@ -471,7 +477,7 @@ void TProdForm::SearchPath2BtnClick() {
 }
 
 bool TProdForm::SortBySubject() const {
-  return options_ && options_->Values().Order != 1 && !summaryPnl_->isHidden();
+  return options_ && options_->Values().Order != kAlphabeticalOrder && !specialList_;
 }
 
 bool TProdForm::CollectWords(TWordItemList& target, const QString& captionKey, const QString& actionKey,
@@ -479,10 +485,12 @@ bool TProdForm::CollectWords(TWordItemList& target, const QString& captionKey, c
   ReloadOptions();
   if (!options_) return false;
   const int know = options_->Values().Know;
-  const quint8 wordChoice = know == 2 ? 1 : know == 1 ? 2 : 0;
+  const TWordChoice wordChoice = know == kKnowMost ? kWordsNotKnown
+                                 : know == kKnowAll  ? kWordsAll
+                                                     : kWordsNeverRight;
   QStringList ids;
   bool serverFailed = false;
-  const bool fromServer = !summaryPnl_->isHidden();
+  const bool fromServer = !specialList_;
   const bool completed = host_.ProgressRunner().RunJob(5, ViewText("ProdForm.CollectingData"), [&](IProgress& progress) {
     progress.Step();
     if (fromServer) {

@@ -49,6 +49,14 @@ class TProdForm : public QWidget {
 
  public:
   enum TPanel { kNoPanel, kPrintPanel, kMp3Panel, kCdPanel };
+  // The print choices, as "PrintKind" stores them: Cards8RB, Cards4RB, PageBothRB and
+  // PageSeperateRB.
+  enum TPrintKind : int {
+    kPrintCards8 = 1,
+    kPrintCards4 = 2,
+    kPrintPageBoth = 3,
+    kPrintPageSeperate = 4,
+  };
 
   TProdForm(QWidget* parent, IViewHost& host, TNManager* manager, TOptionsForm* options);
   ~TProdForm() override;
@@ -105,6 +113,9 @@ class TProdForm : public QWidget {
   TOptionsForm* options_;
   bool firstShow_ = true;
   TPanel panel_ = kNoPanel;
+  // The summary shows a list the word summary handed over: its words are taken as they are,
+  // never fetched from the server nor sorted by subject.
+  bool specialList_ = false;
 
   QStackedWidget* notebook_;
   QWidget* introPage_;
@@ -142,7 +153,7 @@ class TProdForm : public QWidget {
   TNBitmapComponent* printCmd_;
   TNBitmapComponent* searchCmp_;
   int storedTracksBy_ = 0;
-  int storedPrintKind_ = 1;
+  int storedPrintKind_ = kPrintCards8;
 };
 
 }  // namespace zabko

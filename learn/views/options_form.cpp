@@ -195,9 +195,9 @@ TOptionsForm::TOptionsForm(QWidget* parent, IViewHost& host, TNManager* manager)
   clicks(allLtrRB_, label("Label6"), [this] { LetterRangeClick(kRangeAll); });
   clicks(orderRB_, orderLbl_, [this] { OrderClick(true); });
   clicks(noOrderRB_, randomLbl_, [this] { OrderClick(false); });
-  clicks(allBtn_, label("K1Lbl"), [this] { KnowClick(1); });
-  clicks(mostBtn_, label("K2Lbl"), [this] { KnowClick(2); });
-  clicks(dontKnowBtn_, label("K3Lbl"), [this] { KnowClick(3); });
+  clicks(allBtn_, label("K1Lbl"), [this] { KnowClick(kKnowAll); });
+  clicks(mostBtn_, label("K2Lbl"), [this] { KnowClick(kKnowMost); });
+  clicks(dontKnowBtn_, label("K3Lbl"), [this] { KnowClick(kKnowDontKnow); });
   clicks(normalQuestionBtn_, label("NormalQLbl"), [this] { KindClick(0); });
   clicks(upsideDownQuestionBtn_, label("UpsideDownQLbl"), [this] { KindClick(1); });
   clicks(audioOnlyQuestionBtn_, audioOnlyQLbl_, [this] { KindClick(2); });
@@ -283,13 +283,15 @@ void TOptionsForm::Setup(int mode, bool keepControls, std::function<void()> done
   if (keepControls) return;
   filling_ = true;
   timeCB_->setCurrentIndex(TimeItemIndex(values_.Time));
-  KnowClick(values_.Know == 3 ? 3 : values_.Know == 2 ? 2 : 1);
+  KnowClick(values_.Know == kKnowDontKnow ? kKnowDontKnow
+            : values_.Know == kKnowMost   ? kKnowMost
+                                          : kKnowAll);
   FillLetterCombos();
   countEdt_->setText(QString::number(values_.QCount));
   fromCB_->setCurrentIndex(std::max(0, values_.From));
   toCB_->setCurrentIndex(std::max(0, values_.To));
   KindClick(values_.QuestionKind == 0 ? 0 : values_.QuestionKind == 1 ? 1 : 2);
-  OrderClick(values_.Order == 1);
+  OrderClick(values_.Order == kAlphabeticalOrder);
   filling_ = false;
   if (values_.Range == kRangeSingle) {
     host_.SelectLetter(values_.Unit);
@@ -320,8 +322,8 @@ void TOptionsForm::ReadControls() {
   values_.Time = timeCB_->currentText().toInt();
   values_.Range = singleLtrRB_->Down() ? kRangeSingle : rangeLtrRB_->Down() ? kRangeSpan : kRangeAll;
   values_.QuestionKind = normalQuestionBtn_->Down() ? 0 : upsideDownQuestionBtn_->Down() ? 1 : 2;
-  values_.Order = orderRB_->Down() ? 1 : 0;
-  values_.Know = allBtn_->Down() ? 1 : mostBtn_->Down() ? 2 : 3;
+  values_.Order = orderRB_->Down() ? kAlphabeticalOrder : kNoOrder;
+  values_.Know = allBtn_->Down() ? kKnowAll : mostBtn_->Down() ? kKnowMost : kKnowDontKnow;
   values_.Sivug = GetSubjectId();
   values_.TatSivug = GetSubSubjectId();
 }
@@ -419,7 +421,7 @@ void TOptionsForm::RefreshSubjects() {
   if (filling_) return;
   SaveOptions();
   TSubjectItemList subjects;
-  host_.BuildSubjectList(subjects, GetFromLetter(), GetToLetter());
+  host_.BuildSubjectList(subjects, {GetFromLetter(), GetToLetter()});
   sivugCB_->clear();
   for (const TSubjectItem& e : subjects) sivugCB_->addItem(e.Name, e.Id);
   host_.SetComboDropWidth(sivugCB_, 320);
@@ -434,7 +436,7 @@ void TOptionsForm::SivugCBChange() {
   const bool all = subjectName_ == ViewText(QStringLiteral("OptionsForm.AllSubject"));
   TSubjectItemList subs;
   const qint32 subject = sivugCB_->currentIndex() >= 0 ? sivugCB_->currentData().toInt() : -2;
-  host_.BuildSubjectListOfSubject(subject, subs, GetToLetter() + 1, GetFromLetter() + 1);
+  host_.BuildSubjectListOfSubject(subject, subs, {GetFromLetter(), GetToLetter()});
   tatSivugCB_->clear();
   for (const TSubjectItem& e : subs) tatSivugCB_->addItem(e.Name, e.Id);
   host_.SetComboDropWidth(tatSivugCB_, 0);
@@ -453,9 +455,9 @@ void TOptionsForm::OrderClick(bool alphabetical) {
 }
 
 void TOptionsForm::KnowClick(int know) {
-  allBtn_->SetDown(know == 1);
-  mostBtn_->SetDown(know == 2);
-  dontKnowBtn_->SetDown(know == 3);
+  allBtn_->SetDown(know == kKnowAll);
+  mostBtn_->SetDown(know == kKnowMost);
+  dontKnowBtn_->SetDown(know == kKnowDontKnow);
 }
 
 void TOptionsForm::KindClick(int kind) {

@@ -28,7 +28,7 @@ int VirtualKeyOfQtKey(int qtKey) {
 }
 
 TParityLook ParityLook(bool even) {
-  if (even) return {kEvenColour, 0, 0, 21, 0};
+  if (even) return {0xEEDAA5, 0, 0, 21, 0};
   return {0xDDD7C6, 45, 13, 0, 207};
 }
 
@@ -41,6 +41,7 @@ bool TCountdown::Tick() {
   --left_;
   if (left_ >= 0) return false;
   running_ = false;
+  expired_ = true;
   return true;
 }
 
@@ -131,6 +132,115 @@ void TAnswerReportBuilder::AnswersShown(const TTestQuestion& q, int kind, bool p
 void TAnswerReportBuilder::Checked(int chosenTag) {
   report_.SetInteger(report::kChosen, chosenTag);
   report_.SetInteger(report::kSeconds, static_cast<qint32>((clock_.TickCount() - startTick_) / 1000));
+}
+
+TQuestionPanelModel::TQuestionPanelModel(const ITickClock& clock) : report_(clock) {}
+
+void TQuestionPanelModel::Ask(const TTestQuestion& question, bool exam, int kind, int seconds,
+                              int position) {
+  report_.Begin(position);
+  question_ = question;
+  practice_ = !exam;
+  kind_ = exam ? kind : kKindNormal;
+  even_ = position % 2 == 0;
+  answers_ = {};
+  right_ = RightAnswerIndex(question);
+  chosen_ = -1;
+  verdict_ = TVerdict::None;
+  next_.reset();
+  step_ = exam ? TQuestionStep::Choosing : TQuestionStep::Asking;
+  if (exam) {
+    countdown_.Start(seconds);
+  } else {
+    countdown_.Stop();
+  }
+}
+
+bool TQuestionPanelModel::Know() {
+  if (step_ != TQuestionStep::Asking) return false;
+  step_ = TQuestionStep::Choosing;
+  chosen_ = -1;
+  return true;
+}
+
+bool TQuestionPanelModel::DontKnow() {
+  if (step_ != TQuestionStep::Asking || !practice_) return false;
+  step_ = TQuestionStep::Definition;
+  next_ = kEventNotKnown;
+  return true;
+}
+
+void TQuestionPanelModel::AnswersShown(const std::array<QString, 4>& texts,
+                                       const std::array<const TWord*, 4>& words, int letterScore,
+                                       int averageScore) {
+  answers_ = texts;
+  report_.AnswersShown(question_, kind_, practice_, texts, words, letterScore, averageScore);
+}
+
+bool TQuestionPanelModel::Choose(int index) {
+  if (!AnswersOpen() || index < 0 || index > 3) return false;
+  chosen_ = index;
+  return true;
+}
+
+bool TQuestionPanelModel::Check(bool timeOut) {
+  if (step_ != TQuestionStep::Choosing) return false;
+  if (chosen_ == right_) {
+    verdict_ = TVerdict::Right;
+  } else {
+    verdict_ = timeOut && chosen_ < 0 ? TVerdict::TimeIsOver : TVerdict::Wrong;
+  }
+  step_ = TQuestionStep::Verdict;
+  countdown_.Stop();
+  report_.Checked(chosen_ >= 0 ? chosen_ + 1 : -1);
+  if (practice_) next_ = VerdictEvent();
+  return true;
+}
+
+std::optional<TSubTestEvent> TQuestionPanelModel::GoOn() {
+  const std::optional<TSubTestEvent> event = next_;
+  next_.reset();
+  return event;
+}
+
+void TQuestionPanelModel::ShowSummary() {
+  step_ = TQuestionStep::Summary;
+  next_.reset();
+  countdown_.Stop();
+}
+
+bool TQuestionPanelModel::LeaveSummary() {
+  if (step_ != TQuestionStep::Summary) return false;
+  step_ = TQuestionStep::SummaryLeft;
+  return true;
+}
+
+void TQuestionPanelModel::ShowWordCard(qint32 wordId) {
+  step_ = TQuestionStep::WordCard;
+  question_ = TTestQuestion();
+  question_.WordId = wordId;
+  even_ = true;
+  next_.reset();
+}
+
+TPanelPage TQuestionPanelModel::Page() const {
+  switch (step_) {
+    case TQuestionStep::Choosing:
+    case TQuestionStep::Verdict:
+      return TPanelPage::Question;
+    case TQuestionStep::Summary:
+    case TQuestionStep::SummaryLeft:
+      return TPanelPage::Summary;
+    case TQuestionStep::Asking:
+    case TQuestionStep::Definition:
+    case TQuestionStep::WordCard:
+      break;
+  }
+  return TPanelPage::First;
+}
+
+bool TQuestionPanelModel::TimeShown() const {
+  return !practice_ && step_ == TQuestionStep::Choosing && !countdown_.Expired();
 }
 
 bool ShouldPlayTestSound(bool hasAudio, bool speakerOff, int questionKind) {

@@ -1,7 +1,8 @@
 // One question panel: asks a word in three steps (do you know it; pick the meaning among four;
 // the verdict), fills the answer report, and tells its owner what happened through one event
 // callback. The test window keeps three of them; opened modally by itself it is the word card.
-// The rules it follows live in question_rules.h; the panel draws them.
+// What it shows and has decided lives in its model (TQuestionPanelModel, question_rules.h):
+// each handler moves the model one step and the panel draws what the model holds.
 #pragma once
 
 #include "learn/views/question_rules.h"
@@ -44,9 +45,12 @@ class TSubTestForm : public TModalForm {
 
   void ShowQuestion(const TTestQuestion& question, bool exam, int kind, int seconds, int position);
   void ShowSummary(int rightCount, int wrongCount, int number, bool exam, int notKnownCount);
-  TDataPacket& GetAnswerPacket() { return report_.Report(); }
+  // The word card's mode: Word's headword on an even panel with its definition, nothing to
+  // answer.
+  void ShowAsWordCard(const TWord& word);
+  TDataPacket& GetAnswerPacket() { return model_.Report(); }
   void HandleKey(int virtualKey);
-  void PauseCountDown() { countdown_.Pause(); countDownTimer_.stop(); }
+  void PauseCountDown();
   void ResumeCountDown();
   void MakeWordClickable();
   void MakeWordInert();
@@ -55,10 +59,12 @@ class TSubTestForm : public TModalForm {
 
   // One second of the exam countdown (the timer's handler).
   void CountDownTimer();
-  bool IsEvenQuestion() const;
-  TPanelPage Page() const;
-  int Kind() const { return kind_; }
-  bool IsPractice() const { return isPractice_; }
+  // What the panel shows and has decided: its step, answers, verdict and report.
+  const TQuestionPanelModel& Model() const { return model_; }
+  bool IsEvenQuestion() const { return model_.IsEven(); }
+  TPanelPage Page() const { return model_.Page(); }
+  int Kind() const { return model_.Kind(); }
+  bool IsPractice() const { return model_.IsPractice(); }
 
   // Handlers.
   void KnowBtnClick();
@@ -80,38 +86,55 @@ class TSubTestForm : public TModalForm {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  friend void ShowWordCard(TWord* word, const TEventCallback& callback, IViewHost& host, TNManager* manager);
+  // The part drawers of one parity: the summary's and the verdict bar's strips.
+  struct TParityDrawers {
+    int Summary = -1;
+    int Footer = -1;
+  };
+
+  void BuildControls();
   void Send(int code);
   void LoadDrawers();
-  void ShowAnswers(bool even);
-  void SetQuestionWord(const QString& text, bool even);
+  const TParityDrawers& DrawersOf(bool even) const { return drawers_[even ? 0 : 1]; }
+  // Shows and hides, enables and presses the controls that follow the step: the page, the
+  // know buttons, the "next" links, the check button, the verdict bar, the time, the chosen
+  // radio button and the summary's buttons.
+  void ShowStep();
+  // The answers page of a new question: radio buttons up, answer labels plain and black.
+  void ShowChoosing();
+  void ShowAnswers();
+  void ShowVerdict();
+  // The learner goes on by the "next" link, when it shows.
+  void GoOn();
+  void SetQuestionWord(const QString& text);
+  // The side where the answers and definition lines start.
+  static Qt::Alignment ReadingStart(bool leftToRight);
+  // The summary's right and wrong links' rows in a practice; an exam, without the don't-know
+  // link, lifts them by kExamRowLift.
+  static constexpr int kCorrectRow = 37;
+  static constexpr int kWrongRow = 65;
+  static constexpr int kExamRowLift = 15;
   // The "next" links' distance from the panel's edge and their least gap to the verdict bar.
   static constexpr int kNextLinkMargin = 6;
   static constexpr int kNextLinkGap = 4;
-  void ShowDefinition(TWord* word);
+  void ShowDefinition(const TWord* word);
   void EnableAnswers(bool enable);
-  void ApplyParity(bool even);
+  // The question's colour and its buttons' sprite columns, from the model's look.
+  void ApplyParity();
   void ShowTime();
-  void BackgroundClick(bool first);
+  void BackgroundClick();
   TWord* FindWord(qint32 id) const;
-  int ChosenIndex() const;
 
   IViewHost& host_;
   TNManager* manager_;
-  TAnswerReportBuilder report_;
-  TCountdown countdown_;
+  TQuestionPanelModel model_;
   QTimer countDownTimer_;
   TEventCallback eventCallback_;
-  TTestQuestion question_{};
-  int kind_ = 0;
-  bool isPractice_ = true;
   bool leftToRight_ = false;
   bool shown_ = false;
   bool bitmapsLoaded_ = false;
-  bool answersEnabled_ = true;
   bool wordClickable_ = false;
-  int summaryDrawers_[2] = {-1, -1};
-  int footerDrawers_[2] = {-1, -1};
+  std::array<TParityDrawers, 2> drawers_{};
 
   QStackedWidget* notebook_;
   QWidget* firstPage_;
@@ -150,6 +173,7 @@ class TSubTestForm : public TModalForm {
 
 // The modal word card of a word: its headword, meanings and the example link; a click on the
 // word sends 7 to the callback, the example link 9.
-void ShowWordCard(TWord* word, const TSubTestForm::TEventCallback& callback, IViewHost& host, TNManager* manager);
+void ShowWordCard(TWord* word, const TSubTestForm::TEventCallback& callback, IViewHost& host,
+                  TNManager* manager);
 
 }  // namespace zabko

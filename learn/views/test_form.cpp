@@ -228,7 +228,8 @@ bool TTestForm::FetchBatch(const TTestSettings& s, std::vector<TTestQuestion>& b
         progress.Step();
         fetchFailed_ = !Central().Client().GetQuestions(
             static_cast<quint8>(s.FromLetter), static_cast<quint8>(s.ToLetter), code, s.SubjectId, s.SubSubjectId,
-            s.QuestionCount, s.Order == 1, s.QuestionKind == kKindUpsideDown, batch);
+            s.QuestionCount, s.Order == kAlphabeticalOrder, s.QuestionKind == kKindUpsideDown,
+            batch);
       });
   if (!completed || fetchFailed_) {
     batch.clear();

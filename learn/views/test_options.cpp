@@ -46,11 +46,11 @@ TOptionValues ReadOptionValues(const TRegistryIniFile& s, int mode, int code, in
   v.To = std::max(v.From, letter("To"));
   v.Sivug = s.ReadInteger(section, QStringLiteral("Sivug"), -1);
   v.TatSivug = s.ReadInteger(section, QStringLiteral("TatSivug"), -1);
-  v.Order = static_cast<quint8>(s.ReadInteger(section, QStringLiteral("Order"), 0));
+  v.Order = static_cast<quint8>(s.ReadInteger(section, QStringLiteral("Order"), kNoOrder));
   v.QCount = s.ReadInteger(section, QStringLiteral("QCount"), 10);
   v.QuestionKind = static_cast<quint8>(s.ReadInteger(section, QStringLiteral("QuestionKind"), 0));
   v.Time = s.ReadInteger(section, QStringLiteral("Time"), 20);
-  v.Know = s.ReadInteger(section, QStringLiteral("Know"), 3);
+  v.Know = s.ReadInteger(section, QStringLiteral("Know"), kKnowDontKnow);
   return v;
 }
 

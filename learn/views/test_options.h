@@ -20,6 +20,14 @@ QString OptionsSection(int mode, int languageCode);
 // Letter choice of the page.
 enum TLetterRange : quint8 { kRangeSingle = 0, kRangeSpan = 1, kRangeAll = 2 };
 
+// Word order ("Order"): OrderRB asks for alphabetical order; NoOrderRB leaves the order to the
+// mode (random in tests, by subject in production).
+enum TWordOrder : quint8 { kNoOrder = 0, kAlphabeticalOrder = 1 };
+
+// Knowledge choice of production ("Know"): AllBtn all the words, MostBtn the words not known
+// yet, DontKnowBtn only the words never answered right.
+enum TKnowChoice : int { kKnowAll = 1, kKnowMost = 2, kKnowDontKnow = 3 };
+
 struct TOptionValues {
   quint8 Range = kRangeAll;
   int Unit = 0;
@@ -27,11 +35,11 @@ struct TOptionValues {
   int To = 0;
   qint32 Sivug = -1;
   qint32 TatSivug = -1;
-  quint8 Order = 0;
+  quint8 Order = kNoOrder;
   int QCount = 10;
   quint8 QuestionKind = 0;
   int Time = 20;
-  int Know = 3;
+  int Know = kKnowDontKnow;
 
   // The first and last letter of the chosen words.
   int FromLetter(int firstLetter) const;

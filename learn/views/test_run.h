@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/data_packet.h"
+#include "learn/views/test_options.h"
 #include "net/zabkolex_client.h"
 
 #include <QByteArray>
@@ -21,7 +22,7 @@ class TWord;
 // Settings of a test, copied from the options page when it starts.
 struct TTestSettings {
   int QuestionCount = 10;
-  quint8 Order = 0;  // 1 alphabetical
+  quint8 Order = kNoOrder;
   quint8 QuestionKind = 0;
   int FromLetter = 0;
   int ToLetter = 0;

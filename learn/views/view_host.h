@@ -24,6 +24,12 @@ struct TSubjectItem {
 };
 using TSubjectItemList = QList<TSubjectItem>;
 
+// The letters (levels) First..Last of the current pack, 0-based, both included.
+struct TLetterSpan {
+  int First = 0;
+  int Last = 0;
+};
+
 // A text of the central object's text table.
 QString ViewText(const QString& key);
 
@@ -47,10 +53,11 @@ class IViewHost : public IFrameHost {
   // The words of the letters First..Last of the current pack (headword, word).
   virtual void AddWordsOfLetters(TWordItemList& list, int first, int last, bool skipKnown) = 0;
 
-  // Subject entries of the words of the letters (levels) First..Last, "all subjects" first.
-  virtual void BuildSubjectList(TSubjectItemList& list, int firstLevel, int lastLevel) = 0;
+  // Subject entries of the words of the letters, "all subjects" first.
+  virtual void BuildSubjectList(TSubjectItemList& list, TLetterSpan letters) = 0;
   // The same for one subject's sub-subjects; subject -2 gives only "all subjects".
-  virtual void BuildSubjectListOfSubject(qint32 subject, TSubjectItemList& list, int lastLevel, int firstLevel) = 0;
+  virtual void BuildSubjectListOfSubject(qint32 subject, TSubjectItemList& list,
+                                         TLetterSpan letters) = 0;
   // The drop-down of the box as wide as its widest item, at most Limit pixels (0: no limit).
   virtual void SetComboDropWidth(QComboBox* box, int limit) = 0;
 };

@@ -1,6 +1,7 @@
 // The game run as a process of its own (the real game body under a player's script,
 // tests/apps/driver) against the stand-in server in the test: how it ends on SIGTERM or SIGINT
 // with answers in hand.
+#include "core/language_code.h"
 #include "devserver/dev_server.h"
 #include "platform/registry_ini_file.h"
 #include "tests/apps/scripted_process.h"
@@ -36,7 +37,6 @@ class GameSignalTest : public testing::TestWithParam<TSignalCase>,
  protected:
   static constexpr const char* kUser = "dana";
   static constexpr const char* kPassword = "secret";
-  static constexpr int kHebrew = 10;
 
   void SetUp() override {
     savedRuntime_ = qgetenv("XDG_RUNTIME_DIR");
@@ -47,8 +47,8 @@ class GameSignalTest : public testing::TestWithParam<TSignalCase>,
     options.maxHoldMs = 30000;
     server_ = std::make_unique<dev::TDevServer>(options);
     server_->WithState([&](dev::TDevProtocol& p) {
-      p.Words().LoadDatabase(data.filePath("ClientPsyHebrew.dat"), kHebrew);
-      p.Words().LoadDatabase(data.filePath("ClientPsyEnglish.dat"), 20);
+      p.Words().LoadDatabase(data.filePath("ClientPsyHebrew.dat"), kHebrewCode);
+      p.Words().LoadDatabase(data.filePath("ClientPsyEnglish.dat"), kEnglishCode);
     });
     userKey_ = server_->AddUser(kUser, kPassword);
     server_->Start();
@@ -126,7 +126,7 @@ TEST_P(GameSignalTest, ASignalHandsTheAnswersInAndEndsTheGame) {
   std::map<qint32, dev::TWordState> states;
   server_->WithState([&](dev::TDevProtocol& p) {
     counted = p.Store().Counter("answers");
-    for (const auto& [id, state] : p.Store().WordStates(userKey_, kHebrew)) states[id] = state;
+    for (const auto& [id, state] : p.Store().WordStates(userKey_, kHebrewCode)) states[id] = state;
   });
   EXPECT_EQ(counted, c.handedIn ? 4 : 0) << "answers the server holds";
   const std::map<qint32, int> right = RightAnswers();

@@ -4,6 +4,7 @@
 // overlap, except the pairs listed below as stacked on purpose. With ZABKO_VIEW_SCREENS set to a
 // folder, each view is also saved there as a PNG (the whole screen on a real X server).
 #include "apps/program_body.h"
+#include "core/language_code.h"
 #include "core/zabkolex_app.h"
 #include "core/zabkolex_strings.h"
 #include "devserver/dev_server.h"
@@ -115,9 +116,9 @@ class LayoutWalkTest : public testing::TestWithParam<bool> {
     server_ = std::make_unique<dev::TDevServer>();
     const QDir data(QStringLiteral(ZABKO_DATA_OUT));
     server_->WithState([&](dev::TDevProtocol& p) {
-      p.Words().LoadDatabase(data.filePath("ClientPsyHebrew.dat"), 10);
+      p.Words().LoadDatabase(data.filePath("ClientPsyHebrew.dat"), kHebrewCode);
       p.Files().AddFromDisk(dev::TFileList::PreDownload, data.filePath("ClientPsyHebrew.dat"));
-      p.Words().LoadDatabase(data.filePath("ClientPsyEnglish.dat"), 20);
+      p.Words().LoadDatabase(data.filePath("ClientPsyEnglish.dat"), kEnglishCode);
       p.Files().AddFromDisk(dev::TFileList::PreDownload, data.filePath("ClientPsyEnglish.dat"));
       for (const QFileInfo& file : QDir(data.filePath("Data")).entryInfoList(QDir::Files, QDir::Name))
         p.Files().AddFromDisk(dev::TFileList::Download, file.filePath());
@@ -218,7 +219,7 @@ class LayoutWalkTest : public testing::TestWithParam<bool> {
         }
         if (next == views.size()) {
           script.stop();
-          QTimer::singleShot(0, [w] { w->Close(false); });
+          QTimer::singleShot(0, [w] { w->EndBySignal(); });
           return;
         }
         waiting = true;

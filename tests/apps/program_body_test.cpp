@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 
 #include <algorithm>
@@ -87,7 +88,7 @@ class ProgramTest : public test::ProgramRunTest {
   int Run(std::vector<TStep> steps, const QStringList& arguments = {"zabkolex"}) {
     TProgramOptions options;
     options.mainForm.programFolder = ZABKO_DATA_OUT;
-    options.mainForm.screenSize = [] { return QSize(1280, 1024); };
+    options.mainForm.screenSize = [this] { return screen_; };
     options.mainForm.launcher = [this](const QString& program, const QStringList& args, const QString&) {
       launches << (QStringList{program} + args);
       return false;
@@ -155,6 +156,7 @@ class ProgramTest : public test::ProgramRunTest {
   int Count(const QByteArray& method) const { return int(Requests(method).size()); }
 
   size_t stepsDone = 0;
+  QSize screen_{1280, 1024};
   int actsRunning_ = 0;  // step actions that have not returned yet
   int hungMs_ = 60000;   // a run still going after this long has hung
   QStringList boxTexts, plainBoxes;
@@ -214,7 +216,7 @@ TEST_F(ProgramTest, WrongPasswordKeepsTheDialogAndExitAsksOnceLeavingTheAnswersF
   QDir().mkpath(QFileInfo(answers).path());
   {
     TAnswerHolder pending;
-    pending.AddAnswer(kEnglish, 20001, nullptr, kAnswerRight);
+    pending.AddAnswer(kEnglishCode, 20001, nullptr, kAnswerRight);
     pending.SaveToFile(answers);
   }
   const QByteArray before = ReadFile(answers);
@@ -335,6 +337,137 @@ TEST_F(ProgramTest, SorterMarksGoUpOnLeavingItsViewAndTheSummaryHandsItsListToPr
   EXPECT_TRUE(left.IsEmpty());
 }
 
+// The learner's close and what may come while its question is open: a "no" lets the learner go
+// on where they were, answers kept as before; a second close asks nothing more; a signal
+// answers the question and the program ends as a close does, with no further box.
+TEST_F(ProgramTest, ANoToTheExitQuestionGoesOnAndASignalWhileItIsOpenEndsTheProgram) {
+  struct TSeen {
+    bool closingAfterNo = true, saverAfterNo = false, secondClose = true;
+    int viewAfterNo = -1;
+  } seen;
+  const QString question = TextOf("DoYouWantToExit").left(20);
+  const int status = Run(
+      {EnterInLogin(), AnswerBox("TimeToStudyLetter"), AnswerBox("SwitchLangNotice"),
+       WhenStarted([](TScreen& s) {
+         s.window.FilterBtnClick();
+         s.window.Close();
+       }),
+       AnswerBox("DoYouWantToExit", false), WhenStarted([&](TScreen& s) {
+         seen.closingAfterNo = s.window.Closing();
+         seen.viewAfterNo = s.window.CurrentViewIndex();
+         seen.saverAfterNo = s.window.SaverTimer()->isActive();
+         const qint32 id = s.window.CurrentLanguagePack()->WordList().GetWord(0)->Id;
+         s.window.AddAnswer(id, kAnswerRight, nullptr);
+         s.window.Close();
+       }),
+       {[&](TScreen& s) { return s.Box() && s.BoxText().contains(question); },
+        [&](TScreen& s) {
+          boxTexts << s.BoxText();
+          seen.secondClose = s.window.Close();
+          ::raise(SIGTERM);
+        }}});
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(stepsDone, 7u);
+  EXPECT_FALSE(seen.closingAfterNo);
+  EXPECT_EQ(seen.viewAfterNo, 1);
+  EXPECT_TRUE(seen.saverAfterNo);
+  EXPECT_FALSE(seen.secondClose);
+  // The first start's two notices and the exit question twice; none after the signal.
+  EXPECT_EQ(boxTexts.size(), 4) << boxTexts.join(" | ").toStdString();
+  EXPECT_EQ(Count("UpdateWords"), 1);
+  EXPECT_EQ(Count("LogOff"), 1);
+  TAnswerHolder left;
+  left.LoadFromFile(UserDataPath(QString::fromLatin1(userKey_) + ".answers"));
+  EXPECT_TRUE(left.IsEmpty());
+}
+
+// Each view as its bar button enters it, in a window too low for some views (1024 x 600): the
+// view's number, the bar button shown pressed, the height the view host keeps (the scroll box's,
+// or the view's least height when that is more), and a letter chosen under the view.
+TEST_F(ProgramTest, EachViewTakesItsButtonItsLeastHeightAndTheLetterChosenUnderIt) {
+  screen_ = QSize(1024, 600);
+  struct TCase {
+    const char* name;
+    void (TZabkolexMainForm::*click)();
+    int view;
+    QStringList down;         // the bar buttons pressed once the view shows
+    int leastHeight;
+    QStringList downAfterLetter;
+  } const cases[] = {
+      {"sorter", &TZabkolexMainForm::FilterBtnClick, 1, {"FilterBtn"}, 453, {"FilterBtn"}},
+      {"practice", &TZabkolexMainForm::TestBtnClick, 2, {"TestBtn"}, 383, {"TestBtn"}},
+      {"exam", &TZabkolexMainForm::ExamBtnClick, 3, {"ExamBtn"}, 453, {"ExamBtn"}},
+      {"print", &TZabkolexMainForm::PrintBtnClick, 4, {"PrintBtn"}, 383, {"ProdBtn"}},
+      {"CD", &TZabkolexMainForm::CDBtnClick, 4, {"CDBtn"}, 383, {"ProdBtn"}},
+      {"home", &TZabkolexMainForm::HomeBtnClick, 0, {}, 453, {}},
+  };
+  struct TSeen {
+    int view = -1;
+    QStringList down, downAfterLetter;
+    int hostHeight = -1, boxHeight = -1, viewAfterLetter = -1;
+    int letterShown = -2;  // the sorter's first row's letter; the options' single letter
+  };
+  std::vector<TSeen> seen;
+  int letter = -1;
+  const auto pressed = [](TZabkolexMainForm& window) {
+    QStringList names;
+    const THeaderFrm* header = window.HeaderFrame();
+    const TFotterFrm* footer = window.FooterFrame();
+    const TNButton* buttons[] = {header->FilterBtn(), header->TestBtn(),  header->ExamBtn(),
+                                 header->HelpBtn(),   footer->ProdBtn(),  footer->PrintBtn(),
+                                 footer->PlayerBtn(), footer->CDBtn()};
+    for (const TNButton* button : buttons)
+      if (button->Down()) names << button->objectName();
+    return names;
+  };
+  const int status = Run(
+      {EnterInLogin(), AnswerBox("TimeToStudyLetter"), AnswerBox("SwitchLangNotice"),
+       WhenStarted([&](TScreen& s) {
+         TZabkolexMainForm& window = s.window;
+         TLanguagePack* pack = window.CurrentLanguagePack();
+         letter = pack->GetLetterIndex(*pack->WordList().GetWord(0));
+         for (const TCase& c : cases) {
+           TSeen now;
+           pack->ClearLetter();
+           (window.*c.click)();
+           now.view = window.CurrentViewIndex();
+           now.down = pressed(window);
+           now.hostHeight = window.CurrentView()->height();
+           now.boxHeight = window.MainScrollBox()->contentsRect().height();
+           pack->ClickLetter(letter);
+           now.viewAfterLetter = window.CurrentViewIndex();
+           now.downAfterLetter = pressed(window);
+           if (now.view == 1) {
+             now.letterShown = pack->GetLetterIndex(*window.FilterForm()->Row(0)->Word());
+           } else if (now.view != 0) {
+             const TOptionsForm* options = window.OptionsForm();
+             const int from = options->GetFromLetter();
+             now.letterShown = from == options->GetToLetter() ? from : -1;
+           }
+           seen.push_back(now);
+         }
+         window.Close();
+       }),
+       AnswerBox("DoYouWantToExit")});
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(seen.size(), std::size(cases));
+  for (size_t i = 0; i < seen.size(); ++i) {
+    const TCase& c = cases[i];
+    const TSeen& now = seen[i];
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(now.view, c.view);
+    EXPECT_EQ(now.down.join(' ').toStdString(), c.down.join(' ').toStdString());
+    const std::string downAfterLetter = now.downAfterLetter.join(' ').toStdString();
+    // Lower than the one least height and higher than the other, so that both show.
+    ASSERT_GT(now.boxHeight, 383);
+    ASSERT_LT(now.boxHeight, 453);
+    EXPECT_EQ(now.hostHeight, std::max(now.boxHeight, c.leastHeight));
+    EXPECT_EQ(now.viewAfterLetter, c.view);
+    EXPECT_EQ(downAfterLetter, c.downAfterLetter.join(' ').toStdString());
+    EXPECT_EQ(now.letterShown, c.view == 0 ? -2 : letter);
+  }
+}
+
 // Enough words under one letter for a whole practice.
 class ProgramPracticeTest : public ProgramTest {
  protected:
@@ -404,8 +537,8 @@ class ProgramSorterTest : public ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     WithStore([this](dev::TDevStore& store) {
-      store.SetWordState(userKey_, kHebrew, kFirstId + 12, {1, true});
-      store.SetWordState(userKey_, kHebrew, kFirstId + 11, {2, false});
+      store.SetWordState(userKey_, kHebrewCode, kFirstId + 12, {1, true});
+      store.SetWordState(userKey_, kHebrewCode, kFirstId + 11, {2, false});
     });
   }
 };
@@ -460,7 +593,7 @@ TEST_F(ProgramSorterTest, CountsShownAfterLeavingEqualTheListsAfterEveryWayOfMar
            for (auto [lowest, highest] : {std::pair{0, 0}, {1, 1}, {2, 2}, {0, 2}}) {
              QStringList list;
              s.window.AppCentral().Client().GetFilterList2(list, kLetter, kLetter, quint8(lowest),
-                                                           quint8(highest), kHebrew);
+                                                           quint8(highest), kHebrewCode);
              now.listed << QString::number(list.size());
            }
            TWordItemList unmarked;

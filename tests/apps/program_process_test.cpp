@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 
 #include <algorithm>
 #include <cstring>
@@ -89,7 +88,7 @@ class ProgramProcessTest : public test::FlowTest, protected test::TScriptedProce
     for (int i = 0; i < count; ++i) {
       TDataPacket detail;
       detail.AddInteger(i);
-      pending.AddAnswer(kHebrew, 10001, &detail, kAnswerRight);
+      pending.AddAnswer(kHebrewCode, 10001, &detail, kAnswerRight);
     }
     pending.SaveToFile(AnswersFile());
   }
@@ -148,7 +147,7 @@ TEST_F(ProgramProcessTest, AnswersReachTheirFileWithinASecondAndSurviveAKill) {
   Start(12);
   ASSERT_TRUE(WaitForLine("added 12")) << lines_.join("\n").toStdString();
   // About a second after the answers; the saver of every minute is far off.
-  const bool saved = WaitFor([&] { return InAnswersFile() == Numbers(12); }, 3000);
+  const bool saved = WaitFor([&] { return InAnswersFile() == Numbers(12); }, test::TimeBound(3000));
   Signal(SIGKILL);
   ASSERT_TRUE(program_.waitForFinished(5000));
   EXPECT_TRUE(saved);
@@ -259,8 +258,10 @@ TEST_P(ProgramSignalTest, ASignalDuringAnUploadWaitsForItsRequestAndEndsWithinTe
   if (c.atLogOn) clock.restart();
   Signal(SIGTERM);
   if (c.answered) {
-    // The signal has reached the program's event loop by then; then the reply comes.
-    QThread::msleep(300);
+    // The reply comes once the program's event loop has taken the signal (each signal sent).
+    const qsizetype signalsSent = c.atLogOn ? 1 : 2;
+    ASSERT_TRUE(WaitFor([&] { return lines_.count("signal taken") == signalsSent; }, 30000))
+        << lines_.join("\n").toStdString();
     server_->ReleaseHeld();
   }
   ASSERT_TRUE(EndsCleanlyAfterSignal(clock, 15000));

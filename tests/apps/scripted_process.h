@@ -3,6 +3,8 @@
 // ended by the test's tear-down when it still runs.
 #pragma once
 
+#include "tests/common/test_util.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
@@ -58,8 +60,8 @@ class TScriptedProcess {
   }
   void Signal(int signal) { ::kill(static_cast<pid_t>(program_.processId()), signal); }
   // Waits at most WaitMs for the end after a signal sent when Clock started: the program ends
-  // within 10 s, normally, with status 0 (the time is recorded as the test's
-  // ms_from_signal_to_end). False when it has not ended.
+  // within 10 s (where time bounds hold), normally, with status 0 (the time is recorded as the
+  // test's ms_from_signal_to_end). False when it has not ended.
   bool EndsCleanlyAfterSignal(const QElapsedTimer& clock, int waitMs) {
     const bool ended = program_.waitForFinished(waitMs);
     const qint64 took = clock.elapsed();
@@ -67,7 +69,9 @@ class TScriptedProcess {
     EXPECT_TRUE(ended) << lines_.join("\n").toStdString();
     if (!ended) return false;
     testing::Test::RecordProperty("ms_from_signal_to_end", static_cast<int>(took));
-    EXPECT_LT(took, 10000);
+    if (kTimeBoundsHold) {
+      EXPECT_LT(took, 10000);
+    }
     EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program_.exitCode(), 0);
     return true;

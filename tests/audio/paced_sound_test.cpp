@@ -128,9 +128,11 @@ TEST_F(PacedSoundTest, AClosedOutputEndsItsWriterAtOnce) {
     RunEventsFor(300);
     // Should the close hang on the device, the sink resumes after a while and lets it go.
     std::atomic<bool> closed = false;
+    std::atomic<bool> rescued = false;
     std::thread rescue([&] {
       for (int i = 0; i < 60 && !closed; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      rescued = !closed;
       if (suspended) server_.SuspendSink(false);
     });
     QElapsedTimer timer;
@@ -139,7 +141,10 @@ TEST_F(PacedSoundTest, AClosedOutputEndsItsWriterAtOnce) {
     const qint64 closing = timer.elapsed();
     closed = true;
     rescue.join();
-    EXPECT_LT(closing, 500) << "ms to close";
+    EXPECT_FALSE(rescued) << "the close waited for the device";
+    if (test::kTimeBoundsHold) {
+      EXPECT_LT(closing, 500) << "ms to close";
+    }
     EXPECT_EQ(out.BufferCount(), 0);
     ExpectEverythingGivenBack(1000);
   }

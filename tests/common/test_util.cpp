@@ -67,6 +67,11 @@ bool TinyFileSystem::MakeReadOnly() {
   return ::mount(nullptr, folder_.constData(), nullptr, flags, nullptr) == 0;
 }
 
+bool TinyFileSystem::MakeWritable() {
+  const unsigned long flags = MS_REMOUNT | MS_NOSUID | MS_NODEV;
+  return ::mount(nullptr, folder_.constData(), nullptr, flags, nullptr) == 0;
+}
+
 size_t HeapBytesInUse() {
   const struct mallinfo2 m = mallinfo2();
   return m.uordblks + m.hblkhd;

@@ -69,8 +69,10 @@ class TinyFileSystem {
   // Fills what is left with one file ("filler"), so that writing data fails (ENOSPC); creating
   // an empty file still works, as on a real full disk. Returns whether it is full.
   bool Fill();
-  // Remounts it read-only (EROFS for every write). Returns whether that worked.
+  // Remounts it read-only (EROFS for every write), or writable again. Returns whether that
+  // worked.
   bool MakeReadOnly();
+  bool MakeWritable();
 
  private:
   QByteArray folder_;
@@ -99,6 +101,19 @@ size_t HeapBytesInUse();
 
 // Processes events until Done holds or Ms milliseconds have passed; returns Done().
 bool PumpEventsUntil(const std::function<bool()>& done, int ms = 10000);
+
+// Under the sanitizers (tests/CMakeLists.txt defines ZABKO_SANITIZED_BUILD) every call is many
+// times slower, and a bound on wall or CPU time says nothing about the code. A test checks such a
+// bound only where this holds; what the code does it checks in every build.
+#ifdef ZABKO_SANITIZED_BUILD
+inline constexpr bool kTimeBoundsHold = false;
+#else
+inline constexpr bool kTimeBoundsHold = true;
+#endif
+
+// How long to wait for an event that must come within Ms milliseconds: Ms where time bounds hold,
+// else long enough that only a missing event fails.
+constexpr int TimeBound(int ms) { return kTimeBoundsHold || ms > 10000 ? ms : 10000; }
 
 // After QCoreApplication::exit: every event loop started later would return at once until the
 // application's own loop has run, so this runs it for a moment.

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace zabko::test {
@@ -47,10 +48,12 @@ class TFakeMessages : public IMessageService {
   };
   void ShowMessageWithLinks(const QString& caption, const QString& text, const QStringList& links) override {
     boxes.push_back({caption, text, links});
+    if (onBox) onBox();
   }
   // Answers from Answers in turn, then true.
   bool AskYesNo(const QString& caption, const QString& text, int flags) override {
     questions.push_back({caption, text, flags});
+    if (onBox) onBox();
     if (answers.empty()) return true;
     const bool answer = answers.front();
     answers.erase(answers.begin());
@@ -63,6 +66,8 @@ class TFakeMessages : public IMessageService {
   std::vector<TBox> boxes;
   std::vector<TQuestion> questions;
   std::vector<bool> answers;
+  // Run while each box or question is up.
+  std::function<void()> onBox;
 };
 
 }  // namespace zabko::test

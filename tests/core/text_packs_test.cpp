@@ -55,12 +55,13 @@ QString Signature(const QString& text) {
   return signature;
 }
 
-// Every key that the sources pass literally to GetString or HasString.
+// Every key that the sources pass literally to GetString or HasString, in every folder of the
+// programs.
 QSet<QString> KeysInSources() {
   QSet<QString> keys;
   static const QRegularExpression call(
       R"re((?:GetString|HasString)\s*\(\s*(?:QStringLiteral\s*\(\s*|QString(?:::fromLatin1|::fromUtf8)?\s*\(\s*)?u?"([A-Za-z][A-Za-z0-9_.]*)")re");
-  for (const char* folder : {"core", "net", "audio", "ui", "game", "apps"}) {
+  for (const char* folder : {"core", "net", "audio", "ui", "learn", "game", "apps"}) {
     QDirIterator it(QStringLiteral(ZABKO_SOURCE_DIR "/") + folder, {"*.cpp", "*.h"}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {

@@ -1,6 +1,7 @@
 #include "devserver/dev_server.h"
 
 #include "core/data_packet.h"
+#include "core/language_code.h"
 #include "platform/exception.h"
 
 #include <httplib.h>
@@ -148,10 +149,10 @@ TEST_F(DevServerFixture, SessionsBelongToTheirServerAndUser) {
 
 TEST_F(DevServerFixture, StatusesAndCountsMoveWithAnswers) {
   const qint32 session = LogOn();
-  EXPECT_TRUE(Answer(session, 10, 10001, false, true, 1).empty());
-  Answer(session, 10, 10001, false, true, 2);
-  Answer(session, 10, 10002, false, true, 3);
-  EXPECT_EQ(Answer(session, 10, 10003, true, true, 0), TByteArray{0});  // marked known
+  EXPECT_TRUE(Answer(session, kHebrewCode, 10001, false, true, 1).empty());
+  Answer(session, kHebrewCode, 10001, false, true, 2);
+  Answer(session, kHebrewCode, 10002, false, true, 3);
+  EXPECT_EQ(Answer(session, kHebrewCode, 10003, true, true, 0), TByteArray{0});  // marked known
   const auto status = Payload("GetWordsStatus", session);
   ASSERT_EQ(status->PacketCount(), 5);
   EXPECT_EQ(status->GetPacket(0)->IntegerCount(), 1);
@@ -178,26 +179,30 @@ std::vector<qint32> AskedIds(const TDataPacket& reply) {
 
 TEST_F(DevServerFixture, QuestionsNeverAskAWordMarkedKnown) {
   const qint32 session = LogOn();
-  Answer(session, 10, 10003, true, true, 0);
+  Answer(session, kHebrewCode, 10003, true, true, 0);
   TDataPacket practice;
   TDataPacket* args = Begin(practice, "GetQuestions", session, "eli");
-  args->AddByte(0), args->AddByte(1), args->AddInteger(10), args->AddInteger(-2), args->AddInteger(-2);
+  args->AddByte(0), args->AddByte(1), args->AddInteger(kHebrewCode), args->AddInteger(-2),
+      args->AddInteger(-2);
   args->AddInteger(10), args->AddBoolean(true);
   EXPECT_EQ(AskedIds(*Exchange(*server_, "member0", practice)), (std::vector<qint32>{10001, 10002, 10004}));
 
   TDataPacket game;
   args = Begin(game, "Game.GetQuestions", session, "eli");
-  args->AddByte(0), args->AddByte(1), args->AddInteger(10), args->AddInteger(10), args->AddBoolean(true);
+  args->AddByte(0), args->AddByte(1), args->AddInteger(kHebrewCode), args->AddInteger(10),
+      args->AddBoolean(true);
   EXPECT_EQ(AskedIds(*Exchange(*server_, "member0", game)), (std::vector<qint32>{10001, 10002, 10004}));
 
   // In a session envelope the session must be live; without one the game is served as a guest.
   TDataPacket stale;
   args = Begin(stale, "Game.GetQuestions", 4242, "eli");
-  args->AddByte(0), args->AddByte(1), args->AddInteger(10), args->AddInteger(10), args->AddBoolean(true);
+  args->AddByte(0), args->AddByte(1), args->AddInteger(kHebrewCode), args->AddInteger(10),
+      args->AddBoolean(true);
   EXPECT_EQ(Exchange(*server_, "member0", stale)->GetString(0), "Not Logged");
   TDataPacket guest;
   args = Begin(guest, "Game.GetQuestions");
-  args->AddByte(0), args->AddByte(1), args->AddInteger(10), args->AddInteger(10), args->AddBoolean(true);
+  args->AddByte(0), args->AddByte(1), args->AddInteger(kHebrewCode), args->AddInteger(10),
+      args->AddBoolean(true);
   EXPECT_EQ(AskedIds(*Exchange(*server_, "member0", guest)).size(), 4u);
 }
 
@@ -231,7 +236,8 @@ TEST_P(DevServerBatches, AResentBatchCountsOnceAndEveryAnswerGivenCounts) {
       case TBatchStep::LogOn: sessions[step.session] = LogOn(); continue;
       case TBatchStep::Questions: {
         TDataPacket* args = Begin(request, "GetQuestions", sessions.at(step.session), "eli");
-        args->AddByte(0), args->AddByte(25), args->AddInteger(20), args->AddInteger(-2), args->AddInteger(-2);
+        args->AddByte(0), args->AddByte(25), args->AddInteger(kEnglishCode), args->AddInteger(-2),
+            args->AddInteger(-2);
         args->AddInteger(10), args->AddBoolean(true);
         break;
       }
@@ -239,7 +245,8 @@ TEST_P(DevServerBatches, AResentBatchCountsOnceAndEveryAnswerGivenCounts) {
         TDataPacket* args = Begin(request, "UpdateWords", sessions.at(step.session), "eli");
         for (qint32 id : step.ids) {
           TDataPacket* a = args->AddNewPacket();
-          a->AddInteger(20), a->AddInteger(id), a->AddBoolean(false), a->AddBoolean(false);
+          a->AddInteger(kEnglishCode), a->AddInteger(id), a->AddBoolean(false),
+              a->AddBoolean(false);
           TDataPacket* report = a->AddNewPacket();
           for (int i = 0; i < 17; ++i) report->AddInteger(i == 15 ? 5 : i == 16 ? 1 : 0);
         }
@@ -292,10 +299,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DevServerFixture, HotWordsAreTheRecentWrongAnswers) {
   const qint32 session = LogOn();
-  Answer(session, 20, 20005, false, false, 1);
-  Answer(session, 20, 20005, false, false, 2);
-  Answer(session, 20, 20007, false, false, 3);
-  Answer(session, 20, 20009, false, true, 4);
+  Answer(session, kEnglishCode, 20005, false, false, 1);
+  Answer(session, kEnglishCode, 20005, false, false, 2);
+  Answer(session, kEnglishCode, 20007, false, false, 3);
+  Answer(session, kEnglishCode, 20009, false, true, 4);
   auto hot = Payload("GetHotWordsData", session);
   ASSERT_EQ(hot->PacketCount(), 3);
   EXPECT_EQ(hot->GetPacket(0)->GetInteger(1), 4) << "answers received";
@@ -349,7 +356,7 @@ TEST_F(DevServerFixture, GameRequestsWithoutSession) {
 
   TDataPacket questions;
   TDataPacket* args = Begin(questions, "Game.GetQuestions");
-  args->AddByte(0), args->AddByte(25), args->AddInteger(20), args->AddInteger(200);
+  args->AddByte(0), args->AddByte(25), args->AddInteger(kEnglishCode), args->AddInteger(200);
   reply = Exchange(*server_, "member0", questions);
   EXPECT_EQ(reply->GetPacket(0)->PacketCount(), 52) << "every English word once";
 }
@@ -359,10 +366,11 @@ TEST_F(DevServerFixture, StateLastsInADatabaseFile) {
   const QString file = dir.filePath("state.db");
   server_.reset();
   Make(file);
-  Answer(LogOn(), 10, 10001, true, true, 0);
+  Answer(LogOn(), kHebrewCode, 10001, true, true, 0);
   server_.reset();
   Make(file);
-  server_->WithState([&](TDevProtocol& p) { EXPECT_TRUE(p.Store().WordState(key_, 10, 10001).known); });
+  server_->WithState(
+      [&](TDevProtocol& p) { EXPECT_TRUE(p.Store().WordState(key_, kHebrewCode, 10001).known); });
 }
 
 TEST(DevWords, LoadsAWordDatabase) {

@@ -1,6 +1,7 @@
 // The game on a real X server with a window manager: where its boxes stand, how it ends when it
 // cannot connect, and what the mouse and the keyboard do in play and in its dialogs, sent
 // through the X server as a player's hand sends them.
+#include "core/language_code.h"
 #include "devserver/dev_server.h"
 #include "game/action_form.h"
 #include "game/play/shoot_game.h"
@@ -140,8 +141,8 @@ class GameOnScreenTest : public ::testing::Test {
     options.memberCount = 1;
     server_ = std::make_unique<dev::TDevServer>(options);
     server_->WithState([&](dev::TDevProtocol& p) {
-      p.Words().LoadDatabase(data.filePath("ClientPsyHebrew.dat"), 10);
-      p.Words().LoadDatabase(data.filePath("ClientPsyEnglish.dat"), 20);
+      p.Words().LoadDatabase(data.filePath("ClientPsyHebrew.dat"), kHebrewCode);
+      p.Words().LoadDatabase(data.filePath("ClientPsyEnglish.dat"), kEnglishCode);
     });
     server_->Start();
     TZabkoGameMainForm::TOptions mainOptions;

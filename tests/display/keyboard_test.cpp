@@ -196,8 +196,7 @@ class KeyboardTest : public test::ProgramOnDisplayTest {
   // The digit key of the right answer, or of a wrong one.
   QString AnswerKey(bool right) const {
     for (int i = 1; i <= 4; ++i) {
-      const bool isRight =
-          Tag(FindComponent<QObject>(Upper(), QStringLiteral("A%1Lbl").arg(i))) == 1;
+      const bool isRight = Upper()->Model().RightIndex() == i - 1;
       if (isRight == right) return QString::number(i);
     }
     return {};

@@ -146,6 +146,26 @@ class GameDialogsTest : public GameServerTest {
   int terminated_ = 0, endGames_ = 0;
 };
 
+// --- start screen ------------------------------------------------------------------------------
+
+// The language switch: one press chooses English, the next Hebrew again; the switch shows the
+// choice and a new game takes the whole alphabet of the chosen language.
+TEST_P(GameDialogsTest, TheLanguageSwitchChoosesTheNewGamesAlphabet) {
+  TNButton* lang = main_->LangBtn();
+  EXPECT_EQ(lang->X(), 24) << "Hebrew at the start";
+  Click(main_->Button("NewGameBtn"));
+  main_->ShowPage(nullptr);
+  const int columns[] = {0, 24};
+  for (int column : columns) {
+    Click(lang);
+    EXPECT_EQ(lang->X(), column);
+    Click(main_->Button("NewGameBtn"));
+    main_->ShowPage(nullptr);
+  }
+  EXPECT_EQ(games_,
+            (std::vector<TGame>{{0, 21, true, false}, {0, 25, true, true}, {0, 21, true, false}}));
+}
+
 // --- custom game -------------------------------------------------------------------------------
 
 TEST_P(GameDialogsTest, CustomGameOffersTheWholeAlphabetAndStartsOnlyOnOk) {

@@ -3,6 +3,7 @@
 // them with the shared progress runner fake, and a log-on that counts.
 #pragma once
 
+#include "core/language_code.h"
 #include "devserver/dev_server.h"
 #include "game/play/game_client.h"
 #include "game/play/words_center.h"
@@ -22,7 +23,6 @@ class GameServerTest : public ::testing::TestWithParam<bool> {
  protected:
   static constexpr const char* kUser = "dana";
   static constexpr const char* kPassword = "secret";
-  static constexpr qint32 kHebrew = 10, kEnglish = 20;
 
   // English words a-h (ids 20001-20008) with Hebrew meanings; Hebrew words of four letters
   // (10001-10004) with English ones.
@@ -41,8 +41,8 @@ class GameServerTest : public ::testing::TestWithParam<bool> {
     options.clock = [this] { return now_; };
     server_ = std::make_unique<dev::TDevServer>(options);
     server_->WithState([this](dev::TDevProtocol& p) {
-      p.Words().LoadDatabase(HebrewPath(), kHebrew);
-      p.Words().LoadDatabase(EnglishPath(), kEnglish);
+      p.Words().LoadDatabase(HebrewPath(), kHebrewCode);
+      p.Words().LoadDatabase(EnglishPath(), kEnglishCode);
     });
     server_->AddUser(kUser, kPassword);
     server_->Start();

@@ -60,7 +60,8 @@ const QList<FolderRule>& Rules() {
        {"apps", "tools", "devserver", "tests/ui", "tests/net", "tests/common"},
        true},
       {"tests/layers", {"tests/common"}, false},
-      {"bench", {"learn", "game", "tools", "devserver"}, true},
+      // The benchmarks share the tests' fake main window.
+      {"bench", {"learn", "game", "tools", "devserver", "tests/learn"}, true},
       {"fuzz", {"ui", "net", "devserver"}, true},
   };
   return rules;

@@ -1,13 +1,14 @@
 // What the frame tests share: the connection flow's fixture (stand-in server in process, fakes for
 // the windows), the demo skin, a fixed-width measure, the word databases in the data folder as
-// after the language file download, and a main window that records what the frames ask of it.
+// after the language file download, and a main window that records what the frames ask of it
+// (tests/learn/fake_view_host.h).
 #pragma once
 
-#include "learn/frames/frame_host.h"
 #include "ui/n_manager.h"
 
 #include "tests/common/frame_grab.h"
 #include "tests/common/test_util.h"
+#include "tests/learn/fake_view_host.h"
 #include "tests/net/flow_fixture.h"
 #include "tests/ui/dialog_fixture.h"
 
@@ -20,48 +21,6 @@
 namespace zabko::test {
 
 inline QString DemoSkin() { return QDir(ZABKO_DATA_OUT).filePath("Data.res"); }
-
-class TFakeFrameHost : public IFrameHost {
- public:
-  TFakeFrameHost(TFakeRunner& runner, TFakeMessages& messages, TFakeClock& clock, std::unique_ptr<TZabkolexFlow>& flow)
-      : runner_(runner), messages_(messages), clock_(clock), flow_(flow) {}
-
-  void FocusCurrentView() override { calls << "FocusCurrentView"; }
-  void SelectLanguagePack(int code) override { calls << "SelectLanguagePack " + QString::number(code); }
-  void RefreshView() override { calls << "RefreshView"; }
-  bool LeaveViewForSwitch() override {
-    calls << "LeaveViewForSwitch";
-    return leaveAnswer;
-  }
-  bool CanChangeLetter(TLanguagePack&, ILetterButton*) override { return canChangeLetter; }
-  void LetterChosen(TLanguagePack& pack, ILetterButton* button) override {
-    calls << "LetterChosen " + QString::number(pack.IndexOfButton(button));
-  }
-  void ShowWords(const QString& title, const TWordItemList& words) override {
-    calls << "ShowWords " + title;
-    shown = words;
-  }
-  void ShowStringList(const QString& title, const TWordItemList& list) override {
-    calls << "ShowStringList " + title;
-    shown = list;
-  }
-  void StackLeftPanel(QWidget*) override { calls << "StackLeftPanel"; }
-  IProgressRunner& ProgressRunner() override { return runner_; }
-  IMessageService& MessageService() override { return messages_; }
-  IFlowClock& FlowClock() override { return clock_; }
-  TZabkolexFlow& Flow() override { return *flow_; }
-
-  QStringList calls;
-  TWordItemList shown;
-  bool leaveAnswer = true;
-  bool canChangeLetter = true;
-
- private:
-  TFakeRunner& runner_;
-  TFakeMessages& messages_;
-  TFakeClock& clock_;
-  std::unique_ptr<TZabkolexFlow>& flow_;
-};
 
 // Every character as wide as half the font height, lines as high as the font: fonts that shrink
 // make texts narrower, as with a real font.
@@ -101,7 +60,7 @@ class FrameTest : public FlowTest {
 
   TNManager manager;
   TFixedMeasure measure;
-  TFakeFrameHost host{runner_, messages_, clock_, flow_};
+  TFakeViewHost host{runner_, messages_, clock_, flow_};
 };
 
 }  // namespace zabko::test

@@ -1,6 +1,7 @@
 #include "net/answer_holder.h"
 
 #include "core/data_packet.h"
+#include "core/language_code.h"
 #include "net/db_handler.h"
 #include "platform/exception.h"
 #include "tests/common/test_util.h"
@@ -42,12 +43,12 @@ class AnswerHolderTest : public test::DevServerTest {
 
 TEST_P(AnswerHolderTest, QueuesInOrderWithACopyOfTheDetail) {
   auto report = Report(20001, 1);
-  holder_.AddAnswer(20, 20001, report.get(), kAnswerRight);
+  holder_.AddAnswer(kEnglishCode, 20001, report.get(), kAnswerRight);
   report->SetInteger(0, 99);  // the holder kept its own copy
-  holder_.AddAnswer(10, 10005, nullptr, kAnswerMarkedKnown);
+  holder_.AddAnswer(kHebrewCode, 10005, nullptr, kAnswerMarkedKnown);
   ASSERT_EQ(holder_.Count(), 2);
   const TDataPacket& d = holder_.Data();
-  EXPECT_EQ(d.GetPacket(0)->GetInteger(1), 10);
+  EXPECT_EQ(d.GetPacket(0)->GetInteger(1), kHebrewCode);
   EXPECT_EQ(d.GetPacket(1)->GetInteger(0), 20001);
   EXPECT_EQ(d.GetPacket(2)->GetInteger(1), kAnswerMarkedKnown);
   EXPECT_EQ(d.GetPacket(3)->GetPacket(0)->GetInteger(0), 20001);
@@ -56,7 +57,8 @@ TEST_P(AnswerHolderTest, QueuesInOrderWithACopyOfTheDetail) {
 
 TEST_P(AnswerHolderTest, UploadsBatchesOfAHundredAndMovesTheStatuses) {
   LogOn();
-  for (int i = 0; i < 250; ++i) holder_.AddAnswer(20, 20001 + i % 26, Report(20001 + i % 26, i).get(), kAnswerRight);
+  for (int i = 0; i < 250; ++i)
+    holder_.AddAnswer(kEnglishCode, 20001 + i % 26, Report(20001 + i % 26, i).get(), kAnswerRight);
   ASSERT_TRUE(holder_.Upload(*client_));
   EXPECT_EQ(holder_.Count(), 150);
   ASSERT_TRUE(holder_.Upload(*client_));
@@ -68,39 +70,39 @@ TEST_P(AnswerHolderTest, UploadsBatchesOfAHundredAndMovesTheStatuses) {
   EXPECT_EQ(batches[0].arguments->PacketCount(), 100);
   EXPECT_EQ(batches[2].arguments->PacketCount(), 50);
   const TDataPacket& first = *batches[0].arguments->GetPacket(0);
-  EXPECT_EQ(first.GetInteger(0), 20);
+  EXPECT_EQ(first.GetInteger(0), kEnglishCode);
   EXPECT_EQ(first.GetInteger(1), 20001);
   EXPECT_FALSE(first.GetBoolean(0));
   EXPECT_TRUE(first.GetBoolean(1));
   EXPECT_EQ(first.GetPacket(0)->IntegerCount(), 17);
-  EXPECT_EQ(State(20, 20001).status, 2) << "right answers raise the status up to 2";
+  EXPECT_EQ(State(kEnglishCode, 20001).status, 2) << "right answers raise the status up to 2";
 }
 
 TEST_P(AnswerHolderTest, KnownMarksAreReportedBackExceptForNoResult) {
   LogOn();
-  holder_.AddAnswer(10, 10001, nullptr, kAnswerMarkedKnown);
-  holder_.AddAnswer(10, 10002, Report(10002, 1).get(), kAnswerWrong);
-  holder_.AddAnswer(10, 999999, nullptr, kAnswerMarkedKnown);  // no such word: 0xFF
-  holder_.AddAnswer(20, 20003, nullptr, kAnswerMarkRemoved);
+  holder_.AddAnswer(kHebrewCode, 10001, nullptr, kAnswerMarkedKnown);
+  holder_.AddAnswer(kHebrewCode, 10002, Report(10002, 1).get(), kAnswerWrong);
+  holder_.AddAnswer(kHebrewCode, 999999, nullptr, kAnswerMarkedKnown);  // no such word: 0xFF
+  holder_.AddAnswer(kEnglishCode, 20003, nullptr, kAnswerMarkRemoved);
   std::vector<std::tuple<qint32, qint32, quint8, bool>> results;
   holder_.OnMarkResult = [&](qint32 lang, qint32 id, quint8 status, bool removed) {
     results.emplace_back(lang, id, status, removed);
   };
   ASSERT_TRUE(holder_.Upload(*client_));
   EXPECT_EQ(results, (std::vector<std::tuple<qint32, qint32, quint8, bool>>{
-                         {10, 10001, 0, false}, {20, 20003, 0, true}}));
+                         {kHebrewCode, 10001, 0, false}, {kEnglishCode, 20003, 0, true}}));
   const auto upload = Only("UpdateWords");
   EXPECT_TRUE(upload.arguments->GetPacket(0)->GetBoolean(0));
   EXPECT_TRUE(upload.arguments->GetPacket(0)->GetBoolean(1));
   EXPECT_TRUE(upload.arguments->GetPacket(3)->GetBoolean(0));
   EXPECT_FALSE(upload.arguments->GetPacket(3)->GetBoolean(1));
-  EXPECT_TRUE(State(10, 10001).known);
+  EXPECT_TRUE(State(kHebrewCode, 10001).known);
 }
 
 TEST_P(AnswerHolderTest, AListenerThatFailsDoesNotKeepWhatTheServerTook) {
   LogOn();
-  holder_.AddAnswer(10, 10001, nullptr, kAnswerMarkedKnown);
-  holder_.AddAnswer(10, 10002, Report(10002, 1).get(), kAnswerRight);
+  holder_.AddAnswer(kHebrewCode, 10001, nullptr, kAnswerMarkedKnown);
+  holder_.AddAnswer(kHebrewCode, 10002, Report(10002, 1).get(), kAnswerRight);
   holder_.OnMarkResult = [](qint32, qint32, quint8, bool) { throw Exception("no such word row"); };
   EXPECT_THROW(holder_.Upload(*client_), Exception);
   EXPECT_TRUE(holder_.IsEmpty()) << "a failing listener must not make the batch go up again";
@@ -108,8 +110,8 @@ TEST_P(AnswerHolderTest, AListenerThatFailsDoesNotKeepWhatTheServerTook) {
 
 TEST_P(AnswerHolderTest, WhatTheServerDidNotTakeStaysQueued) {
   LogOn();
-  holder_.AddAnswer(10, 10001, Report(10001, 1).get(), kAnswerRight);
-  holder_.AddAnswer(10, 10002, nullptr, kAnswerMarkedKnown);
+  holder_.AddAnswer(kHebrewCode, 10001, Report(10001, 1).get(), kAnswerRight);
+  holder_.AddAnswer(kHebrewCode, 10002, nullptr, kAnswerMarkedKnown);
   server_->SetFault("", "UpdateWords", TFault{TFaultKind::Http500, 1});
   EXPECT_FALSE(holder_.Upload(*client_));
   EXPECT_EQ(holder_.Count(), 2);
@@ -127,7 +129,7 @@ TEST(AnswerHolderReply, BytesWithoutKnownMarksFailTheUpload) {
   auto* channel = new test::TScriptedChannel;
   TZabkolexClient client(channel, true);
   TAnswerHolder holder;
-  for (int i = 0; i < 100; ++i) holder.AddAnswer(20, i, nullptr, kAnswerWrong);
+  for (int i = 0; i < 100; ++i) holder.AddAnswer(kEnglishCode, i, nullptr, kAnswerWrong);
   channel->Queue(test::Reply("Success", [](TDataPacket& p) { p.AddByte(1); }));
   EXPECT_FALSE(holder.Upload(client));
   EXPECT_EQ(holder.Count(), 100);
@@ -139,26 +141,28 @@ TEST(AnswerHolderReply, BytesWithoutKnownMarksFailTheUpload) {
 TEST_P(AnswerHolderTest, ABatchSentAgainIsCountedOnce) {
   LogOn();
   std::vector<TTestQuestion> questions;
-  const auto practise = [&] { ASSERT_TRUE(client_->GetQuestions(0, 25, 20, -2, -2, 5, true, false, questions)); };
+  const auto practise = [&] {
+    ASSERT_TRUE(client_->GetQuestions(0, 25, kEnglishCode, -2, -2, 5, true, false, questions));
+  };
   practise();
-  holder_.AddAnswer(20, 20001, Report(20001, 1).get(), kAnswerRight);
-  holder_.AddAnswer(20, 20002, nullptr, kAnswerMarkedKnown);
+  holder_.AddAnswer(kEnglishCode, 20001, Report(20001, 1).get(), kAnswerRight);
+  holder_.AddAnswer(kEnglishCode, 20002, nullptr, kAnswerMarkedKnown);
   // The server takes the batch, but its reply is lost on the way back.
   TFault lostReply{TFaultKind::BadHex, 1};
   lostReply.afterHandling = true;
   server_->SetFault("", "UpdateWords", lostReply);
   EXPECT_FALSE(holder_.Upload(*client_));
-  EXPECT_EQ(State(20, 20001).status, 1);
+  EXPECT_EQ(State(kEnglishCode, 20001).status, 1);
   ASSERT_TRUE(client_->LogOn(-1, false));  // the flow logs on again before it retries
   ASSERT_TRUE(holder_.Upload(*client_));
-  EXPECT_EQ(State(20, 20001).status, 1) << "the answer counted once";
-  EXPECT_TRUE(State(20, 20002).known);
+  EXPECT_EQ(State(kEnglishCode, 20001).status, 1) << "the answer counted once";
+  EXPECT_TRUE(State(kEnglishCode, 20002).known);
   // The same word answered again in a new practice is a new answer, even in an equal batch.
   practise();
-  holder_.AddAnswer(20, 20001, Report(20001, 1).get(), kAnswerRight);
-  holder_.AddAnswer(20, 20002, nullptr, kAnswerMarkedKnown);
+  holder_.AddAnswer(kEnglishCode, 20001, Report(20001, 1).get(), kAnswerRight);
+  holder_.AddAnswer(kEnglishCode, 20002, nullptr, kAnswerMarkedKnown);
   ASSERT_TRUE(holder_.Upload(*client_));
-  EXPECT_EQ(State(20, 20001).status, 2);
+  EXPECT_EQ(State(kEnglishCode, 20001).status, 2);
 }
 
 QByteArray ReadFile(const QString& path) {
@@ -167,12 +171,12 @@ QByteArray ReadFile(const QString& path) {
 }
 
 TEST_P(AnswerHolderTest, SavesAndLoadsTheAnswersFile) {
-  holder_.AddAnswer(20, 20001, Report(20001, 3).get(), kAnswerRight);
-  holder_.AddAnswer(10, 10002, nullptr, kAnswerMarkRemoved);
+  holder_.AddAnswer(kEnglishCode, 20001, Report(20001, 3).get(), kAnswerRight);
+  holder_.AddAnswer(kHebrewCode, 10002, nullptr, kAnswerMarkRemoved);
   const QString file = File("Users/U1.answers");
   holder_.SaveToFile(file);
   TAnswerHolder loaded;
-  loaded.AddAnswer(10, 1, nullptr, kAnswerWrong);
+  loaded.AddAnswer(kHebrewCode, 1, nullptr, kAnswerWrong);
   loaded.LoadFromFile(file);
   EXPECT_EQ(loaded.Data().SaveToBytes(), holder_.Data().SaveToBytes());
   EXPECT_EQ(QDir(File("Users")).entryList(QDir::Files | QDir::Hidden), QStringList{"U1.answers"});
@@ -185,12 +189,12 @@ TEST_P(AnswerHolderTest, SavesAndLoadsTheAnswersFile) {
 }
 
 TEST_P(AnswerHolderTest, LoadingKeepsTheQueueUnlessTheFileIsAGoodQueue) {
-  holder_.AddAnswer(10, 7, nullptr, kAnswerWrong);
+  holder_.AddAnswer(kHebrewCode, 7, nullptr, kAnswerWrong);
   const QByteArray before = holder_.Data().SaveToBytes();
 
   TDataPacket unequal;  // four columns, one of them short
   for (int i = 0; i < 4; ++i) unequal.AddNewPacket();
-  unequal.GetPacket(0)->AddInteger(10);
+  unequal.GetPacket(0)->AddInteger(kHebrewCode);
   unequal.GetPacket(1)->AddInteger(5);
   TDataPacket good;
   for (int i = 0; i < 4; ++i) good.AddNewPacket();
@@ -257,7 +261,7 @@ TEST_P(AnswerHolderTest, LoadingKeepsTheQueueUnlessTheFileIsAGoodQueue) {
 TEST_P(AnswerHolderTest, ACutFileKeepsEveryWholeAnswerAndTheServerCountsThem) {
   TAnswerHolder written;
   for (int i = 0; i < 6; ++i)
-    written.AddAnswer(20, 20001 + i, Report(20001 + i, i + 1).get(),
+    written.AddAnswer(kEnglishCode, 20001 + i, Report(20001 + i, i + 1).get(),
                       i % 2 ? kAnswerWrong : kAnswerRight);
   const QByteArray bytes = written.Data().SaveToBytes();
   const int detailSize = int(Report(0, 0)->SaveToBytes().size());
@@ -281,7 +285,8 @@ TEST_P(AnswerHolderTest, ACutFileKeepsEveryWholeAnswerAndTheServerCountsThem) {
       f.write(bytes.left(c.length));
     }
     TAnswerHolder holder;
-    holder.AddAnswer(10, 10001, nullptr, kAnswerWrong);  // what a reader that keeps nothing keeps
+    // What a reader that keeps nothing keeps.
+    holder.AddAnswer(kHebrewCode, 10001, nullptr, kAnswerWrong);
     holder.LoadFromFile(path);
     EXPECT_EQ(ReadFile(path + ".damaged"), bytes.left(c.length));
     EXPECT_EQ(test::FileMode(path + ".damaged"), 0600);
@@ -316,8 +321,8 @@ TEST_P(AnswerHolderTest, ACutFileKeepsEveryWholeAnswerAndTheServerCountsThem) {
     qint64 counted = 0;
     server_->WithState([&](dev::TDevProtocol& p) { counted = p.Store().Counter("answers"); });
     EXPECT_EQ(counted, 6);
-    EXPECT_EQ(State(20, 20001).status, 1);
-    EXPECT_EQ(State(20, 20006).status, 0);
+    EXPECT_EQ(State(kEnglishCode, 20001).status, 1);
+    EXPECT_EQ(State(kEnglishCode, 20006).status, 0);
   }
 }
 

@@ -92,8 +92,10 @@ TEST(CustomWinThread, WaitingForShortBodiesCostsAlmostNoCpu) {
   std::lock_guard lock(threadsMutex);
   // Looking for work in a loop costs a whole core while waiting; sleeping costs a few wake-ups
   // per start (more on a loaded machine, where a body may outlast the short wait).
-  EXPECT_LT(used, elapsed / 2) << "microseconds of CPU over " << elapsed << " us, on " << threads.size()
-                                << " threads";
+  if (test::kTimeBoundsHold) {
+    EXPECT_LT(used, elapsed / 2) << "microseconds of CPU over " << elapsed << " us, on "
+                                 << threads.size() << " threads";
+  }
 }
 
 TEST(CustomWinThread, ExceptionsOfTheBody) {
@@ -160,17 +162,20 @@ TEST(CustomWinThread, WaitTimeout) {
 
 TEST(CustomWinThread, DestroyingStopsTheWorkerAndDropsItsHooks) {
   bool finished = false;
+  std::atomic<bool> running{false};
   std::atomic<bool> stopped{false};
   {
     TCustomWinThread c;
     c.SetOnExecute([&](TEventWinThread& t) {
+      running = true;
       Work(t, 5000);
       t.Synchronize([&] { finished = true; });
       stopped = t.Terminated();
     });
     c.SetOnFinish([&](TEventWinThread&) { finished = true; });
     ASSERT_TRUE(c.Execute());
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // A component destroyed before its body starts never runs it: wait until it runs.
+    while (!running) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_TRUE(test::PumpEventsUntil([&] { return stopped.load(); }, 5000)) << "told to stop, the worker ends";
   EXPECT_FALSE(finished);
@@ -184,6 +189,8 @@ TEST(CustomWinThread, DestroyingDoesNotWaitForAStuckWorker) {
     std::atomic<bool> running{false};
     std::atomic<bool> ended{false};
     std::atomic<bool> called{false};
+    std::atomic<bool> destroyed{false};
+    std::atomic<bool> releasedFirst{false};
   };
   auto shared = std::make_shared<Shared>();
   QElapsedTimer clock;
@@ -200,13 +207,20 @@ TEST(CustomWinThread, DestroyingDoesNotWaitForAStuckWorker) {
     // A component destroyed before its body starts never runs it: wait until it is stuck.
     while (!shared->running) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     clock.start();
-    // The worker comes free by itself a second later, whether or not anyone waits for it.
+    // The worker comes free by itself once its component is gone, or after five seconds should
+    // the destruction wait for it.
     std::thread([shared] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+      for (int i = 0; i < 5000 && !shared->destroyed; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      shared->releasedFirst = !shared->destroyed;
       shared->release = true;
     }).detach();
   }
-  EXPECT_LT(clock.elapsed(), 500);
+  shared->destroyed = true;
+  EXPECT_FALSE(shared->releasedFirst) << "the destruction waited for the worker";
+  if (test::kTimeBoundsHold) {
+    EXPECT_LT(clock.elapsed(), 500);
+  }
   EXPECT_TRUE(test::PumpEventsUntil([&] { return shared->ended.load(); }, 5000));
   test::PumpEventsUntil([] { return false; }, 20);
   EXPECT_FALSE(shared->called);

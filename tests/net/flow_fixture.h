@@ -6,6 +6,7 @@
 
 #include "core/cube_management.h"
 #include "core/exception_log.h"
+#include "core/language_code.h"
 #include "core/zabkolex_strings.h"
 #include "devserver/dev_server.h"
 #include "net/answer_holder.h"
@@ -100,7 +101,6 @@ class FlowTest : public testing::Test {
  protected:
   static constexpr const char* kUser = "dana";
   static constexpr const char* kPassword = "secret";
-  static constexpr int kHebrew = 10, kEnglish = 20;
 
   virtual int MemberCount() const { return 2; }
 
@@ -115,8 +115,8 @@ class FlowTest : public testing::Test {
     server_ = std::make_unique<dev::TDevServer>(options);
     WriteWordDatabases();
     server_->WithState([this](dev::TDevProtocol& p) {
-      p.Words().LoadDatabase(dir_.path() + "/ClientPsyHebrew.dat", kHebrew);
-      p.Words().LoadDatabase(dir_.path() + "/ClientPsyEnglish.dat", kEnglish);
+      p.Words().LoadDatabase(dir_.path() + "/ClientPsyHebrew.dat", kHebrewCode);
+      p.Words().LoadDatabase(dir_.path() + "/ClientPsyEnglish.dat", kEnglishCode);
       p.Files().AddFromDisk(dev::TFileList::PreDownload, dir_.path() + "/ClientPsyHebrew.dat");
       p.Files().AddFromDisk(dev::TFileList::PreDownload, dir_.path() + "/ClientPsyEnglish.dat");
       for (const QString& name : AudioNames()) {
@@ -146,6 +146,7 @@ class FlowTest : public testing::Test {
       ++playersMade_;
       return TZabkolexCentral::TPlayerPtr(reinterpret_cast<TResPlayer*>(this), [](TResPlayer*) {});
     };
+    hooks.makeAppType = makeAppType_;
     central_ = new TZabkolexCentral(hooks);
     SetCentral(central_);
     central_->Strings().LoadLanguage(1);
@@ -231,7 +232,8 @@ class FlowTest : public testing::Test {
     server_->SetFault(server, method, fault);
   }
   void AddAnswers(int n) {
-    for (int i = 0; i < n; ++i) central_->AnswerHolder().AddAnswer(kEnglish, 20001 + i % 3, nullptr, kAnswerRight);
+    for (int i = 0; i < n; ++i)
+      central_->AnswerHolder().AddAnswer(kEnglishCode, 20001 + i % 3, nullptr, kAnswerRight);
   }
   QString DataPath(const QString& name) const { return central_->ResolveAppDataPath(name); }
 
@@ -248,6 +250,8 @@ class FlowTest : public testing::Test {
   TFakeClock clock_;
   std::unique_ptr<TZabkolexFlow> flow_;
   int playersMade_ = 0;
+  // The application type of the next run; empty, the program's own.
+  std::function<std::unique_ptr<TAppTypeSpecific>()> makeAppType_;
 };
 
 // A flow test that runs the whole program (its program body, in process) against the server:

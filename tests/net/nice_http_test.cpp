@@ -162,7 +162,9 @@ TEST_F(NiceHttpTest, ADownloadEndedByQuittingFailsAndStops) {
   d.Download(server.Url("/slow/50/40"), target, false);
   test::ResumeAfterQuit();
   EXPECT_TRUE(quit);
-  EXPECT_LT(clock.elapsed(), 1500) << "returned with the quit, not at the end of the transfer";
+  if (test::kTimeBoundsHold) {
+    EXPECT_LT(clock.elapsed(), 1500) << "returned with the quit, not at the end of the transfer";
+  }
   EXPECT_TRUE(d.Http().Failed);
   EXPECT_EQ(d.Http().ErrorKind, kHttpHostUnreachable);
   EXPECT_FALSE(d.Http().Http().Busy());

@@ -68,7 +68,7 @@ TEST_F(UnwritableDataFolderTest, InAReadOnlyDataFolderTheLearnerLogsOnWorksAndLo
   // An earlier run left the language files, the user's files and a pending answer.
   StartAndLogOn();
   flow_->LogOffAtExit();
-  central_->AnswerHolder().AddAnswer(kEnglish, 20003, nullptr, kAnswerWrong);
+  central_->AnswerHolder().AddAnswer(kEnglishCode, 20003, nullptr, kAnswerWrong);
   ASSERT_TRUE(flow_->SaveAnswers(window_->GetAnswersFileName()));
   ASSERT_TRUE(disk_->MakeReadOnly());
 
@@ -120,6 +120,44 @@ TEST_F(UnwritableDataFolderTest, ALogOnTriedAgainSendsWhatIsLeftNotTheUnwritable
   for (const auto& upload : Requests("UpdateWords")) sent += upload.arguments->PacketCount();
   EXPECT_EQ(sent, 50);
   EXPECT_TRUE(central_->AnswerHolder().IsEmpty());
+}
+
+// An answers file that cannot be emptied after its upload is found again at the next start:
+// what went up from it is not sent a second time, and the record of it goes once the file can
+// be written again.
+TEST_F(UnwritableDataFolderTest, ALaterStartDoesNotSendTheUnwritableFileAgain) {
+  if (!MountDataHome()) GTEST_SKIP() << disk_->Why().toStdString();
+  StartAndLogOn();
+  flow_->LogOffAtExit();
+  AddAnswers(3);
+  ASSERT_TRUE(flow_->SaveAnswers(window_->GetAnswersFileName()));
+  ASSERT_TRUE(disk_->MakeReadOnly());
+
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    StartRun();
+    StartAndLogOn();
+    EXPECT_EQ(AnswersCounted(), 3 + 2 * (start - 1)) << "the file's answers went up once";
+    EXPECT_TRUE(central_->AnswerHolder().IsEmpty());
+    // Two new answers, another word each start: the stand-in takes a batch equal to the last
+    // one for a re-send.
+    for (int i = 0; i < 2; ++i)
+      central_->AnswerHolder().AddAnswer(kEnglishCode, 20001 + start, nullptr, kAnswerWrong);
+    EXPECT_TRUE(flow_->UploadAnswersWithProgress());
+    EXPECT_EQ(AnswersCounted(), 3 + 2 * start);
+    flow_->LogOffAtExit();
+  }
+
+  // Writable again: the file is written at the next save, and what it holds goes up.
+  ASSERT_TRUE(disk_->MakeWritable());
+  StartRun();
+  StartAndLogOn();
+  EXPECT_EQ(AnswersCounted(), 7);
+  AddAnswers(1);
+  EXPECT_TRUE(flow_->SaveAnswers(window_->GetAnswersFileName()));
+  StartRun();
+  StartAndLogOn();
+  EXPECT_EQ(AnswersCounted(), 8);
 }
 
 }  // namespace

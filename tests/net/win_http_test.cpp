@@ -267,7 +267,9 @@ TEST_F(WinHttpTest, WaitTimeout) {
     QElapsedTimer t;
     t.start();
     EXPECT_TRUE(h.Read(true));
-    EXPECT_LT(t.elapsed(), 500);  // returned at the time-out, not at the end (700 ms on)
+    if (test::kTimeBoundsHold) {
+      EXPECT_LT(t.elapsed(), 500);  // returned at the time-out, not at the end (700 ms on)
+    }
     EXPECT_TRUE(h.Busy());
     ASSERT_TRUE(test::PumpEventsUntil([&] { return !rec.events.empty(); }));
     EXPECT_EQ(rec.events, Events{"Done"});
@@ -310,7 +312,9 @@ TEST_F(WinHttpTest, SilentAndDrippingServersEndByTheTimeLimits) {
     t.start();
     EXPECT_TRUE(h.Read(true));
     EXPECT_GE(t.elapsed(), c.atLeastMs);
-    EXPECT_LE(t.elapsed(), c.atMostMs);
+    if (test::kTimeBoundsHold) {
+      EXPECT_LE(t.elapsed(), c.atMostMs);
+    }
     EXPECT_EQ(rec.events, c.events);
   }
 }

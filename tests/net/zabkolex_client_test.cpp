@@ -2,6 +2,8 @@
 
 #include "core/data_packet.h"
 #include "core/exception_log.h"
+#include "core/language_code.h"
+#include "core/word_choice.h"
 #include "devserver/dev_server.h"
 #include "platform/exception.h"
 #include "tests/net/dev_fixture.h"
@@ -48,30 +50,35 @@ TEST_P(ClientTest, RequestsArriveWithTheirEnvelopeAndArguments) {
        },
        [](TDataPacket& a) { a.AddBoolean(true); }},
       {"GetFilterList", true,
-       [&](TZabkolexClient& c) { c.GetFilterList(list, 1, 3, 2, 20, -2, 7); },
+       [&](TZabkolexClient& c) { c.GetFilterList(list, 1, 3, kWordsAll, kEnglishCode, -2, 7); },
        [](TDataPacket& a) {
-         a.AddByte(1), a.AddByte(3), a.AddByte(2);
-         a.AddInteger(20), a.AddInteger(-2), a.AddInteger(7);
+         a.AddByte(1), a.AddByte(3), a.AddByte(kWordsAll);
+         a.AddInteger(kEnglishCode), a.AddInteger(-2), a.AddInteger(7);
        }},
-      {"GetFilterList2", true, [&](TZabkolexClient& c) { c.GetFilterList2(list, 0, 21, 1, 2, 10); },
+      {"GetFilterList2", true,
+       [&](TZabkolexClient& c) { c.GetFilterList2(list, 0, 21, 1, 2, kHebrewCode); },
        [](TDataPacket& a) {
          a.AddByte(0), a.AddByte(21), a.AddByte(1), a.AddByte(2);
-         a.AddInteger(10);
+         a.AddInteger(kHebrewCode);
        }},
       {"GetWordsStatus", true, [&](TZabkolexClient& c) { c.GetWordsStatus(result); }, {}},
       {"GetHotWordsData", true, [&](TZabkolexClient& c) { c.GetHotWordsData(result); }, {}},
       {"GetQuestions", true,
-       [&](TZabkolexClient& c) { c.GetQuestions(2, 4, 20, 1, -2, 20, true, false, questions); },
+       [&](TZabkolexClient& c) {
+         c.GetQuestions(2, 4, kEnglishCode, 1, -2, 20, true, false, questions);
+       },
        [](TDataPacket& a) {
          a.AddByte(2), a.AddByte(4);
-         a.AddInteger(20), a.AddInteger(1), a.AddInteger(-2), a.AddInteger(20);
+         a.AddInteger(kEnglishCode), a.AddInteger(1), a.AddInteger(-2), a.AddInteger(20);
          a.AddBoolean(true);
        }},
       {"Game.GetQuestions", true,
-       [&](TZabkolexClient& c) { c.GetQuestions(0, 25, 20, 1, 1, 200, false, true, questions); },
+       [&](TZabkolexClient& c) {
+         c.GetQuestions(0, 25, kEnglishCode, 1, 1, 200, false, true, questions);
+       },
        [](TDataPacket& a) {
          a.AddByte(0), a.AddByte(25);
-         a.AddInteger(20), a.AddInteger(200);
+         a.AddInteger(kEnglishCode), a.AddInteger(200);
          a.AddBoolean(false);
        }},
       {"GetDownloadFiles", false, [&](TZabkolexClient& c) { c.GetDownloadFiles(30, true, false, result); },
@@ -169,12 +176,12 @@ TEST_P(ClientTest, LogOnKeepsTheSessionAndFiresOnLogOn) {
 TEST_P(ClientTest, QuestionsComeFromTheAskedLettersWithDistinctAnswers) {
   LogOn();
   std::vector<TTestQuestion> questions;
-  ASSERT_TRUE(client_->GetQuestions(2, 4, 20, -2, -2, 20, false, false, questions));
+  ASSERT_TRUE(client_->GetQuestions(2, 4, kEnglishCode, -2, -2, 20, false, false, questions));
   ASSERT_EQ(questions.size(), 12u) << "three letters of four words each";
   std::set<qint32> asked;
   server_->WithState([&](dev::TDevProtocol& p) {
     for (const TTestQuestion& q : questions) {
-      const dev::TDevWord* word = p.Words().Find(20, q.WordId);
+      const dev::TDevWord* word = p.Words().Find(kEnglishCode, q.WordId);
       ASSERT_NE(word, nullptr);
       EXPECT_GE(word->letter, 2);
       EXPECT_LE(word->letter, 4);
@@ -193,9 +200,9 @@ TEST_P(ClientTest, QuestionsComeFromTheAskedLettersWithDistinctAnswers) {
 TEST_P(ClientTest, ListsAndDataCountsReadBack) {
   LogOn();
   QStringList all, unknown;
-  ASSERT_TRUE(client_->GetFilterList(all, 0, 0, 0, 10, -2, -2));
+  ASSERT_TRUE(client_->GetFilterList(all, 0, 0, kWordsNeverRight, kHebrewCode, -2, -2));
   EXPECT_EQ(all, (QStringList{"10001", "10002", "10003", "10004"}));
-  ASSERT_TRUE(client_->GetFilterList2(unknown, 0, 1, 0, 0, 10));
+  ASSERT_TRUE(client_->GetFilterList2(unknown, 0, 1, 0, 0, kHebrewCode));
   EXPECT_EQ(unknown.size(), 8);
 
   TDataPacket status;
@@ -305,7 +312,7 @@ TEST_P(ClientTest, AnExpiredSessionIsRenewed) {
   LogOn();
   server_->WithState([](dev::TDevProtocol& p) { p.Store().DropAllSessions(); });
   std::vector<TTestQuestion> questions;
-  ASSERT_TRUE(client_->GetQuestions(0, 0, 10, -2, -2, 2, true, false, questions));
+  ASSERT_TRUE(client_->GetQuestions(0, 0, kHebrewCode, -2, -2, 2, true, false, questions));
   EXPECT_EQ(questions.size(), 2u);
 }
 
@@ -337,10 +344,12 @@ TEST_P(ClientTest, FaultSwitchesGiveFalseOrTheServerError) {
       } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), c.message) << c.name;
       }
-      EXPECT_THROW(client_->GetQuestions(0, 1, 10, -2, -2, 5, true, false, questions), Exception);
+      EXPECT_THROW(client_->GetQuestions(0, 1, kHebrewCode, -2, -2, 5, true, false, questions),
+                   Exception);
     } else {
       EXPECT_FALSE(client_->GetDataCount(count)) << c.name;
-      EXPECT_EQ(client_->GetQuestions(0, 1, 10, -2, -2, 5, true, false, questions), c.emptyBatch)
+      EXPECT_EQ(client_->GetQuestions(0, 1, kHebrewCode, -2, -2, 5, true, false, questions),
+                c.emptyBatch)
           << c.name;
     }
     EXPECT_EQ(count, -7) << c.name;
@@ -458,7 +467,7 @@ TEST_F(ClientReplyTest, LogOnWithAKeyThatCannotNameFilesFails) {
 TEST_F(ClientReplyTest, EmptyFilterListAndShortQuestions) {
   channel->Queue(test::Reply("Success"));
   QStringList list{"kept"};
-  EXPECT_TRUE(client.GetFilterList(list, 0, 1, 0, 10, -2, -2));
+  EXPECT_TRUE(client.GetFilterList(list, 0, 1, kWordsNeverRight, kHebrewCode, -2, -2));
   EXPECT_EQ(list, QStringList{"kept"});
 
   channel->Queue(test::Reply("Success", [](TDataPacket& p) {
@@ -467,7 +476,7 @@ TEST_F(ClientReplyTest, EmptyFilterListAndShortQuestions) {
     q->AddByte(0), q->AddByte(1);  // one status byte short
   }));
   std::vector<TTestQuestion> questions(2);
-  EXPECT_FALSE(client.GetQuestions(0, 1, 10, -2, -2, 1, true, false, questions));
+  EXPECT_FALSE(client.GetQuestions(0, 1, kHebrewCode, -2, -2, 1, true, false, questions));
   EXPECT_TRUE(questions.empty());
 }
 

@@ -32,9 +32,9 @@ std::unique_ptr<TDataPacket> Message(qint32 id, TDateTime from, TDateTime until,
 TEST_F(FlowTest, NewUsersFirstRunReachesTheWorkingServerAndLoadsEverything) {
   // What the server knows of the user from before (marks and answers made on the web).
   WithStore([&](dev::TDevStore& s) {
-    s.SetWordState(userKey_, kEnglish, 20002, {1, false});
-    s.SetWordState(userKey_, kEnglish, 20003, {0, true});
-    s.LogAnswer(kEnglish, 20001, false, QDateTime::currentMSecsSinceEpoch());
+    s.SetWordState(userKey_, kEnglishCode, 20002, {1, false});
+    s.SetWordState(userKey_, kEnglishCode, 20003, {0, true});
+    s.LogAnswer(kEnglishCode, 20001, false, QDateTime::currentMSecsSinceEpoch());
   });
   server_->WithState([](dev::TDevProtocol& p) {
     p.StatusMessages().AddPacket(Message(7, 0, 100000, 1, 0, "https://zabkolex.example/news",
@@ -373,7 +373,7 @@ TEST_F(FlowTest, AnswersOfOneUserAreNeverSentUnderTheNext) {
   server_->AddUser("bob", "pw");
   {
     TAnswerHolder pending;
-    for (int i = 0; i < 3; ++i) pending.AddAnswer(kEnglish, 20001, nullptr, kAnswerRight);
+    for (int i = 0; i < 3; ++i) pending.AddAnswer(kEnglishCode, 20001, nullptr, kAnswerRight);
     pending.SaveToFile(DataPath("Users\\" + QString::fromLatin1(userKey_) + ".answers"));
   }
   ASSERT_TRUE(flow_->UpdateLanguageFiles());

@@ -183,7 +183,9 @@ TEST(GuiDispatcher, ServingSentCallsSleepsAndACallsOwnEventLoopStillReceivesOthe
   };
   const long long before = cpu();
   EXPECT_FALSE(TGuiDispatcher::ServeSentCallsFor([] { return false; }, 50 * 1000));
-  EXPECT_LT(cpu() - before, 10 * 1000) << "microseconds of CPU in a wait of 50 ms";
+  if (test::kTimeBoundsHold) {
+    EXPECT_LT(cpu() - before, 10 * 1000) << "microseconds of CPU in a wait of 50 ms";
+  }
 }
 
 TEST(PumpingWait, TimersKeepFiringWhileWaitingForASignalFromAWorker) {

@@ -6,6 +6,7 @@
 #include "platform/stream.h"
 #include "ui/tnt_label.h"
 
+#include "tests/common/test_util.h"
 #include "tests/net/test_server.h"
 
 #include <QDir>
@@ -84,7 +85,9 @@ TEST(DownloadFormTest, AProgressReportShowsTheFormAndKeepsTheBarsInRange) {
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(form.CurrentFileBar()->value(), 50);
   form.ShowProgress(7, Progress(0, 0, 0.f, 0, 200));
-  QTest::qWait(3 * TDownloadForm::kRefreshMs);  // it may be held back for the rest of a frame
+  // It may be held back for the rest of a frame.
+  test::PumpEventsUntil([&] { return form.CurrentFileBar()->value() == 100; },
+                        test::TimeBound(3 * TDownloadForm::kRefreshMs));
   EXPECT_EQ(form.CurrentFileBar()->value(), 100);
   EXPECT_EQ(form.AllFileBar()->value(), 7);
 }
@@ -126,11 +129,15 @@ TEST(DownloadFormTest, ABurstOfReportsRepaintsAboutOnceAFrameAndShowsTheLastOneA
   }
   const qint64 frames = clock.elapsed() / 16 + 2;
   EXPECT_TRUE(form.isVisible());
-  EXPECT_LE(counter.paints, 4 * frames) << "over " << clock.elapsed() << " ms";
+  if (test::kTimeBoundsHold) {
+    EXPECT_LE(counter.paints, 4 * frames) << "over " << clock.elapsed() << " ms";
+  }
 
   // The latest figures reach the window within a frame once the reports pause.
-  QTest::qWait(100);
-  EXPECT_EQ(form.CurrentFileLbl()->Caption(), CurrentFileText(form.Texts(), block(kBlocks - 1)));
+  const QString latest = CurrentFileText(form.Texts(), block(kBlocks - 1));
+  test::PumpEventsUntil([&] { return form.CurrentFileLbl()->Caption() == latest; },
+                        test::TimeBound(100));
+  EXPECT_EQ(form.CurrentFileLbl()->Caption(), latest);
   EXPECT_EQ(form.CurrentFileBar()->value(), 99);
 
   // The last block of a file is shown at once.

@@ -3,7 +3,8 @@
 // name and password, answers every box with its default button and writes the box's text to
 // stdout, and once the start-up is complete adds the answers the command line asks for
 // ("--answers N": N right answers, answer i carrying a detail packet that holds i) a second
-// after the last box, and writes "added N". Then it waits, as a learner who left it open.
+// after the last box, and writes "added N". Then it waits, as a learner who left it open. It
+// writes "signal taken" for each SIGTERM or SIGINT as its event loop takes it.
 // "--program-folder DIR" runs it over another program folder (where "Data.res" is looked for).
 #include "apps/program_body.h"
 #include "learn/start/login.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   options.mainForm.launcher = [](const QString&, const QStringList&, const QString&) { return false; };
   options.mainForm.plainBox = [](const QString& text) { Say("plain box: " + text); };
   options.splashInterval = 1;
+  options.endSignalTaken = [] { Say("signal taken"); };
   QTimer script;
   bool entered = false, added = false;
   QElapsedTimer quiet;

@@ -212,7 +212,9 @@ TEST(BackgroundMusicOnADevice, TheNullDeviceIsRefilledNoFasterThanTheMusicPlays)
         (cpuAfter.tv_sec - cpuBefore.tv_sec) + (cpuAfter.tv_nsec - cpuBefore.tv_nsec) / 1e9;
     EXPECT_GE(played, 2) << "the music plays on";
     EXPECT_LE(played, seconds / 0.5 + 1) << "buffers played in " << seconds << " s";
-    EXPECT_LT(cpu / seconds, 0.15) << cpu << " s of CPU in " << seconds << " s of music";
+    if (test::kTimeBoundsHold) {
+      EXPECT_LT(cpu / seconds, 0.15) << cpu << " s of CPU in " << seconds << " s of music";
+    }
     EXPECT_FALSE(music.Ended());
   }
   qputenv("ZABKO_ALSA_DEVICE", previous);

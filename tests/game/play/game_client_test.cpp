@@ -1,6 +1,7 @@
 #include "game/play/game_client.h"
 
 #include "core/data_packet.h"
+#include "core/language_code.h"
 #include "devserver/dev_server.h"
 #include "platform/exception.h"
 #include "tests/common/test_util.h"
@@ -86,11 +87,16 @@ TEST_P(GameClientTest, RequestsArriveWithTheirEnvelopeAndArguments) {
        [](TDataPacket& a) { a.AddInteger(2), a.AddString("G7"), a.AddInteger(12); }},
       {"file list", "Game.GetDownloadFiles", false, [&](TGameClient& c) { c.GetDownloadFiles(result); }, {}},
       {"questions before log-on", "Game.GetQuestions", false,
-       [&](TGameClient& c) { c.GetQuestions(20, 0, 25, 200, questions); },
-       [](TDataPacket& a) { a.AddByte(0), a.AddByte(25), a.AddInteger(20), a.AddInteger(200); }},
+       [&](TGameClient& c) { c.GetQuestions(kEnglishCode, 0, 25, 200, questions); },
+       [](TDataPacket& a) {
+         a.AddByte(0), a.AddByte(25), a.AddInteger(kEnglishCode), a.AddInteger(200);
+       }},
       {"questions after log-on", "Game.GetQuestions", true,
-       [&](TGameClient& c) { c.GetQuestions(10, 3, 5, 200, questions); },
-       [](TDataPacket& a) { a.AddByte(3), a.AddByte(5), a.AddInteger(10), a.AddInteger(200); }, true},
+       [&](TGameClient& c) { c.GetQuestions(kHebrewCode, 3, 5, 200, questions); },
+       [](TDataPacket& a) {
+         a.AddByte(3), a.AddByte(5), a.AddInteger(kHebrewCode), a.AddInteger(200);
+       },
+       true},
       {"top ten", "Game.GetTop10", false, [&](TGameClient& c) { c.GetTop10(result); }, {}},
       {"stats", "Game.SendStats", true, [](TGameClient& c) { c.SendStats(1, QString::fromUtf8("דנה"), 77); },
        [](TDataPacket& a) { a.AddInteger(1), a.AddUTFString(QString::fromUtf8("דנה")), a.AddInteger(77); }},
@@ -129,7 +135,7 @@ TEST_P(GameClientTest, RepliesReachTheCaller) {
   EXPECT_EQ(session, -1);
 
   std::vector<TTestQuestion> questions;
-  ASSERT_TRUE(game_->GetQuestions(20, 0, 25, 200, questions));
+  ASSERT_TRUE(game_->GetQuestions(kEnglishCode, 0, 25, 200, questions));
   ASSERT_EQ(questions.size(), 26u * 4) << "every English word of the stand-in once";
   for (const TTestQuestion& q : questions) {
     const std::set<qint32> answers{q.Answer1, q.Answer2, q.Answer3, q.Answer4};
@@ -150,7 +156,7 @@ TEST_P(GameClientTest, RepliesReachTheCaller) {
 TEST_P(GameClientTest, FailedRequestsGiveFalse) {
   Fault({}, TFaultKind::Http500);
   std::vector<TTestQuestion> questions(3);
-  EXPECT_FALSE(game_->GetQuestions(20, 0, 25, 200, questions));
+  EXPECT_FALSE(game_->GetQuestions(kEnglishCode, 0, 25, 200, questions));
   EXPECT_TRUE(questions.empty()) << "a failed question request leaves no questions";
   TDataPacket result;
   result.AddInteger(9);

@@ -43,7 +43,8 @@ TEST_P(WordsCenterTest, BatchesOfQuestionsForTheRange) {
   const dev::TLoggedRequest request = server_->LogOf("Game.GetQuestions").at(0);
   EXPECT_FALSE(request.session) << "not authenticated: the plain envelope";
   TDataPacket expected;
-  expected.AddByte(0), expected.AddByte(25), expected.AddInteger(20), expected.AddInteger(200);
+  expected.AddByte(0), expected.AddByte(25), expected.AddInteger(kEnglishCode),
+      expected.AddInteger(200);
   EXPECT_EQ(request.arguments->SaveToBytes(), expected.SaveToBytes());
 
   ASSERT_EQ(center.Queue().size(), 8u) << "every English word once";
@@ -61,7 +62,7 @@ TEST_P(WordsCenterTest, BatchesOfQuestionsForTheRange) {
 
   // The Hebrew range asks with the Hebrew code.
   center.SetRange(1, 2, false, false);
-  EXPECT_EQ(server_->LogOf("Game.GetQuestions").back().arguments->GetInteger(0), 10);
+  EXPECT_EQ(server_->LogOf("Game.GetQuestions").back().arguments->GetInteger(0), kHebrewCode);
   ASSERT_EQ(center.Queue().size(), 2u);
   for (const TTestQuestion& q : center.Queue()) EXPECT_TRUE(q.WordId == 10002 || q.WordId == 10003);
 }
@@ -69,7 +70,8 @@ TEST_P(WordsCenterTest, BatchesOfQuestionsForTheRange) {
 TEST_P(WordsCenterTest, AnEmptyOrUnusableBatchFails) {
   TWordsCenter& center = MakeCenter();
   // A word the server asks about that the databases here do not hold.
-  server_->WithState([](dev::TDevProtocol& p) { p.Words().Add(20, {29999, 25, -1, -1}); });
+  server_->WithState(
+      [](dev::TDevProtocol& p) { p.Words().Add(kEnglishCode, {29999, 25, -1, -1}); });
   struct Case {
     const char* what;
     int first, last;
@@ -127,14 +129,14 @@ TEST_P(WordsCenterTest, AnswerRowsCarryTheGameKind) {
   ASSERT_EQ(row.IntegerCount(), 17);
   const qint32 expected[17] = {20002, 4, 20005, 20002, 20007, 20003, -1, -1, -1, -1, 203, 1, -1, -1, -1, -1, -1};
   for (int i = 0; i < 17; ++i) EXPECT_EQ(row.GetInteger(i), expected[i]) << "slot " << i;
-  EXPECT_EQ(data.GetPacket(0)->GetInteger(1), 20) << "language code";
+  EXPECT_EQ(data.GetPacket(0)->GetInteger(1), kEnglishCode) << "language code";
   EXPECT_EQ(data.GetPacket(1)->GetInteger(1), 20002) << "word id";
   EXPECT_EQ(data.GetPacket(2)->GetInteger(0), kAnswerRight);
   EXPECT_EQ(data.GetPacket(2)->GetInteger(1), kAnswerWrong);
 
   center.SetRange(0, 3, false, false);
   center.RecordAnswer(10001, kAnswerRight, 1, q);
-  EXPECT_EQ(center.Answers().Data().GetPacket(0)->GetInteger(0), 10) << "Hebrew";
+  EXPECT_EQ(center.Answers().Data().GetPacket(0)->GetInteger(0), kHebrewCode) << "Hebrew";
 }
 
 // Answers go up only in an authenticated game with updates wanted; otherwise each flush drops them.

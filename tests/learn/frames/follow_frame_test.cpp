@@ -1,6 +1,8 @@
 #include "learn/frames/follow_frame.h"
 
 #include "core/language_pack.h"
+#include "core/zabkolex_app.h"
+#include "platform/exception.h"
 #include "platform/registry_ini_file.h"
 #include "ui/component.h"
 #include "ui/n_base.h"
@@ -176,6 +178,38 @@ TEST_F(FollowFrameTest, AllWordsKnownLeavesTheScheduleAsItWas) {
   EXPECT_EQ(messages_.boxes[0].text, TimeToStudy(0));
   EXPECT_EQ(Caption(*frame, "SupposeLbl"), "");
   EXPECT_EQ(Caption(*frame, "AmLbl"), hebrew->GetLetterLabel(0));
+}
+
+// The application type's follow-language mode names the pack to follow by its language code:
+// mode 0 the Hebrew pack; modes 1 and 4 name codes that no language of this system has, and any
+// other mode names none, so the panel fails at start-up.
+TEST_F(FollowFrameTest, TheFollowModeNamesThePackByItsCode) {
+  class TModeApp : public TZabkolexApp {
+   public:
+    explicit TModeApp(int mode) : mode_(mode) {}
+    int FollowLanguageMode() const override { return mode_; }
+
+   private:
+    int mode_;
+  };
+  const struct {
+    int mode;
+    const char* error;
+  } cases[] = {{0, ""}, {1, "Unknown language pack"}, {4, "Unknown language pack"},
+               {2, "Unknown language pack"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    makeAppType_ = [&c] { return std::make_unique<TModeApp>(c.mode); };
+    StartRun();
+    LoadPacks();
+    QString error;
+    try {
+      Start();
+    } catch (const Exception& e) {
+      error = e.Message();
+    }
+    EXPECT_EQ(error, QString::fromLatin1(c.error));
+  }
 }
 
 TEST_F(FollowFrameTest, DatesKeepTheirOrderAndAreStored) {

@@ -148,7 +148,7 @@ TEST_F(FrameGrabsTest, SidePanels) {
   search.FillPacks();
   search.LoadCaptions();
   central_->LanguagePacks()[0]->WordList().GetWord(1)->SetMeanings("house; home; a building where people live");
-  search.ShowPack(kHebrew);
+  search.ShowPack(kHebrewCode);
   search.CurrentBox()->setEditText(central_->LanguagePacks()[0]->WordList().GetWord(1)->SearchText);
   Grab(searchPanel, "search");
 

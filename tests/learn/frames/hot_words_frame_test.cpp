@@ -55,10 +55,10 @@ TEST_F(HotWordsFrameTest, ShowsTheServersHotWordsAfterLogOn) {
   const qint32 second = IdOf(0, 1), first = IdOf(0, 0);
   server_->WithState([&](dev::TDevProtocol& p) {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    for (int i = 0; i < 3; ++i) p.Store().LogAnswer(kHebrew, second, false, now);
-    p.Store().LogAnswer(kHebrew, 99999, false, now);
-    p.Store().LogAnswer(kHebrew, 99999, false, now);
-    p.Store().LogAnswer(kHebrew, first, false, now);
+    for (int i = 0; i < 3; ++i) p.Store().LogAnswer(kHebrewCode, second, false, now);
+    p.Store().LogAnswer(kHebrewCode, 99999, false, now);
+    p.Store().LogAnswer(kHebrewCode, 99999, false, now);
+    p.Store().LogAnswer(kHebrewCode, first, false, now);
     p.Store().AddToCounter("questions", 1500);
     p.Store().AddToCounter("answers", 2);
   });

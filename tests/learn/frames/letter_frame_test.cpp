@@ -210,7 +210,7 @@ TEST_F(LetterFrameTest, CountClicksAskTheServerForTheirLevels) {
   EXPECT_EQ(args.GetByte(1), 21);
   EXPECT_EQ(args.GetByte(2), 0);
   EXPECT_EQ(args.GetByte(3), 2);
-  EXPECT_EQ(args.GetInteger(0), kHebrew);
+  EXPECT_EQ(args.GetInteger(0), kHebrewCode);
   EXPECT_EQ(central_->AnswerHolder().Count(), 0);
   ASSERT_EQ(runner_.runs.size(), 1u);
   EXPECT_EQ(runner_.runs[0].steps, 3);

@@ -36,7 +36,7 @@ class SearchFrameTest : public FrameTest {
   }
   void ShowEnglish() {
     central_->CurrentLanguageId = 1;
-    frame->ShowPack(kEnglish);
+    frame->ShowPack(kEnglishCode);
   }
   QComboBox* Box(const char* name) { return FindComponent<QComboBox>(frame, name); }
   QString Memo() { return FindComponent<QPlainTextEdit>(frame, "ExplainMemo")->toPlainText(); }
@@ -49,7 +49,7 @@ class SearchFrameTest : public FrameTest {
 
 TEST_F(SearchFrameTest, ABoxPerPackAndOnlyTheCurrentPacksShows) {
   Start();
-  frame->ShowPack(kHebrew);
+  frame->ShowPack(kHebrewCode);
   EXPECT_TRUE(Box("QuickSearch1")->isVisibleTo(frame));
   EXPECT_FALSE(Box("QuickSearch2")->isVisibleTo(frame));
   EXPECT_FALSE(Box("QuickSearch3")->isVisibleTo(frame));
@@ -190,12 +190,12 @@ TEST_F(SearchFrameTest, TheTranslationReadsInTheDirectionOfItsFirstStrongLetter)
     const char* meanings;  // ";"-separated, numbered when more than one
     bool rightToLeft;
   } cases[] = {
-      {false, kHebrew, "recruitment; draft", false},
-      {false, kEnglish, "שופע, רב; בשפע", true},
-      {false, kHebrew, "1990; 2000", true},
-      {true, kHebrew, "recruitment; draft", false},
-      {true, kEnglish, "שופע, רב; בשפע", true},
-      {true, kEnglish, "1990; 2000", false},
+      {false, kHebrewCode, "recruitment; draft", false},
+      {false, kEnglishCode, "שופע, רב; בשפע", true},
+      {false, kHebrewCode, "1990; 2000", true},
+      {true, kHebrewCode, "recruitment; draft", false},
+      {true, kEnglishCode, "שופע, רב; בשפע", true},
+      {true, kEnglishCode, "1990; 2000", false},
   };
   auto* memo = FindComponent<QPlainTextEdit>(frame, "ExplainMemo");
   bool leftToRight = false;
@@ -208,7 +208,7 @@ TEST_F(SearchFrameTest, TheTranslationReadsInTheDirectionOfItsFirstStrongLetter)
       frame->ApplyLeftToRight();
       leftToRight = true;
     }
-    central_->CurrentLanguageId = c.code == kHebrew ? 0 : 1;
+    central_->CurrentLanguageId = c.code == kHebrewCode ? 0 : 1;
     frame->ShowPack(c.code);
     QComboBox* box = frame->CurrentBox();
     TWord* word = central_->CurrentWordList()->GetWord(0);

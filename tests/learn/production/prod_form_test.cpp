@@ -5,7 +5,6 @@
 #include "learn/production/prod_form.h"
 
 #include "learn/views/options_form.h"
-#include "learn/views/view_host.h"
 #include "platform/gui/printer_canvas.h"
 #include "platform/registry_ini_file.h"
 #include "ui/component.h"
@@ -21,46 +20,10 @@
 #include <QProcess>
 #include <QTest>
 
+#include <cstring>
+
 namespace zabko {
 namespace {
-
-class TFakeViewHost : public IViewHost {
- public:
-  explicit TFakeViewHost(test::TFakeFrameHost& frames) : frames_(frames) {}
-  void FocusCurrentView() override {}
-  void SelectLanguagePack(int) override {}
-  void RefreshView() override {}
-  bool LeaveViewForSwitch() override { return true; }
-  bool CanChangeLetter(TLanguagePack&, ILetterButton*) override { return true; }
-  void LetterChosen(TLanguagePack&, ILetterButton*) override {}
-  void ShowWords(const QString&, const TWordItemList&) override {}
-  void ShowStringList(const QString&, const TWordItemList&) override {}
-  void StackLeftPanel(QWidget*) override {}
-  IProgressRunner& ProgressRunner() override { return frames_.ProgressRunner(); }
-  IMessageService& MessageService() override { return frames_.MessageService(); }
-  IFlowClock& FlowClock() override { return frames_.FlowClock(); }
-  TZabkolexFlow& Flow() override { return frames_.Flow(); }
-  void AddAnswer(qint32, quint8, const TDataPacket*) override {}
-  void MoveWord(TWord&, int, int) override {}
-  bool ConfirmLeaveTest() override { return true; }
-  void ShowConnectionError() override { ++connectionErrors; }
-  bool IsLeftToRight() const override { return false; }
-  void ClearLetter() override { letter = -1; }
-  void SelectLetter(int index) override { letter = index; }
-  int SelectedLetter() const override { return letter; }
-  void AddWordsOfLetters(TWordItemList&, int, int, bool) override {}
-  void BuildSubjectList(TSubjectItemList& list, int, int) override { list = {{ViewText("OptionsForm.AllSubject"), -2}}; }
-  void BuildSubjectListOfSubject(qint32, TSubjectItemList& list, int, int) override {
-    list = {{ViewText("OptionsForm.AllSubject"), -2}};
-  }
-  void SetComboDropWidth(QComboBox*, int) override {}
-
-  int connectionErrors = 0;
-  int letter = -1;
-
- private:
-  test::TFakeFrameHost& frames_;
-};
 
 class ProdFormTest : public test::FrameTest {
  protected:
@@ -68,6 +31,7 @@ class ProdFormTest : public test::FrameTest {
     FrameTest::SetUp();
     StartAndLogOn();
     central_->CurrentLanguageId = 1;  // English words: apple, book, cat
+    host.subjects = {{ViewText("OptionsForm.AllSubject"), -2}};
     manager.SetFilename(test::DemoSkin());
     WriteSounds();
   }
@@ -100,9 +64,9 @@ class ProdFormTest : public test::FrameTest {
     s.WriteInteger("Prod\\20", "Know", know);
     s.WriteInteger("Prod\\20", "Order", 1);
     s.WriteInteger("Prod\\20", "Range", 2);
-    options_ = std::make_unique<TOptionsForm>(nullptr, viewHost_, &manager);
+    options_ = std::make_unique<TOptionsForm>(nullptr, host, &manager);
     options_->LoadCaptions();
-    form_ = std::make_unique<TProdForm>(nullptr, viewHost_, &manager, options_.get());
+    form_ = std::make_unique<TProdForm>(nullptr, host, &manager, options_.get());
     form_->LoadCaptions();
     form_->BrowseFolder = [this](QWidget*, const QString& title, QString& path) {
       browsed << title;
@@ -125,7 +89,6 @@ class ProdFormTest : public test::FrameTest {
   }
   int FilterRequests() const { return static_cast<int>(Requests("GetFilterList").size()); }
 
-  TFakeViewHost viewHost_{host};
   std::unique_ptr<TOptionsForm> options_;
   std::unique_ptr<TProdForm> form_;
   QStringList browsed;
@@ -144,7 +107,7 @@ TEST_F(ProdFormTest, KnowledgeChoicesSendTheirWordChoice) {
     const auto requests = Requests("GetFilterList");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].arguments->GetByte(2), choice);
-    EXPECT_EQ(requests[0].arguments->GetInteger(0), kEnglish);
+    EXPECT_EQ(requests[0].arguments->GetInteger(0), kEnglishCode);
     ASSERT_FALSE(messages_.questions.empty());
     EXPECT_EQ(messages_.questions.back().text, TWStr::Format(ViewText("OutputMp3Action"), {3}));
     EXPECT_EQ(messages_.questions.back().flags, kButtonOK | kButtonCancel);
@@ -225,6 +188,34 @@ TEST_F(ProdFormTest, AHandedOverListIsNotFetchedSkipsUnknownIdsAndKeepsItsOrder)
   EXPECT_TRUE(QFile::exists(dir_.path() + "/cd/" + tracks[0] + "/Track 01.mp3"));
 }
 
+// Only the options' choice is sorted by subject, and only in subject order; a handed-over list
+// keeps its own order, also after a summary of the options' choice.
+TEST_F(ProdFormTest, OnlyTheOptionsChoiceInSubjectOrderIsSortedBySubject) {
+  MakeForm();
+  const QString cat = QString::number(central_->CurrentWordList()->FindByText("cat")->Id);
+  struct Case {
+    const char* name;
+    bool handedOver;
+    bool alphabetical;
+    bool bySubject;
+  };
+  const Case cases[] = {
+      {"subject order", false, false, true},
+      {"a handed-over list", true, false, false},
+      {"alphabetical order", false, true, false},
+      {"subject order again", false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form_->ShowIntro();
+    options_->OrderClick(c.alphabetical);
+    options_->ProdWords = c.handedOver ? QStringList{cat} : QStringList{};
+    form_->ShowPrintPanel();
+    EXPECT_EQ(Find<QWidget>("SummaryPnl")->isVisible(), !c.handedOver);
+    EXPECT_EQ(form_->SortBySubject(), c.bySubject);
+  }
+}
+
 TEST_F(ProdFormTest, AServerFailureOrNoWordsProducesNothing) {
   MakeForm();
   form_->ShowMp3Panel();
@@ -232,13 +223,13 @@ TEST_F(ProdFormTest, AServerFailureOrNoWordsProducesNothing) {
   // A transport failure: the connection error.
   Fault("", "GetFilterList", dev::TFaultKind::Http500);
   form_->Mp3BtnClick();
-  EXPECT_EQ(viewHost_.connectionErrors, 1);
+  EXPECT_EQ(host.connectionErrors, 1);
   // An error status fails the fetch job, which reports it: nothing more is said or done.
   server_->ClearFaults();
   Fault("", "GetFilterList", dev::TFaultKind::ErrorStatus);
   form_->Mp3BtnClick();
   EXPECT_EQ(runner_.exceptions.back(), "Server-side error (ERR-UNKNOWN)");
-  EXPECT_EQ(viewHost_.connectionErrors, 1);
+  EXPECT_EQ(host.connectionErrors, 1);
   EXPECT_TRUE(messages_.questions.empty());
   EXPECT_TRUE(messages_.boxes.empty());
   EXPECT_FALSE(QDir(dir_.path() + "/mp3").exists());
@@ -330,6 +321,26 @@ TEST_F(ProdFormTest, SettingsMissingOrEmptyAndWrittenBackWhenTheViewGoes) {
   EXPECT_EQ(ReadWideSetting(s, "Prod", "Missing", "default"), "default");
   EXPECT_TRUE(s.ReadBool("Prod", "Mp3CreateSubDir", false));
   EXPECT_EQ(s.ReadInteger("Prod", "TracksBy", -1), 5);
+}
+
+// Each stored print choice presses its own button, and the button pressed is stored back as
+// that number.
+TEST_F(ProdFormTest, EachPrintChoiceIsStoredAsItsOwnNumber) {
+  const struct {
+    int kind;
+    const char* button;
+  } cases[] = {{1, "Cards8RB"}, {2, "Cards4RB"}, {3, "PageBothRB"}, {4, "PageSeperateRB"}};
+  TRegistryIniFile& s = central_->Settings();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    s.WriteInteger("Prod", "PrintKind", c.kind);
+    MakeForm();
+    for (const char* name : {"Cards8RB", "Cards4RB", "PageBothRB", "PageSeperateRB"})
+      EXPECT_EQ(Find<TNButton>(name)->Down(), std::strcmp(name, c.button) == 0) << name;
+    s.WriteInteger("Prod", "PrintKind", 0);
+    form_.reset();
+    EXPECT_EQ(s.ReadInteger("Prod", "PrintKind", 0), c.kind);
+  }
 }
 
 }  // namespace

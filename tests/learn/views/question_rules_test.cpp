@@ -118,6 +118,125 @@ TEST(QuestionRules, SoundRule) {
   for (const Case& c : cases) EXPECT_EQ(ShouldPlayTestSound(c.audio, c.speakerOff, c.kind), c.plays) << c.kind;
 }
 
+// The panel's model: the steps of a practice and an exam question, the summary and the word
+// card; a transition that does not apply changes nothing.
+TEST(QuestionPanelModel, StepsOfAPracticeAnExamASummaryAndTheWordCard) {
+  TManualTickClock clock;
+  TQuestionPanelModel m(clock);
+  const TTestQuestion q{100, 101, 102, 103, 102, 3, 1, 2, 0};
+
+  m.Ask(q, false, kKindUpsideDown, 20, 2);
+  EXPECT_EQ(m.Step(), TQuestionStep::Asking);
+  EXPECT_EQ(m.Page(), TPanelPage::First);
+  EXPECT_EQ(m.Kind(), kKindNormal) << "a practice always asks kind 0";
+  EXPECT_TRUE(m.IsEven());
+  EXPECT_EQ(m.RightIndex(), 2);
+  EXPECT_FALSE(m.TimeShown());
+  EXPECT_FALSE(m.Check(false)) << "nothing to check before the answers";
+  EXPECT_TRUE(m.DontKnow());
+  EXPECT_EQ(m.Step(), TQuestionStep::Definition);
+  EXPECT_FALSE(m.Know()) << "the know button is gone with the definition";
+  EXPECT_TRUE(m.NextShown());
+  EXPECT_EQ(m.GoOn(), kEventNotKnown);
+  EXPECT_FALSE(m.NextShown());
+  EXPECT_EQ(m.GoOn(), std::nullopt) << "the link goes on once";
+  EXPECT_EQ(m.Report().GetInteger(report::kPosition), 2);
+
+  // An exam goes straight to its answers with the countdown, and has no don't-know.
+  m.Ask(q, true, kKindUpsideDown, 1, 3);
+  EXPECT_EQ(m.Step(), TQuestionStep::Choosing);
+  EXPECT_EQ(m.Page(), TPanelPage::Question);
+  EXPECT_EQ(m.Kind(), kKindUpsideDown);
+  EXPECT_FALSE(m.IsEven());
+  EXPECT_FALSE(m.DontKnow());
+  EXPECT_TRUE(m.TimeShown());
+  EXPECT_FALSE(m.Countdown().Tick());
+  EXPECT_TRUE(m.Countdown().Tick());
+  EXPECT_FALSE(m.TimeShown()) << "the time is gone once it ran out";
+  EXPECT_EQ(m.Step(), TQuestionStep::Choosing) << "the time-out's check is the panel's";
+
+  // A summary ends the series until the learner leaves it, once.
+  m.Ask(q, false, kKindNormal, 20, 4);
+  ASSERT_TRUE(m.DontKnow());
+  m.ShowSummary();
+  EXPECT_EQ(m.Page(), TPanelPage::Summary);
+  EXPECT_FALSE(m.NextShown()) << "the definition's link does not carry over";
+  EXPECT_TRUE(m.AnswersOpen()) << "the summary's links work";
+  EXPECT_TRUE(m.LeaveSummary());
+  EXPECT_FALSE(m.LeaveSummary());
+  EXPECT_EQ(m.Page(), TPanelPage::Summary);
+
+  // The word card: an even first page with nothing to answer.
+  m.Ask(q, false, kKindNormal, 20, 5);
+  m.ShowWordCard(7);
+  EXPECT_EQ(m.Step(), TQuestionStep::WordCard);
+  EXPECT_EQ(m.Question().WordId, 7) << "the card's word, not the question asked before";
+  EXPECT_EQ(m.Page(), TPanelPage::First);
+  EXPECT_TRUE(m.IsEven());
+  EXPECT_FALSE(m.Know());
+  EXPECT_FALSE(m.DontKnow());
+  EXPECT_FALSE(m.NextShown());
+}
+
+TEST(QuestionPanelModel, VerdictsTheirEventsAndTheReport) {
+  struct Case {
+    const char* name;
+    bool exam;
+    int chosen;
+    bool timeOut;
+    TVerdict verdict;
+    TSubTestEvent event;
+    int reported;
+  };
+  // The right answer is the third (index 2).
+  const Case cases[] = {
+      {"practice right", false, 2, false, TVerdict::Right, kEventRight, 3},
+      {"practice wrong", false, 0, false, TVerdict::Wrong, kEventWrong, 1},
+      {"practice checked without an answer", false, -1, false, TVerdict::Wrong, kEventWrong, -1},
+      {"exam time-out without an answer", true, -1, true, TVerdict::TimeIsOver, kEventWrong, -1},
+      {"exam time-out checks the right one chosen", true, 2, true, TVerdict::Right, kEventRight, 3},
+      {"exam time-out checks a wrong one chosen", true, 3, true, TVerdict::Wrong, kEventWrong, 4},
+  };
+  TManualTickClock clock;
+  const TTestQuestion q{100, 101, 102, 103, 102, 3, 1, 2, 0};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TQuestionPanelModel m(clock);
+    m.Ask(q, c.exam, kKindNormal, 5, 1);
+    if (!c.exam) {
+      ASSERT_TRUE(m.Know());
+    }
+    EXPECT_EQ(m.ChosenIndex(), -1);
+    clock.Set(1000);
+    m.AnswersShown({"a", "b", "c", "d"}, {}, 0, 0);
+    if (c.chosen >= 0) {
+      ASSERT_TRUE(m.Choose(c.chosen));
+    }
+    clock.Advance(2500);
+    ASSERT_TRUE(m.Check(c.timeOut));
+    EXPECT_EQ(m.Step(), TQuestionStep::Verdict);
+    EXPECT_EQ(m.Verdict(), c.verdict);
+    EXPECT_EQ(m.VerdictEvent(), c.event);
+    EXPECT_EQ(m.Report().GetInteger(report::kChosen), c.reported);
+    EXPECT_EQ(m.Report().GetInteger(report::kSeconds), 2);
+    EXPECT_FALSE(m.Countdown().Running());
+    // The verdict stands: the answers are closed and a second check changes nothing.
+    EXPECT_FALSE(m.AnswersOpen());
+    EXPECT_FALSE(m.Choose((c.chosen + 1) % 4));
+    EXPECT_EQ(m.ChosenIndex(), c.chosen);
+    EXPECT_FALSE(m.Check(true));
+    EXPECT_EQ(m.Verdict(), c.verdict);
+    // A practice goes on by its link with the verdict's event; an exam sends it at once.
+    EXPECT_EQ(m.NextShown(), !c.exam);
+    EXPECT_EQ(m.GoOn(), c.exam ? std::nullopt : std::optional<TSubTestEvent>(c.event));
+    // The next question starts clean.
+    m.Ask(q, c.exam, kKindNormal, 5, 2);
+    EXPECT_EQ(m.ChosenIndex(), -1);
+    EXPECT_EQ(m.Verdict(), TVerdict::None);
+    EXPECT_TRUE(m.AnswersOpen());
+  }
+}
+
 // The report of one question as the panel fills it.
 class ReportBuilderTest : public ::testing::Test {
  protected:

@@ -1,5 +1,6 @@
 #include "learn/views/sorter_rules.h"
 
+#include "core/language_code.h"
 #include "core/word.h"
 #include "platform/registry_ini_file.h"
 
@@ -121,12 +122,12 @@ TEST(SorterRules, SavedPagePerPackWithOldKeyFallback) {
   TRegistryIniFile settings(QStringLiteral("Software\\Kestrani\\Zabkolex"));
   settings.EraseSection("Filter");
   settings.WriteInteger("Filter", "L3", 2);
-  EXPECT_EQ(ReadSorterPage(settings, 20, 3), 2);
-  EXPECT_EQ(ReadSorterPage(settings, 10, 3), 2);
-  WriteSorterPage(settings, 20, 3, 1);
+  EXPECT_EQ(ReadSorterPage(settings, kEnglishCode, 3), 2);
+  EXPECT_EQ(ReadSorterPage(settings, kHebrewCode, 3), 2);
+  WriteSorterPage(settings, kEnglishCode, 3, 1);
   EXPECT_EQ(settings.ReadInteger("Filter", "L20_3", -1), 1);
-  EXPECT_EQ(ReadSorterPage(settings, 20, 3), 1);
-  EXPECT_EQ(ReadSorterPage(settings, 10, 3), 2) << "the other pack keeps its own";
+  EXPECT_EQ(ReadSorterPage(settings, kEnglishCode, 3), 1);
+  EXPECT_EQ(ReadSorterPage(settings, kHebrewCode, 3), 2) << "the other pack keeps its own";
 }
 
 }  // namespace

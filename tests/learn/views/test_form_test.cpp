@@ -95,7 +95,7 @@ class TestFormTest : public ViewTest {
   int ServerStatusCount(int letterStatus) {
     int n = 0;
     WithStore([&](dev::TDevStore& store) {
-      const auto states = store.WordStates(userKey_, kEnglish);
+      const auto states = store.WordStates(userKey_, kEnglishCode);
       for (const auto& w : central_->CurrentWordList()->Words()) {
         if (central_->CurrentLanguagePack()->GetLetterIndex(*w) != kLetterD) continue;
         const auto it = states.find(w->Id);
@@ -115,9 +115,10 @@ class TestFormTest : public ViewTest {
 TEST_F(TestFormTest, PracticeRecordsEveryAnswerAndTheServerAgreesWithTheLettersBar) {
   LogOn();
   SetOptions(false, kLetterD, kLetterD, 5);
-  ASSERT_TRUE(Start(false)) << runner_.exceptions.join("; ").toStdString() << " boxes "
-                            << (view.messages.boxes.empty() ? "" : view.messages.boxes[0].second.toStdString())
-                            << " errors " << view.connectionErrors << " requests " << Requests("GetQuestions").size();
+  ASSERT_TRUE(Start(false))
+      << runner_.exceptions.join("; ").toStdString() << " boxes "
+      << (viewMessages.boxes.empty() ? "" : viewMessages.boxes[0].text.toStdString())
+      << " errors " << view.connectionErrors << " requests " << Requests("GetQuestions").size();
   EXPECT_EQ(runner_.runs.back().steps, 5);
   ASSERT_EQ(Requests("GetQuestions").size(), 1u);
   EXPECT_EQ(FindComponent<TTntLabel>(form.get(), "QuestionCountLbl")->Caption(), "Question 1 of 5");
@@ -199,13 +200,13 @@ TEST_F(TestFormTest, ShortBatchesDoNotStart) {
   // Letter a holds one word, e..h one each: a count field of 4 or less is never written.
   const Case cases[] = {{0, 0, 5, 1, 5}, {kLetterD + 1, kLetterD + 4, 5, 4, 5}, {kLetterD + 1, kLetterD + 4, 10, 4, 10}};
   for (const Case& c : cases) {
-    view.messages.boxes.clear();
+    viewMessages.boxes.clear();
     SetOptions(false, c.from, c.to, c.count);
     EXPECT_FALSE(Start(false));
-    ASSERT_EQ(view.messages.boxes.size(), 1u);
-    EXPECT_TRUE(view.messages.boxes[0].second.startsWith(
+    ASSERT_EQ(viewMessages.boxes.size(), 1u);
+    EXPECT_TRUE(viewMessages.boxes[0].text.startsWith(
         QString("You asked for %1 questions, but only %2 questions").arg(c.count).arg(c.offered)))
-        << view.messages.boxes[0].second.toStdString();
+        << viewMessages.boxes[0].text.toStdString();
     EXPECT_EQ(options->GetQuestionCount(), c.field);
   }
 }
@@ -217,7 +218,7 @@ TEST_F(TestFormTest, SevenForTenLowersTheField) {
     int n = 0;
     for (const auto& w : central_->CurrentWordList()->Words()) {
       if (central_->CurrentLanguagePack()->GetLetterIndex(*w) == kLetterD && n++ < 10)
-        store.SetWordState(userKey_, kEnglish, w->Id, {0, true});
+        store.SetWordState(userKey_, kEnglishCode, w->Id, {0, true});
     }
   });
   SetOptions(false, kLetterD, kLetterD, 10);
@@ -256,7 +257,7 @@ TEST_F(TestFormTest, UpsideDownExamAsksTheGameAndNeverPlays) {
   const TDataPacket& args = *game[0].arguments;
   EXPECT_EQ(args.GetByte(0), kLetterD);
   EXPECT_EQ(args.GetByte(1), kLetterD);
-  EXPECT_EQ(args.GetInteger(0), kEnglish);
+  EXPECT_EQ(args.GetInteger(0), kEnglishCode);
   EXPECT_EQ(args.GetInteger(1), 5) << "no subject arguments";
   EXPECT_TRUE(args.GetBoolean(0));
   EXPECT_EQ(form->UpperForm()->Kind(), kKindUpsideDown);
@@ -275,14 +276,14 @@ TEST_F(TestFormTest, ExamTimeOutRecordsOnceAndPausesUnderTheQuestion) {
   ASSERT_TRUE(Start(true));
   TSubTestForm* upper = form->UpperForm();
   // Checking without an answer asks; the countdown waits while the box is up.
-  view.messages.answers = {false};
+  viewMessages.answers = {false};
   int ticksDuringBox = 0;
-  view.messages.onBox = [&] {
+  viewMessages.onBox = [&] {
     for (int i = 0; i < 10; ++i) upper->CountDownTimer();
     ticksDuringBox = static_cast<int>(central_->AnswerHolder().Count());
   };
   upper->CheckAnswerBtnClick();
-  view.messages.onBox = {};
+  viewMessages.onBox = {};
   EXPECT_EQ(ticksDuringBox, 0) << "no time-out while the learner is asked";
   EXPECT_EQ(upper->Page(), TPanelPage::Question);
   EXPECT_EQ(FindComponent<TTntLabel>(upper, "TimeLbl")->Caption(), "0:05");

@@ -1,5 +1,6 @@
 #include "learn/views/test_options.h"
 
+#include "core/language_code.h"
 #include "platform/registry_ini_file.h"
 #include "tests/common/test_util.h"
 
@@ -18,7 +19,7 @@ class OptionsValuesTest : public ::testing::Test {
 
 TEST_F(OptionsValuesTest, FreshDefaultsInEveryMode) {
   for (int mode : {kModeTest, kModeExam, kModeProd}) {
-    const TOptionValues v = ReadOptionValues(settings, mode, 20, 26);
+    const TOptionValues v = ReadOptionValues(settings, mode, kEnglishCode, 26);
     EXPECT_EQ(v.Range, kRangeAll);
     EXPECT_EQ(v.Sivug, -1);
     EXPECT_EQ(v.Order, 0);
@@ -40,16 +41,16 @@ TEST_F(OptionsValuesTest, SectionsPerModeAndLanguageInTableOrder) {
   settings.WriteInteger("Main", "X", 1);
   {
     test::RewriteCounter rewrites(settings.FileName());
-    WriteOptionValues(settings, kModeTest, 20, v);
+    WriteOptionValues(settings, kModeTest, kEnglishCode, v);
     EXPECT_EQ(rewrites.Count(), 1) << "the section is written as one batch";
   }
   EXPECT_EQ(settings.ReadSection("Test\\20"),
             (QStringList{"LanguageId", "Range", "Unit", "From", "To", "Sivug", "TatSivug", "Order", "QCount",
                          "QuestionKind", "Time", "Know"}));
-  EXPECT_EQ(settings.ReadInteger("Test\\20", "LanguageId", 0), 20);
+  EXPECT_EQ(settings.ReadInteger("Test\\20", "LanguageId", 0), kEnglishCode);
   EXPECT_FALSE(settings.SectionExists("Test\\10"));
-  EXPECT_EQ(ReadOptionValues(settings, kModeTest, 10, 22).QCount, 10);
-  const TOptionValues back = ReadOptionValues(settings, kModeTest, 20, 26);
+  EXPECT_EQ(ReadOptionValues(settings, kModeTest, kHebrewCode, 22).QCount, 10);
+  const TOptionValues back = ReadOptionValues(settings, kModeTest, kEnglishCode, 26);
   EXPECT_EQ(back.FromLetter(0), 2);
   EXPECT_EQ(back.ToLetter(25), 5);
   EXPECT_EQ(back.QCount, 15);
@@ -59,7 +60,7 @@ TEST_F(OptionsValuesTest, StoredLettersAreClampedIntoThePack) {
   settings.WriteInteger("Exam\\10", "Unit", 40);
   settings.WriteInteger("Exam\\10", "From", 30);
   settings.WriteInteger("Exam\\10", "To", -3);
-  const TOptionValues v = ReadOptionValues(settings, kModeExam, 10, 22);
+  const TOptionValues v = ReadOptionValues(settings, kModeExam, kHebrewCode, 22);
   EXPECT_EQ(v.Unit, 21);
   EXPECT_EQ(v.From, 21);
   EXPECT_EQ(v.To, 21) << "To never below From";

@@ -224,13 +224,13 @@ TEST_F(OptionsFormTest, FreshSetupAndSections) {
   FindComponent<QLineEdit>(form.get(), "CountEdt")->setText("3");
   form->DoneBtnClick();
   EXPECT_EQ(done, 0);
-  ASSERT_EQ(view.messages.boxes.size(), 1u);
-  EXPECT_EQ(view.messages.boxes[0].second, "Please choose between 5 and 200 questions.");
+  ASSERT_EQ(viewMessages.boxes.size(), 1u);
+  EXPECT_EQ(viewMessages.boxes[0].text, "Please choose between 5 and 200 questions.");
   FindComponent<QLineEdit>(form.get(), "CountEdt")->setText("12");
   form->DoneBtnClick();
   EXPECT_EQ(done, 1);
   EXPECT_EQ(central_->Settings().ReadInteger("Exam\\20", "QCount", 0), 12);
-  EXPECT_EQ(central_->Settings().ReadInteger("Exam\\20", "LanguageId", 0), 20);
+  EXPECT_EQ(central_->Settings().ReadInteger("Exam\\20", "LanguageId", 0), kEnglishCode);
   EXPECT_FALSE(central_->Settings().ValueExists("Test\\20", "QCount"));
 
   form->Setup(kModeTest, false, {});
@@ -271,6 +271,30 @@ TEST_F(OptionsFormTest, RangeCouplingAndUpsideDown) {
   form->LetterRangeClick(kRangeSingle);
   EXPECT_EQ(view.selected, 4) << "the single letter is selected again";
   EXPECT_EQ(form->GetFromLetter(), 4);
+}
+
+// Both subject boxes count the words of the letters chosen, from the first to the last: a span of
+// c..f is asked as such, never the other way round, also for a subject's sub-subjects.
+TEST_F(OptionsFormTest, SubjectBoxesAreFilledForTheChosenLetters) {
+  form->Setup(kModeTest, false, {});
+  auto* to = FindComponent<QComboBox>(form.get(), "ToCB");
+  to->setCurrentIndex(5);
+  form->ToCBChange();
+  FindComponent<QComboBox>(form.get(), "FromCB")->setCurrentIndex(2);
+  view.calls.clear();
+  form->FromCBChange();
+  EXPECT_EQ(view.calls.filter("BuildSubject"),
+            (QStringList{"BuildSubjectList 2..5", "BuildSubjectListOfSubject -2 2..5"}));
+
+  auto* subjects = FindComponent<QComboBox>(form.get(), "SivugCB");
+  ASSERT_EQ(subjects->count(), 2);
+  subjects->setCurrentIndex(1);  // "General"
+  view.calls.clear();
+  form->SivugCBChange();
+  EXPECT_EQ(view.calls.filter("BuildSubject"), QStringList{"BuildSubjectListOfSubject 1 2..5"});
+  auto* subSubjects = FindComponent<QComboBox>(form.get(), "TatSivugCB");
+  ASSERT_EQ(subSubjects->count(), 2);
+  EXPECT_EQ(subSubjects->itemText(1), "Home");
 }
 
 // ---- Word summary ----
@@ -327,9 +351,9 @@ TEST_F(WordSummaryTest, NineRowsAndScrolling) {
 TEST_F(WordSummaryTest, AnEmptyListOnlyTellsSo) {
   summary->ShowStringList("Words I knew", {});
   EXPECT_FALSE(summary->isVisible());
-  ASSERT_EQ(view.messages.boxes.size(), 1u);
-  EXPECT_EQ(view.messages.boxes[0].first, ViewText("Summary"));
-  EXPECT_EQ(view.messages.boxes[0].second, "There is nothing to show in the list of words I knew");
+  ASSERT_EQ(viewMessages.boxes.size(), 1u);
+  EXPECT_EQ(viewMessages.boxes[0].caption, ViewText("Summary"));
+  EXPECT_EQ(viewMessages.boxes[0].text, "There is nothing to show in the list of words I knew");
 }
 
 // ---- Question panel ----
@@ -364,7 +388,7 @@ TEST_F(SubTestFormTest, PracticeIsAlwaysKindZeroAndKeysDriveIt) {
   form->HandleKey(vk::kLeft);  // right to left: the left arrow knows
   EXPECT_EQ(form->Page(), TPanelPage::Question);
   EXPECT_EQ(Caption(form.get(), "A3Lbl"), "meaning d3");
-  EXPECT_EQ(Tag(FindComponent<TTntLabel>(form.get(), "A3Lbl")), 1);
+  EXPECT_EQ(form->Model().RightIndex(), 2) << "A3Lbl holds the right answer";
   tick.Advance(3400);
   form->HandleKey(vk::kDigit1 + 2);
   form->HandleKey(vk::kReturn);
@@ -460,6 +484,20 @@ TEST_F(SubTestFormTest, TheExampleLinkShowsWhenAnExampleSoundIsNamed) {
   form->FillExtraInfo(info);
   EXPECT_EQ(info.windowTitle(), asked->Headword);
   info.Label1Click();
+  EXPECT_EQ(events, std::vector<int>{kEventPlayExample});
+
+  // The word card's link opens the same window for the card's word, and plays its example.
+  events.clear();
+  TSubTestForm card(nullptr, view, &manager, tick);
+  card.LoadCaptions();
+  card.SetEventCallback([this](int code) { events.push_back(code); });
+  card.ShowAsWordCard(*asked);
+  card.show();
+  EXPECT_TRUE(FindComponent<QWidget>(&card, "Lbl5")->isVisible());
+  TExtraInfoForm cardInfo;
+  card.FillExtraInfo(cardInfo);
+  EXPECT_EQ(cardInfo.windowTitle(), asked->Headword);
+  cardInfo.Label1Click();
   EXPECT_EQ(events, std::vector<int>{kEventPlayExample});
 }
 
