@@ -23,9 +23,11 @@ struct FolderRule {
 };
 
 // The layers, lowest first: apps -> learn, game -> ui -> net, audio -> core -> platform, with the
-// window helpers of platform/gui under ui; learn and game never include each other. The
-// generators, the stand-in server, the tests, the benchmarks and the fuzz targets stand on what
-// each needs.
+// window helpers of platform/gui under ui; net and audio never include each other, nor does ui
+// include audio; learn and game never include each other. Inside learn the folders go one way
+// too (main -> production -> views -> frames, start), and inside game the windows stand on play.
+// The generators, the stand-in server, the tests, the benchmarks and the fuzz targets stand on
+// what each needs.
 const QList<FolderRule>& Rules() {
   static const QList<FolderRule> rules{
       {"platform", {}, false},
@@ -33,10 +35,15 @@ const QList<FolderRule>& Rules() {
       {"core", {"platform"}, false},
       {"net", {"core"}, false},
       {"audio", {"core"}, false},
-      {"ui", {"net", "audio", "platform/gui"}, true},
-      {"learn", {"ui"}, true},
-      {"game", {"ui"}, true},
-      {"apps", {"learn", "game"}, true},
+      {"ui", {"net", "platform/gui"}, true},
+      {"learn/frames", {"ui", "audio"}, true},
+      {"learn/start", {"ui", "audio"}, true},
+      {"learn/views", {"learn/frames", "learn/start"}, true},
+      {"learn/production", {"learn/views"}, true},
+      {"learn/main", {"learn/production", "learn/views", "learn/frames", "learn/start"}, true},
+      {"game/play", {"ui", "audio"}, true},
+      {"game", {"game/play"}, true},
+      {"apps", {"learn/main", "game"}, true},
       // The pronunciation generator reads production's silence lengths.
       {"tools", {"audio"}, false},
       {"devserver", {"core"}, false},
@@ -50,7 +57,7 @@ const QList<FolderRule>& Rules() {
       {"tests/devserver", {"devserver", "tests/common"}, false},
       {"tests/ui", {"ui", "tests/net", "tests/common"}, true},
       {"tests/learn",
-       {"learn", "tools", "devserver", "tests/ui", "tests/net", "tests/common"},
+       {"learn/main", "tools", "devserver", "tests/ui", "tests/net", "tests/common"},
        true},
       {"tests/game",
        {"game", "tools", "devserver", "tests/ui", "tests/audio", "tests/net", "tests/common"},
@@ -61,7 +68,7 @@ const QList<FolderRule>& Rules() {
        true},
       {"tests/layers", {"tests/common"}, false},
       // The benchmarks share the tests' fake main window.
-      {"bench", {"learn", "game", "tools", "devserver", "tests/learn"}, true},
+      {"bench", {"learn/main", "game", "tools", "devserver", "tests/learn"}, true},
       {"fuzz", {"ui", "net", "devserver"}, true},
   };
   return rules;

@@ -86,15 +86,24 @@ TEST(IncludeLayers, FindsEachIncludeThatBreaksTheRule) {
        R"(core/a.h:3: <learn/main/main_form.h>: core may include only core, platform)"},
       {"core/sub/a.cpp", R"(#include "../../ui/n_button.h")",
        R"(core/sub/a.cpp:3: "../../ui/n_button.h": core may include only core, platform)"},
-      // Side by side: net and audio, learn and game.
+      // Side by side: net and audio (ui stands on net only), learn and game.
       {"net/a.cpp", R"(#include "audio/wave.h")",
        R"(net/a.cpp:3: "audio/wave.h": net may include only core, net, platform)"},
+      {"ui/a.cpp", R"(#include "audio/wave.h")",
+       R"(ui/a.cpp:3: "audio/wave.h": ui may include only core, net, platform, platform/gui, ui)"},
       {"learn/views/a.cpp", R"(#include "game/play/words_center.h")",
-       R"(learn/views/a.cpp:3: "game/play/words_center.h": learn may include only audio, core, )"
-       R"(learn, net, platform, platform/gui, ui)"},
+       R"(learn/views/a.cpp:3: "game/play/words_center.h": learn/views may include only audio, )"
+       R"(core, learn/frames, learn/start, learn/views, net, platform, platform/gui, ui)"},
       {"game/a.cpp", R"(#include "learn/views/sub_test_form.h")",
        R"(game/a.cpp:3: "learn/views/sub_test_form.h": game may include only audio, core, )"
-       R"(game, net, platform, platform/gui, ui)"},
+       R"(game, game/play, net, platform, platform/gui, ui)"},
+      // Up inside learn and game.
+      {"learn/frames/a.cpp", R"(#include "learn/views/sub_test_form.h")",
+       R"(learn/frames/a.cpp:3: "learn/views/sub_test_form.h": learn/frames may include only )"
+       R"(audio, core, learn/frames, net, platform, platform/gui, ui)"},
+      {"game/play/a.cpp", R"(#include "game/end_game_form.h")",
+       R"(game/play/a.cpp:3: "game/end_game_form.h": game/play may include only audio, core, )"
+       R"(game/play, net, platform, platform/gui, ui)"},
       // The window helpers of platform stand above the rest of it.
       {"platform/a.cpp", R"(#include "platform/gui/window_helpers.h")",
        R"(platform/a.cpp:3: "platform/gui/window_helpers.h": platform may include only platform)"},
@@ -110,16 +119,18 @@ TEST(IncludeLayers, FindsEachIncludeThatBreaksTheRule) {
        R"(core/a.cpp:3: "tests/common/test_util.h": core may include only core, platform)"},
       {"tests/learn/a_test.cpp", R"(#include "game/play/words_center.h")",
        R"(tests/learn/a_test.cpp:3: "game/play/words_center.h": tests/learn may include only )"
-       R"(audio, core, devserver, learn, net, platform, platform/gui, tests/common, tests/learn, )"
-       R"(tests/net, tests/ui, tools, ui)"},
+       R"(audio, core, devserver, learn/frames, learn/main, learn/production, learn/start, )"
+       R"(learn/views, net, platform, platform/gui, tests/common, tests/learn, tests/net, )"
+       R"(tests/ui, tools, ui)"},
       // A source file outside every folder of the rule.
       {"extras/a.cpp", R"(#include "core/beside.h")",
        "extras/a.cpp: lies in no folder of the layers' rule"},
       // Down the layers, beside the file, outside the tree, or no include at all.
-      {"ui/a.cpp", R"(#include "audio/wave.h")", nullptr},
       {"ui/a.cpp", R"(#include "platform/gui/window_helpers.h")", nullptr},
       {"ui/a.cpp", "#include <QWidget>", nullptr},
-      {"learn/a.cpp", R"(#include "platform/code_page.h")", nullptr},
+      {"learn/main/a.cpp", R"(#include "platform/code_page.h")", nullptr},
+      {"learn/main/a.cpp", R"(#include "learn/production/prod_form.h")", nullptr},
+      {"game/a.cpp", R"(#include "game/play/words_center.h")", nullptr},
       {"apps/a.cpp", R"(#include "game/zabko_game_main_form.h")", nullptr},
       {"core/sub/a.cpp", R"(#include "beside.h")", nullptr},
       {"core/sub/a.cpp", R"(#include "../beside.h")", nullptr},
