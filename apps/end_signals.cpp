@@ -1,11 +1,11 @@
 #include "apps/end_signals.h"
 
-#include "platform/exception_handler.h"
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QSocketNotifier>
 
-#include <sys/socket.h>
-#include <unistd.h>
+#include "platform/exception_handler.h"
 
 namespace zabko {
 

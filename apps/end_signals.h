@@ -3,10 +3,9 @@
 // handed in, the log-off, status 0), never in the middle of whatever ran when it came.
 #pragma once
 
+#include <csignal>
 #include <functional>
 #include <memory>
-
-#include <csignal>
 
 class QSocketNotifier;
 

@@ -1,21 +1,18 @@
 #include "apps/game_body.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <cstdio>
+#include <memory>
+
 #include "apps/end_signals.h"
 #include "apps/program_icon.h"
-
 #include "game/play/game_utils.h"
-
 #include "platform/exception.h"
 #include "platform/exception_handler.h"
 #include "platform/gui/window_helpers.h"
 #include "platform/single_instance.h"
 #include "ui/qt_translations.h"
-
-#include <QApplication>
-#include <QPointer>
-
-#include <cstdio>
-#include <memory>
 
 namespace zabko {
 
@@ -41,15 +38,13 @@ int GameBody(const QStringList& arguments, TGameBodyOptions options) {
 
   TSingleInstance instance(options.instanceName);
   switch (instance.Start()) {
-    case TSingleInstance::TResult::Running:
-      return 0;
+    case TSingleInstance::TResult::Running: return 0;
     case TSingleInstance::TResult::Failed:
       // A lock that cannot be made is not another instance: say why the game does not start.
       std::fprintf(stderr, "%s\n", qPrintable(instance.Error()));
       ShowError(options, instance.Error());
       return 1;
-    case TSingleInstance::TResult::First:
-      break;
+    case TSingleInstance::TResult::First: break;
   }
   QCoreApplication::setApplicationName(QStringLiteral("Tindrel"));
 

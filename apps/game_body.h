@@ -2,12 +2,11 @@
 // and SIGTERM/SIGINT ending the game as closing its window does.
 #pragma once
 
+#include <QStringList>
+#include <functional>
+
 #include "game/action_form.h"
 #include "game/zabko_game_main_form.h"
-
-#include <QStringList>
-
-#include <functional>
 
 namespace zabko {
 
@@ -28,6 +27,8 @@ struct TGameBodyOptions {
 // start-up fails (a word database missing, say: a box names it; no connection to the server;
 // a data file that cannot be downloaded).
 int GameBody(const QStringList& arguments, TGameBodyOptions options);
-inline int GameBody(const QStringList& arguments) { return GameBody(arguments, TGameBodyOptions()); }
+inline int GameBody(const QStringList& arguments) {
+  return GameBody(arguments, TGameBodyOptions());
+}
 
 }  // namespace zabko

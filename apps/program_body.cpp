@@ -1,8 +1,13 @@
 #include "apps/program_body.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+
 #include "apps/end_signals.h"
 #include "apps/program_icon.h"
-
 #include "core/exception_log.h"
 #include "learn/start/extra_info_form.h"
 #include "learn/start/help_form.h"
@@ -15,13 +20,6 @@
 #include "platform/single_instance.h"
 #include "ui/flow_windows.h"
 #include "ui/qt_translations.h"
-
-#include <QApplication>
-#include <QMessageBox>
-#include <QTimer>
-
-#include <cstdio>
-#include <memory>
 
 namespace zabko {
 
@@ -52,13 +50,11 @@ int RunProgram(const QStringList& arguments, TProgramOptions& options) {
 
   TSingleInstance instance(options.instanceName);
   switch (instance.Start()) {
-    case TSingleInstance::TResult::Running:
-      return 0;
+    case TSingleInstance::TResult::Running: return 0;
     case TSingleInstance::TResult::Failed:
       std::fprintf(stderr, "%s\n", qPrintable(instance.Error()));
       return 1;
-    case TSingleInstance::TResult::First:
-      break;
+    case TSingleInstance::TResult::First: break;
   }
 
   // The forms in their order; the main window made the log-on dialog and the flow's windows.

@@ -2,9 +2,9 @@
 // their order, the event loop, and SIGTERM/SIGINT ending the program as closing does.
 #pragma once
 
-#include "learn/main/zabkolex_main_form.h"
-
 #include <QStringList>
+
+#include "learn/main/zabkolex_main_form.h"
 
 namespace zabko {
 

@@ -1,11 +1,10 @@
 #include "audio/acm_out.h"
 
-#include "platform/gui_dispatcher.h"
-
 #include <QString>
-
 #include <algorithm>
 #include <cstring>
+
+#include "platform/gui_dispatcher.h"
 
 namespace zabko {
 
@@ -13,32 +12,19 @@ namespace {
 
 const char* ErrorText(int code) {
   switch (code) {
-    case 2:
-      return " The specified resource does not exist.";
-    case 4:
-      return " The specified resource is already in use.";
-    case 5:
-      return " The specified handle is invalid.";
-    case 6:
-      return " A suitable driver is not available to provide valid format selections.";
-    case 7:
-      return " The system is unable to allocate resources.";
-    case 10:
-      return " At least one flag is invalid.";
-    case 11:
-      return " At least one parameter is invalid.";
-    case 32:
-      return " Unsupported audio format.";
-    case 35:
-      return " The specified device does not support asynchronous operation.";
-    case 512:
-      return " The requested operation cannot be performed.";
-    case 513:
-      return " The conversion stream is already in use.";
-    case 514:
-      return " Cannot perform this action on a header that has not been prepared.";
-    default:
-      return nullptr;
+    case 2: return " The specified resource does not exist.";
+    case 4: return " The specified resource is already in use.";
+    case 5: return " The specified handle is invalid.";
+    case 6: return " A suitable driver is not available to provide valid format selections.";
+    case 7: return " The system is unable to allocate resources.";
+    case 10: return " At least one flag is invalid.";
+    case 11: return " At least one parameter is invalid.";
+    case 32: return " Unsupported audio format.";
+    case 35: return " The specified device does not support asynchronous operation.";
+    case 512: return " The requested operation cannot be performed.";
+    case 513: return " The conversion stream is already in use.";
+    case 514: return " Cannot perform this action on a header that has not been prepared.";
+    default: return nullptr;
   }
 }
 
@@ -46,8 +32,11 @@ const char* ErrorText(int code) {
 
 void TACMOut::RaiseError(const char* operation, int code) {
   if (code == 0) return;
-  if (const char* text = ErrorText(code)) throw EACMOut(QString::fromLatin1(operation) + QString::fromLatin1(text));
-  throw EACMOut(QStringLiteral("%1 raised an unknown error (code #%2)").arg(QString::fromLatin1(operation)).arg(code));
+  if (const char* text = ErrorText(code))
+    throw EACMOut(QString::fromLatin1(operation) + QString::fromLatin1(text));
+  throw EACMOut(QStringLiteral("%1 raised an unknown error (code #%2)")
+                    .arg(QString::fromLatin1(operation))
+                    .arg(code));
 }
 
 TACMOut::TACMOut(QObject* owner) : QObject(owner) {}
@@ -63,8 +52,9 @@ void TACMOut::Open(const TWaveFormat& format) {
   format_ = format;
   const unsigned generation = ++generation_;
   const bool pcm = format.FormatTag == kWaveFormatPcm;
-  const int result = WaveOutOpen(device_, pcm ? kWaveMapper : 0, format_,
-                                 [this, generation](TWaveHeader* header) { BufferDone(header, generation); });
+  const int result =
+      WaveOutOpen(device_, pcm ? kWaveMapper : 0, format_,
+                  [this, generation](TWaveHeader* header) { BufferDone(header, generation); });
   if (result != 0) {
     device_.reset();
     RaiseError("WaveOutOpen", result);
@@ -126,8 +116,9 @@ void TACMOut::ACMOutClose() {
 }
 
 std::unique_ptr<TACMOut::Buffer> TACMOut::TakeBuffer(const TWaveHeader* header) {
-  const auto it = std::find_if(headers_.begin(), headers_.end(),
-                               [header](const std::unique_ptr<Buffer>& b) { return &b->header == header; });
+  const auto it =
+      std::find_if(headers_.begin(), headers_.end(),
+                   [header](const std::unique_ptr<Buffer>& b) { return &b->header == header; });
   if (it == headers_.end()) return nullptr;
   std::unique_ptr<Buffer> buffer = std::move(*it);
   headers_.erase(it);

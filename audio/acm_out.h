@@ -4,14 +4,13 @@
 // the GUI thread.
 #pragma once
 
-#include "platform/exception.h"
-#include "platform/wave_out.h"
-
 #include <QObject>
-
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "platform/exception.h"
+#include "platform/wave_out.h"
 
 namespace zabko {
 

@@ -16,10 +16,14 @@ TWaveFormat PcmFormat(int sampleRate, int channels) {
 TACMWrapper::TACMWrapper(int sampleRate, int channels)
     : out_(std::make_unique<TACMOut>()), sampleRate_(sampleRate), channels_(channels) {
   out_->NumBuffers = 0;
-  out_->OnBufferDone = [this](TACMOut* sender, TWaveHeader* header) { OnBufferDone(sender, header); };
+  out_->OnBufferDone = [this](TACMOut* sender, TWaveHeader* header) {
+    OnBufferDone(sender, header);
+  };
 }
 
-TACMWrapper::~TACMWrapper() { out_->ACMOutClose(); }
+TACMWrapper::~TACMWrapper() {
+  out_->ACMOutClose();
+}
 
 void TACMWrapper::OnBufferDone(TACMOut*, TWaveHeader*) {
   ++FinishedCount;
@@ -58,7 +62,8 @@ TACMWrapper* TACMManager::Get(int sampleRate, int channels) {
 
 void TACMManager::Reap() {
   for (size_t i = wrappers_.size(); i-- > 0;) {
-    if (wrappers_[i]->IsIdle() && !wrappers_[i]->Locked) wrappers_.erase(wrappers_.begin() + static_cast<long>(i));
+    if (wrappers_[i]->IsIdle() && !wrappers_[i]->Locked)
+      wrappers_.erase(wrappers_.begin() + static_cast<long>(i));
   }
 }
 

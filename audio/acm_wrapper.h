@@ -3,11 +3,11 @@
 // that are released and idle.
 #pragma once
 
-#include "audio/acm_out.h"
-#include "platform/stream.h"
-
 #include <memory>
 #include <vector>
+
+#include "audio/acm_out.h"
+#include "platform/stream.h"
 
 namespace zabko {
 

@@ -1,16 +1,17 @@
 #include "audio/dshow_sound_file.h"
 
+#include <QFile>
+#include <utility>
+
 #include "audio/mpg123_sound_file.h"
 #include "platform/exception.h"
-
-#include <QFile>
-
-#include <utility>
 
 namespace zabko {
 
 namespace {
-bool Failed(HResult result) { return result < 0; }
+bool Failed(HResult result) {
+  return result < 0;
+}
 }  // namespace
 
 TDShowSoundFile::TDShowSoundFile(QByteArray path, bool deleteAfterUse, bool useDecoder)
@@ -18,10 +19,13 @@ TDShowSoundFile::TDShowSoundFile(QByteArray path, bool deleteAfterUse, bool useD
   InstallMediaClips();
 }
 
-TDShowSoundFile::~TDShowSoundFile() { CloseFile(); }
+TDShowSoundFile::~TDShowSoundFile() {
+  CloseFile();
+}
 
 void TDShowSoundFile::Open() {
-  if (Failed(TFilterGraph::Create(graph_)) || !graph_) throw Exception("Failed to create FilterGraph");
+  if (Failed(TFilterGraph::Create(graph_)) || !graph_)
+    throw Exception("Failed to create FilterGraph");
   try {
     BuildGraph();
   } catch (...) {
@@ -33,7 +37,8 @@ void TDShowSoundFile::Open() {
 void TDShowSoundFile::BuildGraph() {
   if (useDecoder_) {
     try {
-      if (Failed(CreateMp3DecoderFilter(decoder_)) || !decoder_) throw Exception("Failed to create decoder");
+      if (Failed(CreateMp3DecoderFilter(decoder_)) || !decoder_)
+        throw Exception("Failed to create decoder");
     } catch (const Exception&) {
       useDecoder_ = false;
       decoder_.reset();
@@ -43,13 +48,15 @@ void TDShowSoundFile::BuildGraph() {
     BuildWithDecoder();
     return;
   }
-  if (Failed(graph_->RenderFile(QFile::decodeName(Path())))) throw Exception("Failed to render file");
+  if (Failed(graph_->RenderFile(QFile::decodeName(Path()))))
+    throw Exception("Failed to render file");
 }
 
 void TDShowSoundFile::BuildWithDecoder() {
   if (Failed(graph_->AddFilter(decoder_.get()))) throw Exception("Failed to add filter");
   if (Failed(decoder_->Load(QFile::decodeName(Path())))) throw Exception("Failed loading file");
-  if (Failed(decoder_->FindPin(QStringLiteral("Raw Audio 0"), &outputPin_)) || outputPin_ == nullptr) {
+  if (Failed(decoder_->FindPin(QStringLiteral("Raw Audio 0"), &outputPin_)) ||
+      outputPin_ == nullptr) {
     throw Exception("Failed to find pin");
   }
   if (Failed(graph_->Render(outputPin_))) throw Exception("Failed to render pin");

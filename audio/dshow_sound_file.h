@@ -3,10 +3,10 @@
 // first way.
 #pragma once
 
+#include <memory>
+
 #include "audio/sound_file.h"
 #include "platform/filter_graph.h"
-
-#include <memory>
 
 namespace zabko {
 

@@ -1,5 +1,7 @@
 #include "audio/file_player.h"
 
+#include <algorithm>
+
 #include "audio/acm_wrapper.h"
 #include "audio/dshow_sound_file.h"
 #include "audio/mci_sound_file.h"
@@ -8,24 +10,16 @@
 #include "audio/mpg123_wrapper.h"
 #include "platform/exception.h"
 
-#include <algorithm>
-
 namespace zabko {
 
 SoundPlayType SoundPlayTypeFromOption(int option) {
   switch (option) {
-    case 1:
-      return 1;
-    case 2:
-      return 0;
-    case 3:
-      return 2;
-    case 4:
-      return 3;
-    case 5:
-      return 4;
-    default:
-      return 5;
+    case 1: return 1;
+    case 2: return 0;
+    case 3: return 2;
+    case 4: return 3;
+    case 5: return 4;
+    default: return 5;
   }
 }
 
@@ -36,9 +30,10 @@ TFilePlayer::~TFilePlayer() {
 }
 
 std::vector<TFilePlayer::Entry>::iterator TFilePlayer::Find(const QByteArray& key, bool& found) {
-  const auto it = std::lower_bound(items_.begin(), items_.end(), key, [](const Entry& entry, const QByteArray& k) {
-    return qstricmp(entry.first.constData(), k.constData()) < 0;
-  });
+  const auto it = std::lower_bound(items_.begin(), items_.end(), key,
+                                   [](const Entry& entry, const QByteArray& k) {
+                                     return qstricmp(entry.first.constData(), k.constData()) < 0;
+                                   });
   found = it != items_.end() && qstricmp(it->first.constData(), key.constData()) == 0;
   return it;
 }
@@ -68,18 +63,12 @@ void TFilePlayer::PlayFile(const QByteArray& key) {
 
 std::unique_ptr<TSoundFile> TFilePlayer::NewSoundFile(const QByteArray& path, bool deleteAfterUse) {
   switch (type_) {
-    case 0:
-      return OpenSoundFile<TMCISoundFile>(path, deleteAfterUse);
-    case 1:
-      return OpenSoundFile<TDShowSoundFile>(path, deleteAfterUse, false);
-    case 2:
-      return OpenSoundFile<TDShowSoundFile>(path, deleteAfterUse, true);
-    case 3:
-      return OpenSoundFile<TMediaPlaySoundFile>(path, deleteAfterUse);
-    case 5:
-      return OpenSoundFile<TMPG123SoundFile>(path, deleteAfterUse);
-    default:
-      throw Exception("Invalid SoundPlayType");
+    case 0: return OpenSoundFile<TMCISoundFile>(path, deleteAfterUse);
+    case 1: return OpenSoundFile<TDShowSoundFile>(path, deleteAfterUse, false);
+    case 2: return OpenSoundFile<TDShowSoundFile>(path, deleteAfterUse, true);
+    case 3: return OpenSoundFile<TMediaPlaySoundFile>(path, deleteAfterUse);
+    case 5: return OpenSoundFile<TMPG123SoundFile>(path, deleteAfterUse);
+    default: throw Exception("Invalid SoundPlayType");
   }
 }
 
@@ -87,7 +76,9 @@ void TFilePlayer::EvictFirst() {
   if (!items_.empty()) items_.erase(items_.begin());
 }
 
-std::unique_ptr<TSoundFile> TFilePlayer::CreateSoundFile(const QByteArray& key) { return NewSoundFile(key, false); }
+std::unique_ptr<TSoundFile> TFilePlayer::CreateSoundFile(const QByteArray& key) {
+  return NewSoundFile(key, false);
+}
 
 QList<QByteArray> TFilePlayer::Keys() const {
   QList<QByteArray> keys;

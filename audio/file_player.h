@@ -3,15 +3,14 @@
 // name from the resource databases.
 #pragma once
 
-#include "audio/sound_file.h"
-
 #include <QByteArray>
 #include <QList>
-
 #include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "audio/sound_file.h"
 
 namespace zabko {
 

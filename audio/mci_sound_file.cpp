@@ -1,9 +1,9 @@
 #include "audio/mci_sound_file.h"
 
+#include <utility>
+
 #include "audio/mpg123_sound_file.h"
 #include "platform/mci.h"
-
-#include <utility>
 
 namespace zabko {
 
@@ -12,11 +12,14 @@ int g_aliasCounter = 0;
 }
 
 TMCISoundFile::TMCISoundFile(QByteArray path, bool deleteAfterUse)
-    : TSoundFile(std::move(path), deleteAfterUse), alias_("ZabkolexSound" + QByteArray::number(g_aliasCounter++)) {
+    : TSoundFile(std::move(path), deleteAfterUse),
+      alias_("ZabkolexSound" + QByteArray::number(g_aliasCounter++)) {
   InstallMediaClips();
 }
 
-TMCISoundFile::~TMCISoundFile() { CloseFile(); }
+TMCISoundFile::~TMCISoundFile() {
+  CloseFile();
+}
 
 void TMCISoundFile::Open() {
   QByteArray quoted = Path();
@@ -25,8 +28,12 @@ void TMCISoundFile::Open() {
   MciSendString("Open " + quoted + " type mpegvideo Alias " + alias_);
 }
 
-void TMCISoundFile::Play() { MciSendString("Play " + alias_ + " From 0"); }
+void TMCISoundFile::Play() {
+  MciSendString("Play " + alias_ + " From 0");
+}
 
-void TMCISoundFile::Close() { MciSendString("Close " + alias_); }
+void TMCISoundFile::Close() {
+  MciSendString("Close " + alias_);
+}
 
 }  // namespace zabko

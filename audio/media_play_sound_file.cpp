@@ -1,12 +1,11 @@
 #include "audio/media_play_sound_file.h"
 
-#include "audio/mpg123_sound_file.h"
-
 #include <QList>
-
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "audio/mpg123_sound_file.h"
 
 namespace zabko {
 
@@ -66,9 +65,13 @@ TMediaPlaySoundFile::TMediaPlaySoundFile(QByteArray path, bool deleteAfterUse)
   InstallMediaClips();
 }
 
-TMediaPlaySoundFile::~TMediaPlaySoundFile() { CloseFile(); }
+TMediaPlaySoundFile::~TMediaPlaySoundFile() {
+  CloseFile();
+}
 
-void TMediaPlaySoundFile::Open() { player_ = TakePlayer(); }
+void TMediaPlaySoundFile::Open() {
+  player_ = TakePlayer();
+}
 
 void TMediaPlaySoundFile::Play() {
   player_->FileName = Path();

@@ -3,10 +3,10 @@
 // the pool holds fewer than 4 entries.
 #pragma once
 
+#include <QByteArray>
+
 #include "audio/sound_file.h"
 #include "platform/media_player.h"
-
-#include <QByteArray>
 
 namespace zabko {
 

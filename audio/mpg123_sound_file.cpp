@@ -1,14 +1,16 @@
 #include "audio/mpg123_sound_file.h"
 
+#include <limits>
+
 #include "audio/mpg123_wrapper.h"
 #include "platform/exception.h"
 #include "platform/media_clip.h"
 
-#include <limits>
-
 namespace zabko {
 
-TMPG123SoundFile::~TMPG123SoundFile() { CloseFile(); }
+TMPG123SoundFile::~TMPG123SoundFile() {
+  CloseFile();
+}
 
 void TMPG123SoundFile::Open() {
   auto pcm = std::make_unique<TMemoryStream>();

@@ -3,11 +3,11 @@
 // of the other engines (InstallMediaClips).
 #pragma once
 
+#include <memory>
+
 #include "audio/acm_wrapper.h"
 #include "audio/sound_file.h"
 #include "platform/stream.h"
-
-#include <memory>
 
 namespace zabko {
 

@@ -1,15 +1,14 @@
 #include "audio/mpg123_wrapper.h"
 
-#include "platform/exception.h"
-
-#include <QString>
-
 #include <dlfcn.h>
 
+#include <QString>
 #include <algorithm>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+#include "platform/exception.h"
 
 namespace zabko {
 
@@ -22,8 +21,8 @@ constexpr int kMpg123Ok = 0;
 constexpr int kMpg123NewFormat = -11;
 constexpr int kMpg123Done = -12;
 constexpr int kMpg123EncSigned16 = 0xD0;
-constexpr int kMpg123AddFlags = 2;  // parameter: flags to set
-constexpr long kMpg123Quiet = 0x20;   // flag: no messages on stderr
+constexpr int kMpg123AddFlags = 2;   // parameter: flags to set
+constexpr long kMpg123Quiet = 0x20;  // flag: no messages on stderr
 
 struct Mpg123Api {
   int (*init)();
@@ -55,13 +54,15 @@ const Mpg123Api* Api() {
   std::call_once(once, [] {
     void* library = dlopen("libmpg123.so.0", RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) return;
-    loaded = Bind(library, "mpg123_init", api.init) && Bind(library, "mpg123_exit", api.exit) &&
-             Bind(library, "mpg123_new", api.create) && Bind(library, "mpg123_delete", api.destroy) &&
-             Bind(library, "mpg123_param", api.param) && Bind(library, "mpg123_open", api.open) &&
-             Bind(library, "mpg123_getformat", api.getformat) &&
-             Bind(library, "mpg123_format_none", api.format_none) && Bind(library, "mpg123_format", api.format) &&
-             Bind(library, "mpg123_outblock", api.outblock) && Bind(library, "mpg123_read", api.read) &&
-             Bind(library, "mpg123_seek", api.seek) && Bind(library, "mpg123_close", api.close);
+    loaded =
+        Bind(library, "mpg123_init", api.init) && Bind(library, "mpg123_exit", api.exit) &&
+        Bind(library, "mpg123_new", api.create) && Bind(library, "mpg123_delete", api.destroy) &&
+        Bind(library, "mpg123_param", api.param) && Bind(library, "mpg123_open", api.open) &&
+        Bind(library, "mpg123_getformat", api.getformat) &&
+        Bind(library, "mpg123_format_none", api.format_none) &&
+        Bind(library, "mpg123_format", api.format) &&
+        Bind(library, "mpg123_outblock", api.outblock) && Bind(library, "mpg123_read", api.read) &&
+        Bind(library, "mpg123_seek", api.seek) && Bind(library, "mpg123_close", api.close);
   });
   return loaded ? &api : nullptr;
 }
@@ -75,7 +76,8 @@ struct TMPG123Wrapper::Handle {
 };
 
 void CheckMpg123Result(int result, const char* method) {
-  if (result != kMpg123Ok) throw Exception(QStringLiteral("mpg123 failed with method ") + QString::fromLatin1(method));
+  if (result != kMpg123Ok)
+    throw Exception(QStringLiteral("mpg123 failed with method ") + QString::fromLatin1(method));
 }
 
 void EnsureMpg123() {
@@ -134,10 +136,12 @@ void TMPG123Wrapper::SetupFormat() {
   if (formatForced_) return;
   const Mpg123Api* api = Api();
   int encoding = 0;
-  CheckMpg123Result(api->getformat(handle_->h, &sampleRate_, &channels_, &encoding), "mpg123_getformat");
+  CheckMpg123Result(api->getformat(handle_->h, &sampleRate_, &channels_, &encoding),
+                    "mpg123_getformat");
   CheckMpg123Result(api->format_none(handle_->h), "mpg123_format_none");
   // The wave output plays 16-bit samples, whatever the library would pick by itself.
-  CheckMpg123Result(api->format(handle_->h, sampleRate_, channels_, kMpg123EncSigned16), "mpg123_format");
+  CheckMpg123Result(api->format(handle_->h, sampleRate_, channels_, kMpg123EncSigned16),
+                    "mpg123_format");
   outBlock_ = api->outblock(handle_->h);
 }
 
@@ -148,7 +152,8 @@ qint64 TMPG123Wrapper::DecodeToStream(TStream& stream, qint64 limit) {
   qint64 total = 0;
   int emptyReads = 0;
   while (total < limit) {
-    const size_t wanted = static_cast<size_t>(std::min<qint64>(static_cast<qint64>(buffer.size()), limit - total));
+    const size_t wanted =
+        static_cast<size_t>(std::min<qint64>(static_cast<qint64>(buffer.size()), limit - total));
     size_t done = 0;
     const int result = api->read(handle_->h, buffer.data(), wanted, &done);
     if (done > 0) {

@@ -2,11 +2,10 @@
 // decoder handle on one file, decoding to signed 16-bit PCM.
 #pragma once
 
-#include "platform/stream.h"
-
 #include <QByteArray>
-
 #include <cstddef>
+
+#include "platform/stream.h"
 
 namespace zabko {
 

@@ -1,5 +1,9 @@
 #include "audio/prod_audio.h"
 
+#include <QHash>
+#include <algorithm>
+#include <climits>
+
 #include "core/app_type_specific.h"
 #include "core/file.h"
 #include "core/res_manager.h"
@@ -10,11 +14,6 @@
 #include "core/zabkolex_strings.h"
 #include "platform/exception.h"
 #include "platform/stream.h"
-
-#include <QHash>
-
-#include <algorithm>
-#include <climits>
 
 namespace zabko {
 
@@ -50,9 +49,13 @@ bool CopySound(TResManager& resources, TOutputStream& out, const QString& name) 
   }
 }
 
-QString Pad(int number, int width) { return PadLeftW(QString::number(number), u'0', width); }
+QString Pad(int number, int width) {
+  return PadLeftW(QString::number(number), u'0', width);
+}
 
-QString SoundName(const TWordFile& file) { return QString::fromLatin1(file.Name); }
+QString SoundName(const TWordFile& file) {
+  return QString::fromLatin1(file.Name);
+}
 
 }  // namespace
 
@@ -65,7 +68,10 @@ QString SafeOutputName(const QString& name, const QString& suffix) {
   const qsizetype room = kMaxFileNameBytes - suffix.toUtf8().size();
   while (!safe.isEmpty() && safe.toUtf8().size() > room) {
     // Drop whole characters: a surrogate pair goes as one.
-    safe.chop(safe.size() >= 2 && safe.back().isLowSurrogate() && safe.at(safe.size() - 2).isHighSurrogate() ? 2 : 1);
+    safe.chop(safe.size() >= 2 && safe.back().isLowSurrogate() &&
+                      safe.at(safe.size() - 2).isHighSurrogate()
+                  ? 2
+                  : 1);
   }
   return safe;
 }
@@ -78,13 +84,17 @@ void TMp3File::AddWord(TWord* word) {
 // ---- TProdAudio
 
 TProdAudio::TProdAudio(TProdServices services) : services_(std::move(services)) {
-  if (!services_.TrashFolder) services_.TrashFolder = [](const QString& folder) { return TFile::DeleteFolder(folder); };
-  if (!services_.OpenFolder) services_.OpenFolder = [](const QString& folder) { TFile::ShellOpen(folder); };
+  if (!services_.TrashFolder)
+    services_.TrashFolder = [](const QString& folder) { return TFile::DeleteFolder(folder); };
+  if (!services_.OpenFolder)
+    services_.OpenFolder = [](const QString& folder) { TFile::ShellOpen(folder); };
 }
 
 TProdAudio::~TProdAudio() = default;
 
-QString TProdAudio::Text(const QString& key) const { return services_.Texts->GetString(key); }
+QString TProdAudio::Text(const QString& key) const {
+  return services_.Texts->GetString(key);
+}
 
 void TProdAudio::SetOutputFolder(const QString& folder) {
   outputFolder_ = folder;
@@ -95,11 +105,13 @@ void TProdAudio::SetOutputFolder(const QString& folder) {
 
 bool TProdAudio::PrepareOutputFolder() {
   if (outputFolder_.isEmpty()) {
-    services_.Messages->ShowMessageWithLinks(Text("OutputDirectoryCaption"), Text("OutputDirectoryLine"), {});
+    services_.Messages->ShowMessageWithLinks(Text("OutputDirectoryCaption"),
+                                             Text("OutputDirectoryLine"), {});
     return false;
   }
   if (TFile::DirectoryExists(datedFolder_)) {
-    if (!services_.Messages->AskYesNo(Text("EraseDirCaption"), Text("EraseDirQuestion"), kButtonYes | kButtonNo)) {
+    if (!services_.Messages->AskYesNo(Text("EraseDirCaption"), Text("EraseDirQuestion"),
+                                      kButtonYes | kButtonNo)) {
       return false;
     }
     if (!services_.TrashFolder(datedFolder_) || TFile::DirectoryExists(datedFolder_)) {
@@ -115,8 +127,9 @@ bool TProdAudio::PrepareOutputFolder() {
 TWordItemList TProdAudio::PrepareWords() const {
   TWordItemList sorted = wordList_;
   if (sortKind_ == kSubjectOrder) {
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const TWordItem& a, const TWordItem& b) { return CompareWordItems(a.Word, b.Word) < 0; });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const TWordItem& a, const TWordItem& b) {
+      return CompareWordItems(a.Word, b.Word) < 0;
+    });
   } else {
     services_.Pack->SortTexts(sorted);
   }
@@ -135,33 +148,36 @@ bool TProdAudio::WriteFiles() {
   qsizetype words = 0;
   for (const auto& file : files_) words += static_cast<qsizetype>(file->Words.size());
   TResManager& resources = *services_.ResManager;
-  return services_.Progress->RunJob(static_cast<int>(std::min<qsizetype>(words + 5, INT_MAX)), Text("Audio.Mp3Caption"),
-                                    [&](IProgress& progress) {
-    for (const auto& file : files_) {
-      qsizetype stepsLeft = static_cast<qsizetype>(file->Words.size());
-      try {
-        TOutputStream out(datedFolder_ + file->Name);
-        bool complete = true;
-        for (const TWord* word : file->Words) {
-          complete = CopySound(resources, out, SoundName(word->MainSound)) && complete;
-          complete = CopySound(resources, out, QStringLiteral("ShortSilence")) && complete;
-          for (std::size_t i = 0; i < word->ExtraSounds.size(); ++i) {
-            if (i > 0) complete = CopySound(resources, out, QStringLiteral("InterWordSilence")) && complete;
-            complete = CopySound(resources, out, SoundName(word->ExtraSounds[i])) && complete;
+  return services_.Progress->RunJob(
+      static_cast<int>(std::min<qsizetype>(words + 5, INT_MAX)), Text("Audio.Mp3Caption"),
+      [&](IProgress& progress) {
+        for (const auto& file : files_) {
+          qsizetype stepsLeft = static_cast<qsizetype>(file->Words.size());
+          try {
+            TOutputStream out(datedFolder_ + file->Name);
+            bool complete = true;
+            for (const TWord* word : file->Words) {
+              complete = CopySound(resources, out, SoundName(word->MainSound)) && complete;
+              complete = CopySound(resources, out, QStringLiteral("ShortSilence")) && complete;
+              for (std::size_t i = 0; i < word->ExtraSounds.size(); ++i) {
+                if (i > 0)
+                  complete =
+                      CopySound(resources, out, QStringLiteral("InterWordSilence")) && complete;
+                complete = CopySound(resources, out, SoundName(word->ExtraSounds[i])) && complete;
+              }
+              complete = CopySound(resources, out, QStringLiteral("LongSilence")) && complete;
+              --stepsLeft;
+              progress.Step();
+            }
+            if (!complete) incomplete_.append(file->Name);
+          } catch (const Exception&) {
+            // The file cannot be created or takes no more: it stays as far as it got.
+            incomplete_.append(file->Name);
           }
-          complete = CopySound(resources, out, QStringLiteral("LongSilence")) && complete;
-          --stepsLeft;
-          progress.Step();
+          resources.CloseCurrent();
+          for (; stepsLeft > 0; --stepsLeft) progress.Step();
         }
-        if (!complete) incomplete_.append(file->Name);
-      } catch (const Exception&) {
-        // The file cannot be created or takes no more: it stays as far as it got.
-        incomplete_.append(file->Name);
-      }
-      resources.CloseCurrent();
-      for (; stepsLeft > 0; --stepsLeft) progress.Step();
-    }
-  });
+      });
 }
 
 QString TProdAudio::FileListMarkup(const QStringList& names) {
@@ -184,8 +200,8 @@ void TProdAudio::Finish(const QString& captionKey) {
     constexpr int kListed = 10;
     QStringList listed = incomplete_.mid(0, kListed);
     if (incomplete_.size() > kListed) listed.append(QStringLiteral("..."));
-    services_.Messages->ShowMessageWithLinks(Text(captionKey),
-                                             TWStr::Format(Text("IncompleteOutput"), {FileListMarkup(listed)}), {});
+    services_.Messages->ShowMessageWithLinks(
+        Text(captionKey), TWStr::Format(Text("IncompleteOutput"), {FileListMarkup(listed)}), {});
   }
   services_.OpenFolder(datedFolder_);
 }
@@ -210,9 +226,12 @@ void TProdMp3s::BuildFiles(const TWordItemList& sortedWords) {
     TWord& word = *item.Word;
     auto file = std::make_unique<TMp3File>();
     file->AddWord(&word);
-    const QString base = Pad(++position, 4) + QStringLiteral(" - ") +
-                         (noMeanings_ ? word.AltText : word.SearchText + QStringLiteral(" - ") + word.MeaningsLine());
-    file->Name = GroupFolder(word) + SafeOutputName(base, QStringLiteral(".mp3")) + QStringLiteral(".mp3");
+    const QString base =
+        Pad(++position, 4) + QStringLiteral(" - ") +
+        (noMeanings_ ? word.AltText
+                     : word.SearchText + QStringLiteral(" - ") + word.MeaningsLine());
+    file->Name =
+        GroupFolder(word) + SafeOutputName(base, QStringLiteral(".mp3")) + QStringLiteral(".mp3");
     files_.push_back(std::move(file));
   }
 }
@@ -226,7 +245,8 @@ QString TProdMp3s::GroupFolder(const TWord& word) {
     group = QStringLiteral("(none)");
   } else {
     const qint32 subject = word.SortKeys.Get(0);
-    group = noMeanings_ ? subjectWords_.GetSubjectAltName(subject) : subjectWords_.GetSubjectName(subject);
+    group = noMeanings_ ? subjectWords_.GetSubjectAltName(subject)
+                        : subjectWords_.GetSubjectName(subject);
   }
   // Room is kept for the number in front, however many groups there are.
   group = SafeOutputName(group, QStringLiteral("0000000 - "));
@@ -244,25 +264,29 @@ QString TProdMp3s::GroupFolder(const TWord& word) {
 void TProdMp3s::WritePlayLists() {
   // Language order of the files' first words (their headwords).
   TWordItemList items;
-  for (std::size_t i = 0; i < files_.size(); ++i) items.append({QString::number(i), files_[i]->Words.front()});
+  for (std::size_t i = 0; i < files_.size(); ++i)
+    items.append({QString::number(i), files_[i]->Words.front()});
   services_.Pack->SortWords(items);
   std::vector<const TMp3File*> order;
   for (const TWordItem& item : items) order.push_back(files_[item.Text.toULongLong()].get());
-  WritePlayList(order, noMeanings_ ? QStringLiteral("Audio.M3uListNameLexicoEng") : QStringLiteral("Audio.M3uListNameLexicoHeb"));
+  WritePlayList(order, noMeanings_ ? QStringLiteral("Audio.M3uListNameLexicoEng")
+                                   : QStringLiteral("Audio.M3uListNameLexicoHeb"));
 
   order.clear();
   for (const auto& file : files_) order.push_back(file.get());
   std::stable_sort(order.begin(), order.end(), [](const TMp3File* a, const TMp3File* b) {
     return CompareWordItems(a->Words.front(), b->Words.front()) < 0;
   });
-  WritePlayList(order, noMeanings_ ? QStringLiteral("Audio.M3uListNameSubjectEng") : QStringLiteral("Audio.M3uListNameSubjectHeb"));
+  WritePlayList(order, noMeanings_ ? QStringLiteral("Audio.M3uListNameSubjectEng")
+                                   : QStringLiteral("Audio.M3uListNameSubjectHeb"));
 }
 
 void TProdMp3s::WritePlayList(const std::vector<const TMp3File*>& order, const QString& nameKey) {
   QByteArray lines;
   for (const TMp3File* file : order) lines += file->Name.toUtf8() + "\r\n";
-  TFileStream out(datedFolder_ + SafeOutputName(Text(nameKey), QStringLiteral(".m3u")) + QStringLiteral(".m3u"),
-                  FileMode::Create);
+  TFileStream out(
+      datedFolder_ + SafeOutputName(Text(nameKey), QStringLiteral(".m3u")) + QStringLiteral(".m3u"),
+      FileMode::Create);
   out.WriteBuffer(lines);
 }
 
@@ -316,7 +340,8 @@ void TProdCD::BuildTracks(const TWordItemList& sortedWords) {
     auto track = std::make_unique<TMp3File>();
     FillTrack(*track, sortedWords, next, total);
     files_.push_back(std::move(track));
-    const bool fits = next >= sortedWords.size() || total + WordCost(*sortedWords[next].Word) <= kDiscFillCapacity;
+    const bool fits = next >= sortedWords.size() ||
+                      total + WordCost(*sortedWords[next].Word) <= kDiscFillCapacity;
     if (!fits || ++tracksOnDisc >= kMaxTracksPerDisc) {
       total = 0;
       tracksOnDisc = 0;
@@ -325,7 +350,8 @@ void TProdCD::BuildTracks(const TWordItemList& sortedWords) {
   AssignNames();
 }
 
-void TProdCD::FillTrack(TMp3File& track, const TWordItemList& remaining, qsizetype& next, qint64& total) {
+void TProdCD::FillTrack(TMp3File& track, const TWordItemList& remaining, qsizetype& next,
+                        qint64& total) {
   const TWord* previous = remaining[next].Word;
   int left = WordsPerTrack();
   while (next < remaining.size()) {
@@ -333,8 +359,8 @@ void TProdCD::FillTrack(TMp3File& track, const TWordItemList& remaining, qsizety
     const qint64 cost = WordCost(*word);
     // A word bigger than a whole disc gets a track, and a disc, of its own.
     const bool oversize = track.Words.empty() && total == 0 && cost > kDiscFillCapacity;
-    if (!oversize &&
-        (total + cost > kDiscFillCapacity || left < 1 || (tracksBy_ == 0 && !SameGroup(*previous, *word)))) {
+    if (!oversize && (total + cost > kDiscFillCapacity || left < 1 ||
+                      (tracksBy_ == 0 && !SameGroup(*previous, *word)))) {
       break;
     }
     track.AddWord(word);
@@ -351,7 +377,8 @@ void TProdCD::AssignNames() {
   for (const auto& track : files_) total += TrackCost(*track);
   if (total <= kDiscSplitCapacity && files_.size() <= static_cast<std::size_t>(kMaxTracksPerDisc)) {
     int number = 0;
-    for (const auto& track : files_) track->Name = QStringLiteral("Track ") + Pad(++number, 2) + QStringLiteral(".mp3");
+    for (const auto& track : files_)
+      track->Name = QStringLiteral("Track ") + Pad(++number, 2) + QStringLiteral(".mp3");
     return;
   }
   int disc = 0;
@@ -359,14 +386,16 @@ void TProdCD::AssignNames() {
   int discTracks = 0;
   for (const auto& track : files_) {
     const qint64 cost = TrackCost(*track);
-    if (disc == 0 || (discTracks > 0 && (discTotal + cost > kDiscSplitCapacity || discTracks >= kMaxTracksPerDisc))) {
+    if (disc == 0 || (discTracks > 0 &&
+                      (discTotal + cost > kDiscSplitCapacity || discTracks >= kMaxTracksPerDisc))) {
       ++disc;
       discTotal = 0;
       discTracks = 0;
       groupFolders_.append(QStringLiteral("CD ") + QString::number(disc));
     }
     discTotal += cost;
-    track->Name = groupFolders_.back() + QStringLiteral("/Track ") + Pad(++discTracks, 2) + QStringLiteral(".mp3");
+    track->Name = groupFolders_.back() + QStringLiteral("/Track ") + Pad(++discTracks, 2) +
+                  QStringLiteral(".mp3");
   }
 }
 

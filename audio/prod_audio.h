@@ -13,15 +13,14 @@
 // manager, word list, pack, texts, clock, windows) and reaches no global object.
 #pragma once
 
-#include "core/date_time.h"
-#include "core/language_pack.h"
-
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "core/date_time.h"
+#include "core/language_pack.h"
 
 namespace zabko {
 

@@ -1,9 +1,9 @@
 #include "audio/res_player.h"
 
+#include <QFile>
+
 #include "core/res_manager.h"
 #include "platform/code_page.h"
-
-#include <QFile>
 
 namespace zabko {
 
@@ -11,7 +11,8 @@ TResPlayer::TResPlayer(TResManager* resManager, int maxCount, SoundPlayType type
     : TFilePlayer(type, maxCount), resManager_(resManager) {}
 
 std::unique_ptr<TSoundFile> TResPlayer::CreateSoundFile(const QByteArray& key) {
-  const QString path = resManager_->ExtractToTempFile(SystemCodePageToWide(key), QStringLiteral(".mp3"));
+  const QString path =
+      resManager_->ExtractToTempFile(SystemCodePageToWide(key), QStringLiteral(".mp3"));
   try {
     return NewSoundFile(QFile::encodeName(path), true);
   } catch (...) {

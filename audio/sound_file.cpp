@@ -1,10 +1,9 @@
 #include "audio/sound_file.h"
 
-#include "platform/exception_handler.h"
-
 #include <QFile>
-
 #include <utility>
+
+#include "platform/exception_handler.h"
 
 namespace zabko {
 
@@ -15,7 +14,9 @@ TSoundFile::~TSoundFile() {
   if (deleteAfterUse_ && FileExists()) QFile::remove(QFile::decodeName(path_));
 }
 
-bool TSoundFile::FileExists() const { return !path_.isEmpty() && QFile::exists(QFile::decodeName(path_)); }
+bool TSoundFile::FileExists() const {
+  return !path_.isEmpty() && QFile::exists(QFile::decodeName(path_));
+}
 
 void TSoundFile::OpenFile() {
   if (!FileExists()) return;

@@ -1,24 +1,22 @@
 // The main window's frames with the Qt measure: refitting a word row (a summary page refits nine
 // of them on every resize) and filling the search panel's boxes from 10,000-word packs.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <memory>
+
 #include "bench/offscreen_app.h"
 #include "core/word.h"
 #include "core/word_list.h"
 #include "learn/frames/search_frame.h"
 #include "learn/frames/word_frame.h"
 #include "net/zabkolex_central.h"
+#include "tests/learn/fake_view_host.h"
 #include "tools/word_db_writer.h"
 #include "ui/n_manager.h"
 #include "ui/text_measure.h"
-
-#include "tests/learn/fake_view_host.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
@@ -51,7 +49,8 @@ class TFrameBench {
     db.AddSubject({1, 0, QString::fromUtf8("כללי"), "General"});
     db.AddSubject({2, 1, QString::fromUtf8("בית"), "Home"});
     for (int i = 0; i < words; ++i)
-      db.AddWord(stem + QString::number(i), QStringLiteral("meaning %1; another meaning; a third").arg(i), 2);
+      db.AddWord(stem + QString::number(i),
+                 QStringLiteral("meaning %1; another meaning; a third").arg(i), 2);
     const QString path = central_->ResolveAppDataPath(QString::fromLatin1(file));
     QDir().mkpath(QFileInfo(path).path());
     db.SaveToFile(path, 3010);

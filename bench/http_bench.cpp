@@ -2,14 +2,14 @@
 // on the GUI thread, message-pumping wait) against a bare libcurl request on the same server. Both
 // use a new easy handle, and so a new connection, per request. The server runs in a child
 // process, so the CPU time reported (of every thread of this process) is the client's alone.
-#include "bench/loopback_http_server.h"
-#include "net/custom_win_thread.h"
-#include "net/nice_http.h"
-
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
 #include <string>
+
+#include "bench/loopback_http_server.h"
+#include "net/custom_win_thread.h"
+#include "net/nice_http.h"
 
 namespace {
 
@@ -23,13 +23,18 @@ void BM_HttpPostComponent(benchmark::State& state) {
   const QByteArray data = QByteArray::fromStdString(LoopbackRequest());
   QByteArray reply;
   for (auto _ : state) {
-    if (!http.Post(url, data, reply, false) || reply.size() != static_cast<qsizetype>(LoopbackReply().size())) {
+    if (!http.Post(url, data, reply, false) ||
+        reply.size() != static_cast<qsizetype>(LoopbackReply().size())) {
       state.SkipWithError("request failed");
       break;
     }
   }
 }
-BENCHMARK(BM_HttpPostComponent)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_HttpPostComponent)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
 
 size_t Append(char* data, size_t size, size_t count, void* user) {
   static_cast<std::string*>(user)->append(data, size * count);
@@ -42,7 +47,8 @@ bool BarePost(std::string& reply) {
   const std::string& request = LoopbackRequest();
   reply.clear();
   CURL* curl = curl_easy_init();
-  curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
+  curl_slist* headers =
+      curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
   headers = curl_slist_append(headers, "Expect:");
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
@@ -67,8 +73,11 @@ void BM_HttpPostBareCurl(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_HttpPostBareCurl)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-
+BENCHMARK(BM_HttpPostBareCurl)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
 
 // What the component's threading alone costs, to set the figures above against: a round trip
 // from the GUI thread to a pool thread and back with an empty body, and the bare request run as
@@ -80,7 +89,11 @@ void BM_WorkerRoundTrip(benchmark::State& state) {
   thread.WaitThread = true;
   for (auto _ : state) thread.Execute();
 }
-BENCHMARK(BM_WorkerRoundTrip)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_WorkerRoundTrip)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
 
 void BM_HttpPostBareCurlOnWorker(benchmark::State& state) {
   zabko::TCustomWinThread thread;
@@ -96,6 +109,10 @@ void BM_HttpPostBareCurlOnWorker(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_HttpPostBareCurlOnWorker)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_HttpPostBareCurlOnWorker)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
 
 }  // namespace

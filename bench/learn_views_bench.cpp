@@ -3,6 +3,14 @@
 // report started, the panel rendered), and the known-words sorter turning a page (the rows
 // filled, the group buttons updated, the form rendered). Words come from a word database written
 // with the tools' writer, the skin from the generated demo skin.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <memory>
+
 #include "bench/offscreen_app.h"
 #include "core/language_pack.h"
 #include "core/word_list.h"
@@ -11,20 +19,10 @@
 #include "learn/views/sub_test_form.h"
 #include "learn/views/tick_clock.h"
 #include "net/zabkolex_central.h"
+#include "tests/learn/fake_view_host.h"
 #include "tools/word_db_writer.h"
 #include "ui/n_manager.h"
 #include "ui/text_measure.h"
-
-#include "tests/learn/fake_view_host.h"
-
-#include <QDir>
-#include <QImage>
-#include <QPainter>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
@@ -44,12 +42,13 @@ struct TViewWorld {
       if (language == WordLanguage::English) {
         for (char c = 'a'; c <= 'z'; ++c)
           for (int i = 0; i < 40; ++i)
-            db.AddWord(QStringLiteral("%1word%2").arg(QChar(c)).arg(i), QStringLiteral("meaning %1%2; other %2").arg(QChar(c)).arg(i), 2);
+            db.AddWord(QStringLiteral("%1word%2").arg(QChar(c)).arg(i),
+                       QStringLiteral("meaning %1%2; other %2").arg(QChar(c)).arg(i), 2);
       } else {
         db.AddWord(QString::fromUtf8("אבא"), "m", 2);
       }
-      const QString file = central->ResolveAppDataPath(language == WordLanguage::English ? "ClientPsyEnglish.dat"
-                                                                                        : "ClientPsyHebrew.dat");
+      const QString file = central->ResolveAppDataPath(
+          language == WordLanguage::English ? "ClientPsyEnglish.dat" : "ClientPsyHebrew.dat");
       QDir().mkpath(QFileInfo(file).path());
       db.SaveToFile(file, 3010);
     }
@@ -108,8 +107,10 @@ void BM_SorterPageTurn(benchmark::State& state) {
   form.ShowLetter(0);
   QImage canvas(form.size(), QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
-    if (form.Model().Page() == form.Model().PageCount() - 1) form.FirstPageBtnClick();
-    else form.NextBtnClick();
+    if (form.Model().Page() == form.Model().PageCount() - 1)
+      form.FirstPageBtnClick();
+    else
+      form.NextBtnClick();
     Render(form, canvas);
     benchmark::DoNotOptimize(canvas.constBits());
   }

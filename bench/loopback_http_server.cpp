@@ -1,8 +1,7 @@
 #include "bench/loopback_http_server.h"
 
-#include <httplib.h>
-
 #include <fcntl.h>
+#include <httplib.h>
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -30,8 +29,9 @@ const std::string& LoopbackReply() {
 int ServeLoopbackHttp() {
   ::prctl(PR_SET_PDEATHSIG, SIGTERM);
   httplib::Server server;
-  server.Post("/AccessIn.ashx",
-              [](const httplib::Request&, httplib::Response& res) { res.set_content(LoopbackReply(), "text/html"); });
+  server.Post("/AccessIn.ashx", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(LoopbackReply(), "text/html");
+  });
   const int port = server.bind_to_any_port("127.0.0.1");
   if (port <= 0) return 1;
   std::printf("%d\n", port);
@@ -51,7 +51,8 @@ namespace {
 
 std::string StartChild() {
   int toChild[2], fromChild[2];
-  if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);

@@ -2,16 +2,16 @@
 // Music\A2.mp3) and queued on the wave output, as the GUI thread does it beside the game's
 // 30 ms tick. The device plays each buffer at once; its reports, run between the timed refills,
 // free the played buffers as in the game, so that memory is reused as it is there.
-#include "audio/acm_out.h"
-#include "game/play/background_music.h"
-#include "game/play/game_managment.h"
-#include "platform/wave_out.h"
+#include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
-#include <benchmark/benchmark.h>
+#include "audio/acm_out.h"
+#include "game/play/background_music.h"
+#include "game/play/game_managment.h"
+#include "platform/wave_out.h"
 
 namespace {
 
@@ -35,9 +35,9 @@ void BM_MusicRefill(benchmark::State& state) {
     state.SkipWithError("no demo music (the build needs lame)");
     return;
   }
-  const zabko::TWaveOutOpener previous = zabko::SetWaveOutOpener(
-      [](std::unique_ptr<zabko::TWaveOutDevice>& device, unsigned, const zabko::TWaveFormat&,
-         zabko::TWaveDoneCallback done) {
+  const zabko::TWaveOutOpener previous =
+      zabko::SetWaveOutOpener([](std::unique_ptr<zabko::TWaveOutDevice>& device, unsigned,
+                                 const zabko::TWaveFormat&, zabko::TWaveDoneCallback done) {
         device = std::make_unique<TSilentDevice>(std::move(done));
         return 0;
       });
@@ -57,6 +57,10 @@ void BM_MusicRefill(benchmark::State& state) {
   }
   zabko::SetWaveOutOpener(previous);
 }
-BENCHMARK(BM_MusicRefill)->Unit(benchmark::kMillisecond)->Iterations(40)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MusicRefill)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

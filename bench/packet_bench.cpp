@@ -1,9 +1,9 @@
 // Saving and loading a word-database-shaped packet: 10,000 sub-packets, each with a few
 // integers, 8-bit strings and wide strings.
+#include <benchmark/benchmark.h>
+
 #include "core/data_packet.h"
 #include "platform/stream.h"
-
-#include <benchmark/benchmark.h>
 
 namespace {
 

@@ -2,18 +2,17 @@
 // 670 x 459 play area (the stage background, four animals of the stage's sheet with their word
 // labels, the question, the stage picture, the aim) and of the status bar, from the demo
 // Graphics.dat. The game's 30 ms timer leaves this step well under 30 ms; the aim is 3 ms.
-#include "bench/offscreen_app.h"
-#include "game/action_form.h"
-#include "game/zabko_game_main_form.h"
-#include "tools/word_db_writer.h"
+#include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
-
 #include <memory>
+
+#include "bench/offscreen_app.h"
+#include "game/action_form.h"
+#include "game/zabko_game_main_form.h"
+#include "tools/word_db_writer.h"
 
 namespace {
 
@@ -39,13 +38,16 @@ class TPlayBench {
     TActionForm::TOptions options;
     options.programFolder = game;
     options.tickCount = [this] { return now_; };
-    options.musicFactory = [](const QString&, const QString&, int) { return std::unique_ptr<TBackgroundMusic>(); };
+    options.musicFactory = [](const QString&, const QString&, int) {
+      return std::unique_ptr<TBackgroundMusic>();
+    };
     options.soundOutput = [](const QByteArray&) {};
     options.showMessage = [](const QString&) {};
     form_ = std::make_unique<TActionForm>(*main_, options);
 
     TQuestion2Game& g = form_->Game();
-    g.SetQuestionSource([](TTestQuestion& q) { q = TTestQuestion{20001, 20002, 20003, 20004, 20002, 1, 0, 0, 0}; });
+    g.SetQuestionSource(
+        [](TTestQuestion& q) { q = TTestQuestion{20001, 20002, 20003, 20004, 20002, 1, 0, 0, 0}; });
     g.RoundsLeft = -1;
     g.Reload(TActionForm::kRounds);
     g.Lives = TActionForm::kLives;
@@ -58,7 +60,8 @@ class TPlayBench {
   TActionForm& Form() { return *form_; }
 
  private:
-  void Write(WordLanguage language, const char* file, const QList<std::pair<QString, QString>>& words) {
+  void Write(WordLanguage language, const char* file,
+             const QList<std::pair<QString, QString>>& words) {
     TWordDBWriter db(language);
     db.AddSubject({1, 0, QString::fromUtf8("כללי"), "General"});
     db.AddSubject({2, 1, QString::fromUtf8("בית"), "Home"});

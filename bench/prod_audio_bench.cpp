@@ -3,6 +3,17 @@
 // with pread and write. Both write to the same disk with the database in the page cache; the
 // output folder is removed outside the timed part. Sounds are sized as the demo's 32 kbit/s MP3s:
 // about 4 kB a second.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
 #include "audio/prod_audio.h"
 #include "core/language_pack.h"
 #include "core/res_manager.h"
@@ -11,18 +22,6 @@
 #include "core/zabkolex_strings.h"
 #include "tools/res_db_writer.h"
 #include "tools/word_db_writer.h"
-
-#include <QDir>
-#include <QFile>
-#include <QHash>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -62,11 +61,13 @@ struct Setup {
     words.AddSubject({1, 0, "Top", "Top"});
     words.AddSubject({11, 1, "Home", "Bayit"});
     for (int i = 0; i < kWords; ++i) {
-      words.AddWord(QStringLiteral("w%1").arg(i, 4, 10, QChar(u'0')), QStringLiteral("one; two"), 11);
+      words.AddWord(QStringLiteral("w%1").arg(i, 4, 10, QChar(u'0')), QStringLiteral("one; two"),
+                    11);
     }
     words.SaveToFile(dir.filePath("Words.dat"), 3010);
-    pack = std::make_unique<TEnglishLanguage>(1, 26, dir.filePath("Words.dat"), std::vector<ILetterButton*>{}, nullptr,
-                                              nullptr, nullptr, TFillWord(FillWordWithMp3Names));
+    pack = std::make_unique<TEnglishLanguage>(1, 26, dir.filePath("Words.dat"),
+                                              std::vector<ILetterButton*>{}, nullptr, nullptr,
+                                              nullptr, TFillWord(FillWordWithMp3Names));
     TResDBWriter db;
     QList<QByteArray> names;
     auto add = [&](const QByteArray& name, int bytes) {
@@ -77,7 +78,8 @@ struct Setup {
     add("InterWordSilence", 2000);
     add("LongSilence", 14000);
     for (const auto& word : pack->WordList().Words()) {
-      word->ExtraSounds = {{word->MainSound.Name + "e1", 1500}, {word->MainSound.Name + "e2", 1500}};
+      word->ExtraSounds = {{word->MainSound.Name + "e1", 1500},
+                           {word->MainSound.Name + "e2", 1500}};
       add(word->MainSound.Name, 4000);
       for (const TWordFile& f : word->ExtraSounds) add(f.Name, 6000);
     }
@@ -101,8 +103,10 @@ struct Setup {
     }
     // A program folder with a few files, as beside the real program.
     QDir().mkpath(dir.filePath("app"));
-    for (int i = 0; i < 20; ++i) QFile(dir.filePath(QStringLiteral("app/file%1.txt").arg(i))).open(QIODevice::WriteOnly);
-    resources = std::make_unique<TResManager>(QStringList{dir.filePath("Sounds.dat")}, dir.filePath("app"));
+    for (int i = 0; i < 20; ++i)
+      QFile(dir.filePath(QStringLiteral("app/file%1.txt").arg(i))).open(QIODevice::WriteOnly);
+    resources =
+        std::make_unique<TResManager>(QStringList{dir.filePath("Sounds.dat")}, dir.filePath("app"));
     texts.LoadLanguage(1);
   }
 
@@ -140,7 +144,10 @@ void BM_Mp3Production(benchmark::State& state) {
     producer.Produce();
   }
 }
-BENCHMARK(BM_Mp3Production)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Mp3Production)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The same files from the same byte ranges, with the names the production gives them.
 void BM_Mp3PlainLoop(benchmark::State& state) {
@@ -158,10 +165,12 @@ void BM_Mp3PlainLoop(benchmark::State& state) {
     int position = 0;
     for (const TWordItem& item : s.Items()) {
       const TWord& w = *item.Word;
-      const QString name = QStringLiteral("%1 - %2 - %3.mp3").arg(++position, 4, 10, QChar(u'0')).arg(w.SearchText, w.MeaningsLine());
+      const QString name = QStringLiteral("%1 - %2 - %3.mp3")
+                               .arg(++position, 4, 10, QChar(u'0'))
+                               .arg(w.SearchText, w.MeaningsLine());
       const int out = open((dated + name).toUtf8().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const QByteArray sounds[] = {w.MainSound.Name, "ShortSilence", w.ExtraSounds[0].Name, "InterWordSilence",
-                                   w.ExtraSounds[1].Name, "LongSilence"};
+      const QByteArray sounds[] = {w.MainSound.Name,   "ShortSilence",        w.ExtraSounds[0].Name,
+                                   "InterWordSilence", w.ExtraSounds[1].Name, "LongSilence"};
       for (const QByteArray& sound : sounds) {
         const auto [offset, size] = s.ranges.value(sound.toUpper());
         if (pread(in, buffer.data(), static_cast<size_t>(size), offset) != size ||
@@ -179,6 +188,9 @@ void BM_Mp3PlainLoop(benchmark::State& state) {
   }
   close(in);
 }
-BENCHMARK(BM_Mp3PlainLoop)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Mp3PlainLoop)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

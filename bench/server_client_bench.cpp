@@ -1,14 +1,13 @@
 // "GetQuestions" round trips through the server client, the web channel and the HTTP component
 // against the stand-in server on loopback.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
 #include "core/language_code.h"
 #include "devserver/dev_server.h"
 #include "net/web_packet_channel.h"
 #include "net/zabkolex_client.h"
-
-#include <benchmark/benchmark.h>
-
-
-#include <memory>
 
 namespace {
 
@@ -16,7 +15,6 @@ using namespace zabko;
 
 // 1,000 sequential requests of 20 questions each, after one log-on.
 void BM_ThousandGetQuestions(benchmark::State& state) {
-
   dev::TDevServer server;
   server.WithState([](dev::TDevProtocol& p) { p.Words().AddSynthetic(12); });
   server.AddUser("bench", "pw");
@@ -37,7 +35,8 @@ void BM_ThousandGetQuestions(benchmark::State& state) {
       }
     }
   }
-  state.counters["requests/s"] = benchmark::Counter(1000.0 * state.iterations(), benchmark::Counter::kIsRate);
+  state.counters["requests/s"] =
+      benchmark::Counter(1000.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ThousandGetQuestions)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

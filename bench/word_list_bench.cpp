@@ -1,15 +1,17 @@
 // Loading a 10,000-word database of format 3010 from a file, and searching it by text and id.
-#include "core/word_list.h"
+#include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
+#include "core/word_list.h"
 
 namespace {
 
 constexpr int kWords = 10000;
 
-QString SearchTextOf(int i) { return QStringLiteral("word%1ing").arg(i); }
+QString SearchTextOf(int i) {
+  return QStringLiteral("word%1ing").arg(i);
+}
 
 // A database shaped as the server's: subjects, per-letter subject counts and word packets with
 // texts, meanings, a files packet and sort keys.

@@ -1,12 +1,14 @@
 #include "core/app_data_manager.h"
 
-#include "platform/exception.h"
-
 #include <QDir>
+
+#include "platform/exception.h"
 
 namespace zabko {
 
-TAppDataManager::TAppDataManager(QString folderName) : folderName_(std::move(folderName)) { Prepare(); }
+TAppDataManager::TAppDataManager(QString folderName) : folderName_(std::move(folderName)) {
+  Prepare();
+}
 
 void TAppDataManager::Prepare() {
   // The base directory rules of XDG: a relative XDG_DATA_HOME is ignored.

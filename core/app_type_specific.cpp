@@ -5,8 +5,10 @@
 
 namespace zabko {
 
-QString TAppTypeSpecific::GetSoundGroupName(bool noHebrew, const TWord& word, const TLanguagePack& pack) const {
-  if (noHebrew) return word.SearchText.isEmpty() ? QString() : HebrewLetterName(word.SearchText.at(0));
+QString TAppTypeSpecific::GetSoundGroupName(bool noHebrew, const TWord& word,
+                                            const TLanguagePack& pack) const {
+  if (noHebrew)
+    return word.SearchText.isEmpty() ? QString() : HebrewLetterName(word.SearchText.at(0));
   return pack.GetLetter(pack.GetLetterIndex(word));
 }
 
@@ -33,13 +35,17 @@ TAppTypeSpecific::TLanguagePacks TZabkolexApp::CreateLanguagePacks(
     return pack < letterButtons.size() ? letterButtons[pack] : std::vector<ILetterButton*>{};
   };
   TLanguagePacks packs;
-  packs.push_back(std::make_unique<THebrewLanguage>(0, 22, resolvePath("ClientPsyHebrew.dat"), buttons(0),
-                                                    clickAllowed, afterClick, counts, WordFiller()));
-  packs.push_back(std::make_unique<TEnglishLanguage>(1, 26, resolvePath("ClientPsyEnglish.dat"), buttons(1),
-                                                     clickAllowed, afterClick, counts, WordFiller()));
+  packs.push_back(std::make_unique<THebrewLanguage>(0, 22, resolvePath("ClientPsyHebrew.dat"),
+                                                    buttons(0), clickAllowed, afterClick, counts,
+                                                    WordFiller()));
+  packs.push_back(std::make_unique<TEnglishLanguage>(1, 26, resolvePath("ClientPsyEnglish.dat"),
+                                                     buttons(1), clickAllowed, afterClick, counts,
+                                                     WordFiller()));
   return packs;
 }
 
-std::unique_ptr<TAppTypeSpecific> GetAppTypeClass() { return std::make_unique<TZabkolexApp>(); }
+std::unique_ptr<TAppTypeSpecific> GetAppTypeClass() {
+  return std::make_unique<TZabkolexApp>();
+}
 
 }  // namespace zabko

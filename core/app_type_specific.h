@@ -7,19 +7,18 @@
 // widget code; the learning program's hooks do nothing with them.
 #pragma once
 
-#include "core/language_pack.h"
-#include "core/letter_button.h"
-#include "core/word.h"
-
 #include <QFont>
 #include <QList>
 #include <QObject>
 #include <QString>
-
 #include <climits>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "core/language_pack.h"
+#include "core/letter_button.h"
+#include "core/word.h"
 
 namespace zabko {
 
@@ -47,7 +46,8 @@ class TAppTypeSpecific {
   virtual int FilterComboWidth() const { return 41; }
   // The group of a word in MP3 export: with noHebrew the spelled Latin name of the Hebrew letter
   // that starts the word's search text, else the pack's letter of the word's letter index.
-  virtual QString GetSoundGroupName(bool noHebrew, const TWord& word, const TLanguagePack& pack) const;
+  virtual QString GetSoundGroupName(bool noHebrew, const TWord& word,
+                                    const TLanguagePack& pack) const;
   virtual bool FullScreen() const { return false; }
   virtual int PreferredScreenWidth() const { return -1; }
   virtual int PreferredScreenHeight() const { return -1; }
@@ -100,13 +100,15 @@ class TAppTypeSpecific {
   virtual QList<int> GetAlphabetSizes() const { return {}; }
   // The packs, each loading its word database from the resolved path; a failing load ends the
   // creation with that failure. letterButtons[p] are pack p's buttons (none when missing).
-  virtual TLanguagePacks CreateLanguagePacks(const std::vector<std::vector<ILetterButton*>>& letterButtons,
-                                             const TPathResolver& resolvePath,
-                                             const TLanguagePack::TClickAllowed& clickAllowed,
-                                             const TLanguagePack::TAfterClick& afterClick,
-                                             const TLanguagePack::TCountsCallback& counts) const = 0;
+  virtual TLanguagePacks CreateLanguagePacks(
+      const std::vector<std::vector<ILetterButton*>>& letterButtons,
+      const TPathResolver& resolvePath, const TLanguagePack::TClickAllowed& clickAllowed,
+      const TLanguagePack::TAfterClick& afterClick,
+      const TLanguagePack::TCountsCallback& counts) const = 0;
   // Fills a format 3010 word's texts and meanings from its word packet.
-  virtual void FillWord(TWord& word, const TDataPacket& wordPacket) const { FillWordTexts(word, wordPacket); }
+  virtual void FillWord(TWord& word, const TDataPacket& wordPacket) const {
+    FillWordTexts(word, wordPacket);
+  }
   // FillWord as a word list's filling callback; the application type outlives its word lists.
   TFillWord WordFiller() const;
   virtual void SetupWordFrame(QObject* wordFrame, const TLanguagePack* pack) const {}

@@ -9,7 +9,8 @@ TBufferedStream::TBufferedStream(std::unique_ptr<TStream> inner)
     : inner_(std::move(inner)), buffer_(new char[kBufferSize]) {}
 
 std::unique_ptr<TBufferedStream> TBufferedStream::CreateFromFile(const QString& fileName) {
-  return std::make_unique<TBufferedStream>(std::make_unique<TFileStream>(fileName, FileMode::OpenRead));
+  return std::make_unique<TBufferedStream>(
+      std::make_unique<TFileStream>(fileName, FileMode::OpenRead));
 }
 
 bool TBufferedStream::Refill() {

@@ -2,9 +2,9 @@
 // databases and packet files quickly.
 #pragma once
 
-#include "platform/stream.h"
-
 #include <memory>
+
+#include "platform/stream.h"
 
 namespace zabko {
 

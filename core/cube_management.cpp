@@ -9,7 +9,9 @@ namespace {
 
 const QString kUsers = QStringLiteral("Users");
 
-QString UserSection(const QByteArray& key) { return kUsers + '\\' + QString::fromLatin1(key); }
+QString UserSection(const QByteArray& key) {
+  return kUsers + '\\' + QString::fromLatin1(key);
+}
 
 }  // namespace
 
@@ -145,7 +147,8 @@ void TCubeManagement::CubeFromPacket(const TDataPacket& group) {
   ApplyGroup(std::move(read.id), std::move(read.server), std::move(read.members));
 }
 
-void TCubeManagement::ApplyGroup(QByteArray id, QByteArray server, std::vector<TCubeMember> members) {
+void TCubeManagement::ApplyGroup(QByteArray id, QByteArray server,
+                                 std::vector<TCubeMember> members) {
   CubeMembers = std::move(members);
   CubeId = std::move(id);
   CubeServer = std::move(server);
@@ -223,7 +226,8 @@ int TCubeManagement::CandidateCount() const {
 
 std::unique_ptr<TCubeManagement> CreateCubeManagement(TRegistryIniFile& settings) {
   auto cube = std::make_unique<TCubeManagement>(settings);
-  const QByteArray last = settings.ReadString(QStringLiteral("Users"), QStringLiteral("LastUser"), QByteArray());
+  const QByteArray last =
+      settings.ReadString(QStringLiteral("Users"), QStringLiteral("LastUser"), QByteArray());
   if (!last.isEmpty()) cube->LoadUser(last);
   return cube;
 }

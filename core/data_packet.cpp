@@ -1,15 +1,7 @@
 #include "core/data_packet.h"
 
-#include "core/buffered_stream.h"
-#include "platform/exception.h"
-#include "platform/stream.h"
-#include "platform/atomic_file.h"
-#include "platform/code_page.h"
-#include "platform/text_compare.h"
-
 #include <QLocale>
 #include <QStringList>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -21,6 +13,13 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
+
+#include "core/buffered_stream.h"
+#include "platform/atomic_file.h"
+#include "platform/code_page.h"
+#include "platform/exception.h"
+#include "platform/stream.h"
+#include "platform/text_compare.h"
 
 namespace zabko {
 namespace {
@@ -81,7 +80,8 @@ QString DateToText(TDateTime value) {
   try {
     // The system's date-times carry no zone: shown as they are, never shifted by daylight saving.
     const DateTimeFields f = DecodeDateTime(value);
-    const QDateTime shown(QDate(f.year, f.month, f.day), QTime(f.hour, f.minute, f.second, f.millisecond), Qt::UTC);
+    const QDateTime shown(QDate(f.year, f.month, f.day),
+                          QTime(f.hour, f.minute, f.second, f.millisecond), Qt::UTC);
     return QLocale::system().toString(shown, QLocale::ShortFormat);
   } catch (const Exception&) {
     return FloatToText(value);
@@ -97,8 +97,8 @@ struct PacketStorage {
   using Block = TDataPacket::Block;
   using ListBlock = TDataPacket::ListBlock;
   using Directory = TDataPacket::Directory;
-  using Types = std::tuple<qint32, QByteArray, QString, quint8, quint8, std::unique_ptr<TDataPacket>,
-                           TDateTime, double>;
+  using Types = std::tuple<qint32, QByteArray, QString, quint8, quint8,
+                           std::unique_ptr<TDataPacket>, TDateTime, double>;
   template <Kind K>
   using T = std::tuple_element_t<K, Types>;
 
@@ -109,7 +109,8 @@ struct PacketStorage {
 
   template <Kind K>
   static T<K>* Data(const ListBlock* b) {
-    return reinterpret_cast<T<K>*>(reinterpret_cast<char*>(const_cast<ListBlock*>(b)) + kDataOffset);
+    return reinterpret_cast<T<K>*>(reinterpret_cast<char*>(const_cast<ListBlock*>(b)) +
+                                   kDataOffset);
   }
 
   template <Kind K>
@@ -133,7 +134,8 @@ struct PacketStorage {
     ListBlock* old = const_cast<ListBlock*>(p.Find(K));
     if (old && old->capacity >= needed) return old;
     if (needed > kMaxCount) throw Exception("Packet list too long");
-    const size_t capacity = old ? std::min(kMaxCount, std::max(needed, 2 * size_t{old->capacity})) : needed;
+    const size_t capacity =
+        old ? std::min(kMaxCount, std::max(needed, 2 * size_t{old->capacity})) : needed;
     void* raw = ::operator new(kDataOffset + capacity * sizeof(T<K>));
     if (p.lists_ && p.lists_->kind != K && p.lists_->kind != TDataPacket::kListKinds) {
       // A second kind of list: the packet's lists go into a directory.
@@ -165,8 +167,10 @@ struct PacketStorage {
       }
       fresh->size = old->size;
     }
-    if (p.lists_ == nullptr || p.lists_ == old) p.lists_ = fresh;
-    else static_cast<Directory*>(p.lists_)->lists[K] = fresh;
+    if (p.lists_ == nullptr || p.lists_ == old)
+      p.lists_ = fresh;
+    else
+      static_cast<Directory*>(p.lists_)->lists[K] = fresh;
     ::operator delete(old);
     return fresh;
   }
@@ -279,7 +283,8 @@ class PacketWriter {
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the binary form is little-endian");
     if (const int n = p.IntegerCount()) {
       Put32(static_cast<quint32>(n));
-      out_.append(reinterpret_cast<const char*>(S::Items<TDataPacket::kIntegers>(p).data()), 4 * static_cast<qsizetype>(n));
+      out_.append(reinterpret_cast<const char*>(S::Items<TDataPacket::kIntegers>(p).data()),
+                  4 * static_cast<qsizetype>(n));
     }
     if (const int n = p.BooleanCount()) {
       Put32(static_cast<quint32>(n));
@@ -310,7 +315,8 @@ class PacketWriter {
     }
     if (const int n = p.DoubleCount()) {
       Put32(static_cast<quint32>(n));
-      out_.append(reinterpret_cast<const char*>(S::Items<TDataPacket::kDoubles>(p).data()), 8 * static_cast<qsizetype>(n));
+      out_.append(reinterpret_cast<const char*>(S::Items<TDataPacket::kDoubles>(p).data()),
+                  8 * static_cast<qsizetype>(n));
     }
     if (const int n = p.PacketCount()) {
       Put32(static_cast<quint32>(n));
@@ -531,8 +537,7 @@ class PacketReader {
   int GetCount(int minSize) {
     const qint32 n = static_cast<qint32>(Get32());
     if (n < 0) throw Exception("Invalid packet data: negative count");
-    if (remaining_ >= 0 && static_cast<qint64>(n) * minSize > remaining_ - Consumed())
-      EndsEarly();
+    if (remaining_ >= 0 && static_cast<qint64>(n) * minSize > remaining_ - Consumed()) EndsEarly();
     return n;
   }
 
@@ -588,7 +593,9 @@ std::unique_ptr<TDataPacket> TDataPacket::CreateSized(int integerCount, int stri
   return p;
 }
 
-TDataPacket::~TDataPacket() { S::FreeAll(lists_); }
+TDataPacket::~TDataPacket() {
+  S::FreeAll(lists_);
+}
 
 namespace {
 
@@ -600,24 +607,54 @@ auto& At(Span items, int index) {
 
 }  // namespace
 
-void TDataPacket::SetBoolean(int index, bool value) { At(S::Items<kBooleans>(*this), index) = value ? 1 : 0; }
-bool TDataPacket::GetBoolean(int index) const { return At(S::Items<kBooleans>(*this), index) != 0; }
-quint8 TDataPacket::RawBoolean(int index) const { return At(S::Items<kBooleans>(*this), index); }
-quint8 TDataPacket::GetByte(int index) const { return At(S::Items<kBytes>(*this), index); }
-void TDataPacket::SetByte(int index, quint8 value) { At(S::Items<kBytes>(*this), index) = value; }
-qint32 TDataPacket::GetInteger(int index) const { return At(S::Items<kIntegers>(*this), index); }
-void TDataPacket::SetInteger(int index, qint32 value) { At(S::Items<kIntegers>(*this), index) = value; }
-TDataPacket* TDataPacket::GetPacket(int index) const { return At(S::Items<kPackets>(*this), index).get(); }
-void TDataPacket::SetString(int index, const QByteArray& value) { At(S::Items<kStrings>(*this), index) = value; }
-QByteArray TDataPacket::GetString(int index) const { return At(S::Items<kStrings>(*this), index); }
-QString TDataPacket::GetUTFString(int index) const { return At(S::Items<kUTFStrings>(*this), index); }
+void TDataPacket::SetBoolean(int index, bool value) {
+  At(S::Items<kBooleans>(*this), index) = value ? 1 : 0;
+}
+bool TDataPacket::GetBoolean(int index) const {
+  return At(S::Items<kBooleans>(*this), index) != 0;
+}
+quint8 TDataPacket::RawBoolean(int index) const {
+  return At(S::Items<kBooleans>(*this), index);
+}
+quint8 TDataPacket::GetByte(int index) const {
+  return At(S::Items<kBytes>(*this), index);
+}
+void TDataPacket::SetByte(int index, quint8 value) {
+  At(S::Items<kBytes>(*this), index) = value;
+}
+qint32 TDataPacket::GetInteger(int index) const {
+  return At(S::Items<kIntegers>(*this), index);
+}
+void TDataPacket::SetInteger(int index, qint32 value) {
+  At(S::Items<kIntegers>(*this), index) = value;
+}
+TDataPacket* TDataPacket::GetPacket(int index) const {
+  return At(S::Items<kPackets>(*this), index).get();
+}
+void TDataPacket::SetString(int index, const QByteArray& value) {
+  At(S::Items<kStrings>(*this), index) = value;
+}
+QByteArray TDataPacket::GetString(int index) const {
+  return At(S::Items<kStrings>(*this), index);
+}
+QString TDataPacket::GetUTFString(int index) const {
+  return At(S::Items<kUTFStrings>(*this), index);
+}
 void TDataPacket::SetUTFString(int index, const QString& value) {
   At(S::Items<kUTFStrings>(*this), index) = value;
 }
-TDateTime TDataPacket::GetDate(int index) const { return At(S::Items<kDates>(*this), index); }
-void TDataPacket::SetDate(int index, TDateTime value) { At(S::Items<kDates>(*this), index) = value; }
-double TDataPacket::GetDouble(int index) const { return At(S::Items<kDoubles>(*this), index); }
-void TDataPacket::SetDouble(int index, double value) { At(S::Items<kDoubles>(*this), index) = value; }
+TDateTime TDataPacket::GetDate(int index) const {
+  return At(S::Items<kDates>(*this), index);
+}
+void TDataPacket::SetDate(int index, TDateTime value) {
+  At(S::Items<kDates>(*this), index) = value;
+}
+double TDataPacket::GetDouble(int index) const {
+  return At(S::Items<kDoubles>(*this), index);
+}
+void TDataPacket::SetDouble(int index, double value) {
+  At(S::Items<kDoubles>(*this), index) = value;
+}
 
 TDataPacket* TDataPacket::NewPacket() {
   auto* p = new TDataPacket();
@@ -625,7 +662,9 @@ TDataPacket* TDataPacket::NewPacket() {
   return p;
 }
 
-void TDataPacket::Clear() { S::FreeAll(std::exchange(lists_, nullptr)); }
+void TDataPacket::Clear() {
+  S::FreeAll(std::exchange(lists_, nullptr));
+}
 
 void TDataPacket::SwapContents(TDataPacket& other) {
   std::swap(lists_, other.lists_);
@@ -720,7 +759,8 @@ void TDataPacket::Assign(const TAbstractDataPacket& source) {
     for (int i = 0, n = source.ByteCount(); i < n; ++i) copy.AddByte(source.GetByte(i));
     for (int i = 0, n = source.DateCount(); i < n; ++i) copy.AddDate(source.GetDate(i));
     for (int i = 0, n = source.StringCount(); i < n; ++i) copy.AddString(source.GetString(i));
-    for (int i = 0, n = source.UTFStringCount(); i < n; ++i) copy.AddUTFString(source.GetUTFString(i));
+    for (int i = 0, n = source.UTFStringCount(); i < n; ++i)
+      copy.AddUTFString(source.GetUTFString(i));
     for (int i = 0, n = source.DoubleCount(); i < n; ++i) copy.AddDouble(source.GetDouble(i));
   }
   const int packets = source.PacketCount();
@@ -748,7 +788,8 @@ QString TDataPacket::ToText() const {
   for (quint8 v : S::Items<kBytes>(*this)) lines << QString::number(v);
   lines << QString();
   lines << QStringLiteral("Booleans:");
-  for (quint8 v : S::Items<kBooleans>(*this)) lines << (v ? QStringLiteral("True") : QStringLiteral("False"));
+  for (quint8 v : S::Items<kBooleans>(*this))
+    lines << (v ? QStringLiteral("True") : QStringLiteral("False"));
   lines << QString();
   lines << QStringLiteral("Strings:");
   for (const QByteArray& v : S::Items<kStrings>(*this)) lines << SystemCodePageToWide(v);
@@ -769,13 +810,27 @@ QString TDataPacket::ToText() const {
   return text;
 }
 
-int TDataPacket::AddInteger(qint32 value) { return S::Add<kIntegers>(*this, value); }
-int TDataPacket::AddString(const QByteArray& value) { return S::Add<kStrings>(*this, value); }
-int TDataPacket::AddUTFString(const QString& value) { return S::Add<kUTFStrings>(*this, value); }
-int TDataPacket::AddByte(quint8 value) { return S::Add<kBytes>(*this, value); }
-int TDataPacket::AddBoolean(bool value) { return S::Add<kBooleans>(*this, value ? 1 : 0); }
-int TDataPacket::AddDate(TDateTime value) { return S::Add<kDates>(*this, value); }
-int TDataPacket::AddDouble(double value) { return S::Add<kDoubles>(*this, value); }
+int TDataPacket::AddInteger(qint32 value) {
+  return S::Add<kIntegers>(*this, value);
+}
+int TDataPacket::AddString(const QByteArray& value) {
+  return S::Add<kStrings>(*this, value);
+}
+int TDataPacket::AddUTFString(const QString& value) {
+  return S::Add<kUTFStrings>(*this, value);
+}
+int TDataPacket::AddByte(quint8 value) {
+  return S::Add<kBytes>(*this, value);
+}
+int TDataPacket::AddBoolean(bool value) {
+  return S::Add<kBooleans>(*this, value ? 1 : 0);
+}
+int TDataPacket::AddDate(TDateTime value) {
+  return S::Add<kDates>(*this, value);
+}
+int TDataPacket::AddDouble(double value) {
+  return S::Add<kDoubles>(*this, value);
+}
 int TDataPacket::AddPacket(TDataPacket* packet) {
   InsertPacket(PacketCount(), packet);
   return PacketCount() - 1;
@@ -787,9 +842,11 @@ TDataPacket* TDataPacket::AddNewPacket() {
 }
 
 int TDataPacket::AddBytes(const TByteArray& source, int start, int count) {
-  if (count < 0 || start < 0 || static_cast<size_t>(start) + static_cast<size_t>(count) > source.size())
+  if (count < 0 || start < 0 ||
+      static_cast<size_t>(start) + static_cast<size_t>(count) > source.size())
     IndexError(start);
-  S::AppendCopy<kBytes>(*this, std::span<const quint8>(source.data() + start, static_cast<size_t>(count)));
+  S::AppendCopy<kBytes>(*this,
+                        std::span<const quint8>(source.data() + start, static_cast<size_t>(count)));
   return ByteCount() - 1;
 }
 
@@ -804,12 +861,15 @@ int TDataPacket::AddBytesFromStream(TStream& stream, int count) {
 
 TByteArray TDataPacket::GetBytes(int index, int count) const {
   const auto bytes = S::Items<kBytes>(*this);
-  if (count < 0 || index < 0 || static_cast<size_t>(index) + static_cast<size_t>(count) > bytes.size())
+  if (count < 0 || index < 0 ||
+      static_cast<size_t>(index) + static_cast<size_t>(count) > bytes.size())
     IndexError(index);
   return TByteArray(bytes.begin() + index, bytes.begin() + index + count);
 }
 
-int TDataPacket::IndexOfInteger(qint32 value) const { return IndexOfValue(S::Items<kIntegers>(*this), value); }
+int TDataPacket::IndexOfInteger(qint32 value) const {
+  return IndexOfValue(S::Items<kIntegers>(*this), value);
+}
 int TDataPacket::IndexOfString(const QByteArray& value) const {
   return IndexOfValue(S::Items<kStrings>(*this), value);
 }
@@ -819,12 +879,18 @@ int TDataPacket::IndexOfUTFString(const QString& value) const {
     if (LocaleEqual(items[i], value, false)) return static_cast<int>(i);
   return -1;
 }
-int TDataPacket::IndexOfByte(quint8 value) const { return IndexOfValue(S::Items<kBytes>(*this), value); }
+int TDataPacket::IndexOfByte(quint8 value) const {
+  return IndexOfValue(S::Items<kBytes>(*this), value);
+}
 int TDataPacket::IndexOfBoolean(bool value) const {
   return IndexOfValue(S::Items<kBooleans>(*this), static_cast<quint8>(value ? 1 : 0));
 }
-int TDataPacket::IndexOfDate(TDateTime value) const { return IndexOfValue(S::Items<kDates>(*this), value); }
-int TDataPacket::IndexOfDouble(double value) const { return IndexOfValue(S::Items<kDoubles>(*this), value); }
+int TDataPacket::IndexOfDate(TDateTime value) const {
+  return IndexOfValue(S::Items<kDates>(*this), value);
+}
+int TDataPacket::IndexOfDouble(double value) const {
+  return IndexOfValue(S::Items<kDoubles>(*this), value);
+}
 int TDataPacket::IndexOfPacket(const TDataPacket* packet) const {
   const auto items = S::Items<kPackets>(*this);
   for (size_t i = 0; i < items.size(); ++i)
@@ -832,15 +898,27 @@ int TDataPacket::IndexOfPacket(const TDataPacket* packet) const {
   return -1;
 }
 
-void TDataPacket::InsertInteger(int index, qint32 value) { S::Insert<kIntegers>(*this, index, value); }
-void TDataPacket::InsertString(int index, const QByteArray& value) { S::Insert<kStrings>(*this, index, value); }
+void TDataPacket::InsertInteger(int index, qint32 value) {
+  S::Insert<kIntegers>(*this, index, value);
+}
+void TDataPacket::InsertString(int index, const QByteArray& value) {
+  S::Insert<kStrings>(*this, index, value);
+}
 void TDataPacket::InsertUTFString(int index, const QString& value) {
   S::Insert<kUTFStrings>(*this, index, value);
 }
-void TDataPacket::InsertByte(int index, quint8 value) { S::Insert<kBytes>(*this, index, value); }
-void TDataPacket::InsertBoolean(int index, bool value) { S::Insert<kBooleans>(*this, index, value ? 1 : 0); }
-void TDataPacket::InsertDate(int index, TDateTime value) { S::Insert<kDates>(*this, index, value); }
-void TDataPacket::InsertDouble(int index, double value) { S::Insert<kDoubles>(*this, index, value); }
+void TDataPacket::InsertByte(int index, quint8 value) {
+  S::Insert<kBytes>(*this, index, value);
+}
+void TDataPacket::InsertBoolean(int index, bool value) {
+  S::Insert<kBooleans>(*this, index, value ? 1 : 0);
+}
+void TDataPacket::InsertDate(int index, TDateTime value) {
+  S::Insert<kDates>(*this, index, value);
+}
+void TDataPacket::InsertDouble(int index, double value) {
+  S::Insert<kDoubles>(*this, index, value);
+}
 void TDataPacket::InsertPacket(int index, TDataPacket* packet) {
   if (!packet) throw Exception("Cannot add an unassigned packet");
   if (index < 0 || index > PacketCount()) IndexError(index);
@@ -850,29 +928,62 @@ void TDataPacket::InsertPacket(int index, TDataPacket* packet) {
   packet->parent_ = this;
 }
 
-void TDataPacket::DeleteInteger(int index) { DeleteIntegers(index, 1); }
-void TDataPacket::DeleteString(int index) { DeleteStrings(index, 1); }
-void TDataPacket::DeleteUTFString(int index) { DeleteUTFStrings(index, 1); }
-void TDataPacket::DeleteByte(int index) { DeleteBytes(index, 1); }
-void TDataPacket::DeleteBoolean(int index) { DeleteBooleans(index, 1); }
-void TDataPacket::DeleteDate(int index) { DeleteDates(index, 1); }
-void TDataPacket::DeleteDouble(int index) { DeleteDoubles(index, 1); }
-void TDataPacket::DeletePacket(int index) { DeletePackets(index, 1); }
+void TDataPacket::DeleteInteger(int index) {
+  DeleteIntegers(index, 1);
+}
+void TDataPacket::DeleteString(int index) {
+  DeleteStrings(index, 1);
+}
+void TDataPacket::DeleteUTFString(int index) {
+  DeleteUTFStrings(index, 1);
+}
+void TDataPacket::DeleteByte(int index) {
+  DeleteBytes(index, 1);
+}
+void TDataPacket::DeleteBoolean(int index) {
+  DeleteBooleans(index, 1);
+}
+void TDataPacket::DeleteDate(int index) {
+  DeleteDates(index, 1);
+}
+void TDataPacket::DeleteDouble(int index) {
+  DeleteDoubles(index, 1);
+}
+void TDataPacket::DeletePacket(int index) {
+  DeletePackets(index, 1);
+}
 
-void TDataPacket::DeleteIntegers(int index, int count) { S::Erase<kIntegers>(*this, index, count); }
-void TDataPacket::DeleteStrings(int index, int count) { S::Erase<kStrings>(*this, index, count); }
-void TDataPacket::DeleteUTFStrings(int index, int count) { S::Erase<kUTFStrings>(*this, index, count); }
-void TDataPacket::DeleteBytes(int index, int count) { S::Erase<kBytes>(*this, index, count); }
-void TDataPacket::DeleteBooleans(int index, int count) { S::Erase<kBooleans>(*this, index, count); }
-void TDataPacket::DeleteDates(int index, int count) { S::Erase<kDates>(*this, index, count); }
-void TDataPacket::DeleteDoubles(int index, int count) { S::Erase<kDoubles>(*this, index, count); }
-void TDataPacket::DeletePackets(int index, int count) { S::Erase<kPackets>(*this, index, count); }
+void TDataPacket::DeleteIntegers(int index, int count) {
+  S::Erase<kIntegers>(*this, index, count);
+}
+void TDataPacket::DeleteStrings(int index, int count) {
+  S::Erase<kStrings>(*this, index, count);
+}
+void TDataPacket::DeleteUTFStrings(int index, int count) {
+  S::Erase<kUTFStrings>(*this, index, count);
+}
+void TDataPacket::DeleteBytes(int index, int count) {
+  S::Erase<kBytes>(*this, index, count);
+}
+void TDataPacket::DeleteBooleans(int index, int count) {
+  S::Erase<kBooleans>(*this, index, count);
+}
+void TDataPacket::DeleteDates(int index, int count) {
+  S::Erase<kDates>(*this, index, count);
+}
+void TDataPacket::DeleteDoubles(int index, int count) {
+  S::Erase<kDoubles>(*this, index, count);
+}
+void TDataPacket::DeletePackets(int index, int count) {
+  S::Erase<kPackets>(*this, index, count);
+}
 
 TDataPacket* TDataPacket::FindPacketByString(const QByteArray& text, int index) const {
   if (index < 0) return nullptr;
   for (const auto& p : S::Items<kPackets>(*this)) {
     const auto strings = S::Items<kStrings>(*p);
-    if (static_cast<size_t>(index) < strings.size() && strings[static_cast<size_t>(index)] == text) return p.get();
+    if (static_cast<size_t>(index) < strings.size() && strings[static_cast<size_t>(index)] == text)
+      return p.get();
   }
   return nullptr;
 }
@@ -894,15 +1005,16 @@ bool TDataPacket::IsEmpty() const {
 namespace {
 
 struct HexTables {
-  char16_t pairs[256];     // two upper-case digits of each byte, as one 16-bit store
-  quint8 values[256];      // digit value of each character
+  char16_t pairs[256];  // two upper-case digits of each byte, as one 16-bit store
+  quint8 values[256];   // digit value of each character
   HexTables() {
     for (int b = 0; b < 256; ++b) {
       const char hi = NibbleToHex(b >> 4), lo = NibbleToHex(b & 15);
       char raw[2] = {hi, lo};
       std::memcpy(&pairs[b], raw, 2);
     }
-    for (int c = 0; c < 256; ++c) values[c] = static_cast<quint8>(HexToNibble(static_cast<char>(c)));
+    for (int c = 0; c < 256; ++c)
+      values[c] = static_cast<quint8>(HexToNibble(static_cast<char>(c)));
   }
 };
 

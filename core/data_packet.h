@@ -3,14 +3,13 @@
 // the meaning of each position is fixed by whoever builds it.
 #pragma once
 
-#include "core/date_time.h"
-
 #include <QByteArray>
 #include <QString>
-
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "core/date_time.h"
 
 namespace zabko {
 
@@ -140,8 +139,8 @@ class TDataPacket final : public TAbstractDataPacket {
   // A packet whose lists have these lengths (zeros, empty strings, new empty sub-packets).
   static std::unique_ptr<TDataPacket> CreateSized(int integerCount, int stringCount,
                                                   int utfStringCount, int byteCount,
-                                                  int booleanCount, int dateCount,
-                                                  int doubleCount, int packetCount);
+                                                  int booleanCount, int dateCount, int doubleCount,
+                                                  int packetCount);
   ~TDataPacket() override;
   TDataPacket(const TDataPacket&) = delete;
   TDataPacket& operator=(const TDataPacket&) = delete;
@@ -269,7 +268,14 @@ class TDataPacket final : public TAbstractDataPacket {
   // file may hold millions of small sub-packets, each of which then costs its own object and
   // one block for what it holds, not eight lists.
   enum ListKind : quint8 {
-    kIntegers, kStrings, kUTFStrings, kBytes, kBooleans, kPackets, kDates, kDoubles,
+    kIntegers,
+    kStrings,
+    kUTFStrings,
+    kBytes,
+    kBooleans,
+    kPackets,
+    kDates,
+    kDoubles,
     kListKinds  // the kind of a Directory
   };
   struct Block {

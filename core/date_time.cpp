@@ -1,8 +1,8 @@
 #include "core/date_time.h"
 
-#include "platform/exception.h"
-
 #include <cmath>
+
+#include "platform/exception.h"
 
 namespace zabko {
 namespace {
@@ -44,9 +44,8 @@ bool IsValidDate(int year, int month, int day) {
 
 TDateTime EncodeDate(int year, int month, int day) {
   if (!IsValidDate(year, month, day)) throw Exception("Invalid argument to date encode");
-  return static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month),
-                                           static_cast<unsigned>(day)) -
-                             kEpochShift);
+  return static_cast<double>(
+      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - kEpochShift);
 }
 
 TDateTime EncodeTime(int hour, int minute, int second, int millisecond) {

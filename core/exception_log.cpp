@@ -1,24 +1,23 @@
 #include "core/exception_log.h"
 
-#include "core/app_data_manager.h"
-#include "platform/call_chain.h"
-#include "platform/exception.h"
-#include "platform/exception_handler.h"
-
-#include <QDateTime>
-#include <QFile>
-#include <QLocale>
-
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <ucontext.h>
 #include <unistd.h>
 
+#include <QDateTime>
+#include <QFile>
+#include <QLocale>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <mutex>
+
+#include "core/app_data_manager.h"
+#include "platform/call_chain.h"
+#include "platform/exception.h"
+#include "platform/exception_handler.h"
 
 namespace zabko {
 
@@ -142,7 +141,8 @@ void FatalSignalHandler(int sig, siginfo_t* info, void* context) {
     if (at < n) {
       for (int i = at; i < n && count <= CallChain::kMaxCallers; ++i) frames[count++] = raw[i];
     } else {
-      // The faulting frame is not on the unwound stack: the site, then what lies above this handler.
+      // The faulting frame is not on the unwound stack: the site, then what lies above this
+      // handler.
       frames[count++] = fault != nullptr ? fault : (n > 1 ? raw[1] : nullptr);
       for (int i = 2; i < n && count <= CallChain::kMaxCallers; ++i) frames[count++] = raw[i];
     }
@@ -164,7 +164,7 @@ void InstallSignalHandlers() {
   ss.ss_size = sizeof(altStack);
   sigaltstack(&ss, nullptr);
   for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_sigaction = FatalSignalHandler;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
@@ -215,18 +215,26 @@ bool WriteLogRaw(const QByteArray& text) {
   return WriteLocked(text.constData(), static_cast<std::size_t>(text.size()));
 }
 
-void LogLine(const QByteArray& text) { WriteLogRaw(text + "\r\n"); }
+void LogLine(const QByteArray& text) {
+  WriteLogRaw(text + "\r\n");
+}
 
 void CloseLog() {
   std::lock_guard lock(g_mutex);
   CloseLocked();
 }
 
-bool IsLogOpen() { return g_fd.load() >= 0; }
+bool IsLogOpen() {
+  return g_fd.load() >= 0;
+}
 
-void SetTraceLevel(std::uint8_t level) { g_trace_level.store(level); }
+void SetTraceLevel(std::uint8_t level) {
+  g_trace_level.store(level);
+}
 
-std::uint8_t GetTraceLevel() { return g_trace_level.load(); }
+std::uint8_t GetTraceLevel() {
+  return g_trace_level.load();
+}
 
 void TraceLog(const QByteArray& text, std::uint8_t level) {
   if (GetTraceLevel() >= level) LogLine(text);
@@ -246,9 +254,13 @@ void InstallProductionLog(const QString& fileName) {
   LogLine(BuildLine("production"));
 }
 
-void ComputeCodeBase() { g_code_base.store(ComputeProgramCodeRange().start); }
+void ComputeCodeBase() {
+  g_code_base.store(ComputeProgramCodeRange().start);
+}
 
-std::uintptr_t CodeBase() { return g_code_base.load(); }
+std::uintptr_t CodeBase() {
+  return g_code_base.load();
+}
 
 void InstallExceptionHook() {
   std::call_once(g_hook_once, [] {

@@ -1,11 +1,11 @@
 #include "core/file.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "core/exception_log.h"
 #include "platform/exception_handler.h"
 #include "platform/shell.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 namespace zabko {
 
@@ -19,8 +19,8 @@ bool TFile::ShellOpenWith(QObject* ownerWindow, const QString& target) {
   return false;
 }
 
-bool TFile::Execute(const QString& fileName, const QStringList& parameters,
-                    const QString& folder, bool show) {
+bool TFile::Execute(const QString& fileName, const QStringList& parameters, const QString& folder,
+                    bool show) {
   return StartProgram(fileName, parameters, folder);
 }
 
@@ -45,7 +45,9 @@ QString TFile::GetTempFileName(const QString& ext) {
   return CreateUniqueFile(QDir::tempPath(), QStringLiteral("TMP"), ext);
 }
 
-bool TFile::DirectoryExists(const QString& path) { return QFileInfo(path).isDir(); }
+bool TFile::DirectoryExists(const QString& path) {
+  return QFileInfo(path).isDir();
+}
 
 bool TFile::ForceDirectories(const QString& path) {
   return !path.isEmpty() && QDir().mkpath(path) && QFileInfo(path).isDir();

@@ -20,8 +20,8 @@ class TFile {
   // Starts a program with its parameters (each one argument, no shell in between) in Folder.
   // Show is a wish for the program's window that a desktop program decides for itself. True
   // when the program started.
-  static bool Execute(const QString& fileName, const QStringList& parameters,
-                      const QString& folder, bool show = true);
+  static bool Execute(const QString& fileName, const QStringList& parameters, const QString& folder,
+                      bool show = true);
   // Moves the folder tree to the desktop trash, one trailing "\" or "/" dropped from Path
   // first; true on success, false on any failure.
   static bool DeleteFolder(const QString& path);

@@ -1,9 +1,9 @@
 #include "core/hasher.h"
 
+#include <cstring>
+
 #include "core/data_packet.h"
 #include "platform/stream.h"
-
-#include <cstring>
 
 namespace zabko {
 
@@ -40,8 +40,8 @@ void THasher::Mix(std::int32_t w1, std::int32_t w2, std::int32_t w3, std::int32_
 namespace {
 
 std::int32_t LittleEndianWord(const unsigned char* p) {
-  const std::uint32_t v = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-                          (std::uint32_t(p[3]) << 24);
+  const std::uint32_t v = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) |
+                          (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
   return static_cast<std::int32_t>(v);
 }
 
@@ -51,13 +51,15 @@ void THasher::HashBlock(const void* buffer, qint64 length) {
   if (length <= 0) return;
   const auto* p = static_cast<const unsigned char*>(buffer);
   while (length > 16) {
-    Mix(LittleEndianWord(p), LittleEndianWord(p + 4), LittleEndianWord(p + 8), LittleEndianWord(p + 12));
+    Mix(LittleEndianWord(p), LittleEndianWord(p + 4), LittleEndianWord(p + 8),
+        LittleEndianWord(p + 12));
     p += 16;
     length -= 16;
   }
   unsigned char last[16] = {1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0};
   std::memcpy(last, p, static_cast<size_t>(length));
-  Mix(LittleEndianWord(last), LittleEndianWord(last + 4), LittleEndianWord(last + 8), LittleEndianWord(last + 12));
+  Mix(LittleEndianWord(last), LittleEndianWord(last + 4), LittleEndianWord(last + 8),
+      LittleEndianWord(last + 12));
 }
 
 void THasher::HashStream(TStream& stream) {

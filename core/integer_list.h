@@ -2,9 +2,9 @@
 // be filled straight from a packet that the server or a data file delivered.
 #pragma once
 
-#include "core/data_packet.h"
-
 #include <memory>
+
+#include "core/data_packet.h"
 
 namespace zabko {
 

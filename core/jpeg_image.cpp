@@ -1,9 +1,9 @@
 #include "core/jpeg_image.h"
 
+#include <jpeglib.h>
+
 #include <csetjmp>
 #include <cstdio>
-
-#include <jpeglib.h>
 
 namespace zabko {
 namespace {

@@ -1,12 +1,12 @@
 #include "core/language_pack.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/str.h"
 #include "platform/exception.h"
 #include "platform/registry_ini_file.h"
 #include "platform/text_compare.h"
-
-#include <algorithm>
-#include <limits>
 
 namespace zabko {
 
@@ -17,23 +17,26 @@ QString WithoutLeadingTo(const QString& text) {
 }
 
 // The sorts keep the order of items that compare equal.
-void SortItems(TWordItemList& list, int (*compare)(const QString&, const QString&), bool byHeadword) {
+void SortItems(TWordItemList& list, int (*compare)(const QString&, const QString&),
+               bool byHeadword) {
   const auto key = [byHeadword](const TWordItem& item) -> const QString& {
     static const QString kNone;
     if (!byHeadword) return item.Text;
     return item.Word != nullptr ? item.Word->Headword : kNone;
   };
-  std::stable_sort(list.begin(), list.end(),
-                   [&](const TWordItem& a, const TWordItem& b) { return compare(key(a), key(b)) < 0; });
+  std::stable_sort(list.begin(), list.end(), [&](const TWordItem& a, const TWordItem& b) {
+    return compare(key(a), key(b)) < 0;
+  });
 }
 
 class THebrewClass : public TLanguageClass {
  public:
   QString GetLetter(int index) const override {
     // The alphabet without the final forms of kaf, mem, nun, pe and tsadi.
-    static constexpr char16_t kLetters[] = u"\u05D0\u05D1\u05D2\u05D3\u05D4\u05D5\u05D6\u05D7\u05D8\u05D9"
-                                           u"\u05DB\u05DC\u05DE\u05E0\u05E1\u05E2\u05E4\u05E6\u05E7\u05E8"
-                                           u"\u05E9\u05EA";
+    static constexpr char16_t kLetters[] =
+        u"\u05D0\u05D1\u05D2\u05D3\u05D4\u05D5\u05D6\u05D7\u05D8\u05D9"
+        u"\u05DB\u05DC\u05DE\u05E0\u05E1\u05E2\u05E4\u05E6\u05E7\u05E8"
+        u"\u05E9\u05EA";
     if (index < 0 || index >= static_cast<int>(std::size(kLetters)) - 1) throw Exception(kNotAUnit);
     return QString(QChar(kLetters[index]));
   }
@@ -120,10 +123,13 @@ namespace {
 // Counts come from the server and may be anything an int holds: sums are taken in 64 bits and
 // shown at the nearest value an int holds.
 int Saturate(qint64 value) {
-  return static_cast<int>(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-qint64 Total(const TLanguagePack::TCounts& c) { return qint64{c[0]} + c[1] + c[2]; }
+qint64 Total(const TLanguagePack::TCounts& c) {
+  return qint64{c[0]} + c[1] + c[2];
+}
 
 }  // namespace
 
@@ -189,7 +195,8 @@ void TLanguagePack::RefreshCounts(int letter) {
     for (std::size_t s = 0; s < c.size(); ++s) c[s] = l[s];
   }
   if (counts_callback_)
-    counts_callback_(*this, Saturate(c[0]), Saturate(c[1]), Saturate(c[2]), Saturate(c[0] + c[1] + c[2]));
+    counts_callback_(*this, Saturate(c[0]), Saturate(c[1]), Saturate(c[2]),
+                     Saturate(c[0] + c[1] + c[2]));
 }
 
 void TLanguagePack::LetterClick(ILetterButton* button) {
@@ -205,7 +212,8 @@ void TLanguagePack::LetterClick(ILetterButton* button) {
 void TLanguagePack::SelectLetter(int index) {
   if (index == -1) {
     ClearLetter();
-  } else if (index >= 0 && index < static_cast<int>(buttons_.size()) && buttons_[index] != nullptr) {
+  } else if (index >= 0 && index < static_cast<int>(buttons_.size()) &&
+             buttons_[index] != nullptr) {
     LetterClick(buttons_[static_cast<std::size_t>(index)]);
   }
 }
@@ -216,7 +224,8 @@ void TLanguagePack::ClearLetter() {
   RefreshCounts(-1);
 }
 
-void TLanguagePack::AddWordsOfLetters(TWordItemList& list, int first, int last, bool skipKnown) const {
+void TLanguagePack::AddWordsOfLetters(TWordItemList& list, int first, int last,
+                                      bool skipKnown) const {
   for (const std::unique_ptr<TWord>& word : wordList_->Words()) {
     const int letter = GetLetterIndex(*word);
     if (letter < first || letter > last) continue;
@@ -258,9 +267,13 @@ const TLanguageClass& THebrewLanguage::LanguageClass() {
   return kClass;
 }
 
-void THebrewLanguage::SortWords(TWordItemList& list) const { SortItems(list, CompareHebrewWords, true); }
+void THebrewLanguage::SortWords(TWordItemList& list) const {
+  SortItems(list, CompareHebrewWords, true);
+}
 
-void THebrewLanguage::SortTexts(TWordItemList& list) const { SortItems(list, CompareHebrewWords, false); }
+void THebrewLanguage::SortTexts(TWordItemList& list) const {
+  SortItems(list, CompareHebrewWords, false);
+}
 
 QStringList THebrewLanguage::GetAudioFolders() const {
   QStringList suffixes;
@@ -273,9 +286,13 @@ const TLanguageClass& TEnglishLanguage::LanguageClass() {
   return kClass;
 }
 
-void TEnglishLanguage::SortWords(TWordItemList& list) const { SortItems(list, CompareEnglishWords, true); }
+void TEnglishLanguage::SortWords(TWordItemList& list) const {
+  SortItems(list, CompareEnglishWords, true);
+}
 
-void TEnglishLanguage::SortTexts(TWordItemList& list) const { SortItems(list, CompareEnglishWords, false); }
+void TEnglishLanguage::SortTexts(TWordItemList& list) const {
+  SortItems(list, CompareEnglishWords, false);
+}
 
 int TEnglishLanguage::GetLetterIndex(const TWord& word) const {
   QString text = word.SearchText.toUpper();

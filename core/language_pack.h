@@ -13,19 +13,18 @@
 // checks it, and a letter outside the alphabet has no counts and no button.
 #pragma once
 
-#include "core/language_code.h"
-#include "core/letter_button.h"
-#include "core/word_list.h"
-
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <array>
 #include <functional>
 #include <memory>
 #include <unordered_set>
 #include <vector>
+
+#include "core/language_code.h"
+#include "core/letter_button.h"
+#include "core/word_list.h"
 
 namespace zabko {
 
@@ -64,14 +63,15 @@ class TLanguagePack {
 
   using TClickAllowed = std::function<bool(TLanguagePack& pack, ILetterButton* button)>;
   using TAfterClick = std::function<void(TLanguagePack& pack, ILetterButton* button)>;
-  using TCountsCallback = std::function<void(TLanguagePack& pack, int status0, int status1, int status2, int total)>;
+  using TCountsCallback =
+      std::function<void(TLanguagePack& pack, int status0, int status1, int status2, int total)>;
 
   // Stores the arguments, zeroes the counters, takes over the buttons' click and hover handlers,
   // loads the word database (failing with "Failed to load file " + path) and shows the totals.
   // The pack does not own the buttons; handlers it leaves on them do nothing once it is gone.
   TLanguagePack(quint8 languageId, int alphabetSize, const QString& databasePath,
-                std::vector<ILetterButton*> letterButtons, TClickAllowed clickAllowed, TAfterClick afterClick,
-                TCountsCallback counts, TFillWord fillWord);
+                std::vector<ILetterButton*> letterButtons, TClickAllowed clickAllowed,
+                TAfterClick afterClick, TCountsCallback counts, TFillWord fillWord);
   virtual ~TLanguagePack();
   TLanguagePack(const TLanguagePack&) = delete;
   TLanguagePack& operator=(const TLanguagePack&) = delete;

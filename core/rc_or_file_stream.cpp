@@ -1,9 +1,9 @@
 #include "core/rc_or_file_stream.h"
 
-#include "platform/exception.h"
-
 #include <QFile>
 #include <QFileInfo>
+
+#include "platform/exception.h"
 
 namespace zabko {
 
@@ -33,8 +33,12 @@ TRCOrFileStream::TRCOrFileStream(const QString& fileName, bool preferFile) {
   }
 }
 
-qint64 TRCOrFileStream::Write(const void*, qint64) { throw Exception("Write not supported"); }
+qint64 TRCOrFileStream::Write(const void*, qint64) {
+  throw Exception("Write not supported");
+}
 
-void TRCOrFileStream::SetSize(qint64) { throw Exception("Not allowed to update size"); }
+void TRCOrFileStream::SetSize(qint64) {
+  throw Exception("Not allowed to update size");
+}
 
 }  // namespace zabko

@@ -1,9 +1,9 @@
 // A read-only stream over a loose file or a resource compiled into the program, chosen by name.
 #pragma once
 
-#include "platform/stream.h"
-
 #include <memory>
+
+#include "platform/stream.h"
 
 namespace zabko {
 

@@ -1,22 +1,21 @@
 #include "core/res_manager.h"
 
-#include "core/jpeg_image.h"
-#include "core/rle_stream.h"
-#include "platform/code_page.h"
-#include "platform/exception.h"
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <QtEndian>
-
-#include <sys/inotify.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
+
+#include "core/jpeg_image.h"
+#include "core/rle_stream.h"
+#include "platform/code_page.h"
+#include "platform/exception.h"
 
 namespace zabko {
 namespace {
@@ -25,7 +24,8 @@ namespace {
 // from the window's start; the other stream is borrowed.
 class TWindowStream : public TStream {
  public:
-  TWindowStream(TStream& inner, qint64 offset, qint64 size) : inner_(inner), offset_(offset), size_(size) {
+  TWindowStream(TStream& inner, qint64 offset, qint64 size)
+      : inner_(inner), offset_(offset), size_(size) {
     inner_.Seek(offset_, SeekOrigin::Beginning);
   }
 
@@ -83,21 +83,26 @@ QByteArray ReadAll(TStream& stream, qint64 size) {
 
 }  // namespace
 
-QByteArray ResourceKey(const QString& name) { return AsciiUpper(WideToSystemCodePage(name)); }
+QByteArray ResourceKey(const QString& name) {
+  return AsciiUpper(WideToSystemCodePage(name));
+}
 
 // ---- TResLoader
 
 TResLoader::TResLoader(const QString& fileName)
     : TResLoader(std::make_unique<TFileStream>(fileName, FileMode::OpenRead), fileName) {}
 
-TResLoader::TResLoader(std::unique_ptr<TStream> stream, const QString& name) : stream_(std::move(stream)) {
+TResLoader::TResLoader(std::unique_ptr<TStream> stream, const QString& name)
+    : stream_(std::move(stream)) {
   ReadDirectory(name);
 }
 
 void TResLoader::ReadDirectory(const QString& label) {
   // Every count, length and size is checked against the file, so a damaged directory is refused
   // instead of giving offsets outside it.
-  const auto invalid = [&] { return Exception(QString::fromLatin1(kInvalidResourceDatabase) + label); };
+  const auto invalid = [&] {
+    return Exception(QString::fromLatin1(kInvalidResourceDatabase) + label);
+  };
   fileSize_ = stream_->Size();
   stream_->Seek(0, SeekOrigin::Beginning);
   if (fileSize_ < 4) throw invalid();
@@ -128,13 +133,16 @@ void TResLoader::ReadDirectory(const QString& label) {
   }
 }
 
-int TResLoader::Find(const QByteArray& key) const { return lookup_.value(key, -1); }
+int TResLoader::Find(const QByteArray& key) const {
+  return lookup_.value(key, -1);
+}
 
 qint64 TResLoader::OpenEntry(const QString& name) {
   const int i = Find(ResourceKey(name));
   if (i < 0) throw Exception(QString::fromLatin1(kFileNotFoundInDB) + name);
   const qint64 offset = entries_[i].offset;
-  const qint64 end = static_cast<size_t>(i) + 1 < entries_.size() ? entries_[i + 1].offset : fileSize_;
+  const qint64 end =
+      static_cast<size_t>(i) + 1 < entries_.size() ? entries_[i + 1].offset : fileSize_;
   stream_->Seek(offset, SeekOrigin::Beginning);
   return end - offset;
 }
@@ -147,7 +155,8 @@ void TResLoader::ListNames(QStringList& names) const {
 // ---- TMultiResLoader
 
 TMultiResLoader::TMultiResLoader(const QStringList& fileNames) {
-  for (const QString& fileName : fileNames) loaders_.push_back(std::make_unique<TResLoader>(fileName));
+  for (const QString& fileName : fileNames)
+    loaders_.push_back(std::make_unique<TResLoader>(fileName));
   BuildIndex();
 }
 
@@ -164,8 +173,9 @@ void TMultiResLoader::BuildIndex() {
 }
 
 int TMultiResLoader::Find(const QByteArray& key) const {
-  const auto it = std::lower_bound(index_.begin(), index_.end(), key,
-                                   [](const IndexEntry& e, const QByteArray& k) { return e.name < k; });
+  const auto it =
+      std::lower_bound(index_.begin(), index_.end(), key,
+                       [](const IndexEntry& e, const QByteArray& k) { return e.name < k; });
   if (it == index_.end() || it->name != key) return -1;
   return it->loader;
 }
@@ -230,8 +240,9 @@ QString WalkIgnoringCase(const QString& dir, const QString& name, TMatch match) 
 }  // namespace
 
 QString FindFileIgnoringCase(const QString& dir, const QString& name) {
-  return WalkIgnoringCase(dir, name,
-                          [](const QDir& folder, const QString&, const QString& part) { return MatchOnDisk(folder, part); });
+  return WalkIgnoringCase(dir, name, [](const QDir& folder, const QString&, const QString& part) {
+    return MatchOnDisk(folder, part);
+  });
 }
 
 // Every resource opened asks for a loose file first, and a production run opens thousands; a
@@ -251,13 +262,15 @@ class TLooseFiles {
 
   QString Find(const QString& name) {
     Refresh();
-    return WalkIgnoringCase(dir_, name, [this](const QDir& folder, const QString& path, const QString& part) {
-      const TListing* listing = Listing(folder, path);
-      if (!listing) return MatchOnDisk(folder, part);
-      // The name itself is taken when it exists (a link may point nowhere), as on the disk.
-      if (listing->Names.contains(part) && QFileInfo::exists(folder.filePath(part))) return part;
-      return FirstMatch(listing->Entries, part);
-    });
+    return WalkIgnoringCase(
+        dir_, name, [this](const QDir& folder, const QString& path, const QString& part) {
+          const TListing* listing = Listing(folder, path);
+          if (!listing) return MatchOnDisk(folder, part);
+          // The name itself is taken when it exists (a link may point nowhere), as on the disk.
+          if (listing->Names.contains(part) && QFileInfo::exists(folder.filePath(part)))
+            return part;
+          return FirstMatch(listing->Entries, part);
+        });
   }
 
  private:
@@ -291,9 +304,10 @@ class TLooseFiles {
     if (it != listings_.constEnd()) return &it.value();
     if (watches_ < 0) watches_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (watches_ < 0) return nullptr;
-    constexpr uint32_t kChanges =
-        IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
-    if (::inotify_add_watch(watches_, QFile::encodeName(path).constData(), kChanges) < 0) return nullptr;
+    constexpr uint32_t kChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
+                                  IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+    if (::inotify_add_watch(watches_, QFile::encodeName(path).constData(), kChanges) < 0)
+      return nullptr;
     TListing listing;
     listing.Entries = ListFolder(folder);
     listing.Names = QSet<QString>(listing.Entries.cbegin(), listing.Entries.cend());
@@ -309,7 +323,7 @@ class TLooseFiles {
   QString dir_;
   dev_t dirDevice_ = 0;
   ino_t dirInode_ = 0;
-  int watches_ = -1;  // inotify descriptor
+  int watches_ = -1;                   // inotify descriptor
   QHash<QString, TListing> listings_;  // by folder path
 };
 
@@ -327,13 +341,16 @@ std::unique_ptr<TBaseResLoader> LoaderFor(const QStringList& fileNames) {
 TResManager::TResManager(const QStringList& fileNames, const QString& appDir)
     : TResManager(LoaderFor(fileNames), appDir) {}
 
-TResManager::TResManager(std::unique_ptr<TBaseResLoader> loader, const QString& appDir) : loader_(std::move(loader)) {
+TResManager::TResManager(std::unique_ptr<TBaseResLoader> loader, const QString& appDir)
+    : loader_(std::move(loader)) {
   appDir_ = appDir.isEmpty() ? QCoreApplication::applicationDirPath() : appDir;
   if (!appDir_.endsWith('/')) appDir_ += '/';
   looseFiles_ = std::make_unique<TLooseFiles>(appDir_);
 }
 
-TResManager::~TResManager() { CloseCurrent(); }
+TResManager::~TResManager() {
+  CloseCurrent();
+}
 
 void TResManager::CloseCurrent() {
   current_.reset();
@@ -371,12 +388,12 @@ void TResManager::LoadBitmap(QImage& bitmap, const QString& name) {
     case BitmapKind::RleBmp: {
       TRLEStream rle;
       rle.LoadFromStream(*current_);
-      if (rle.Size() > kMaxDecodedBitmap) throw Exception(QStringLiteral("Invalid bitmap: ") + name);
+      if (rle.Size() > kMaxDecodedBitmap)
+        throw Exception(QStringLiteral("Invalid bitmap: ") + name);
       image.loadFromData(ReadAll(rle, rle.Size()), "BMP");
       break;
     }
-    default:
-      throw Exception(QStringLiteral("Unknown bitmap kind %1 in: %2").arg(kind).arg(name));
+    default: throw Exception(QStringLiteral("Unknown bitmap kind %1 in: %2").arg(kind).arg(name));
   }
   if (image.isNull()) throw Exception(QStringLiteral("Invalid bitmap: ") + name);
   bitmap = image;

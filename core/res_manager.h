@@ -9,16 +9,15 @@
 // 32-bit coded length and run-length coded data (see TRLEStream) that decodes to a BMP file.
 #pragma once
 
-#include "platform/stream.h"
-
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 #include <vector>
+
+#include "platform/stream.h"
 
 namespace zabko {
 

@@ -1,17 +1,19 @@
 #include "core/rle_stream.h"
 
-#include "platform/exception.h"
-
 #include <algorithm>
 #include <cstring>
 #include <utility>
+
+#include "platform/exception.h"
 
 namespace zabko {
 namespace {
 
 constexpr int kMaxChunk = 32767;
 
-[[noreturn]] void InvalidData() { throw Exception("Invalid run-length data"); }
+[[noreturn]] void InvalidData() {
+  throw Exception("Invalid run-length data");
+}
 
 quint16 HeaderAt(const QByteArray& coded, qint64 pos) {
   return static_cast<quint16>(static_cast<quint8>(coded[pos]) |

@@ -6,9 +6,9 @@
 // count literal bytes.
 #pragma once
 
-#include "platform/stream.h"
-
 #include <QByteArray>
+
+#include "platform/stream.h"
 
 namespace zabko {
 

@@ -10,7 +10,9 @@ namespace {
 
 constexpr QChar kSpace = u' ';
 
-bool IsAsciiPrintable(quint8 b) { return b >= 32 && b <= 126; }
+bool IsAsciiPrintable(quint8 b) {
+  return b >= 32 && b <= 126;
+}
 
 }  // namespace
 
@@ -35,7 +37,9 @@ bool TWStr::IsBlank(const QString& text) {
   return true;
 }
 
-bool TWStr::SameText(const QString& a, const QString& b) { return LocaleEqual(a, b, true); }
+bool TWStr::SameText(const QString& a, const QString& b) {
+  return LocaleEqual(a, b, true);
+}
 
 bool TWStr::Contains(const QString& part, const QString& text) {
   return text.toUpper().contains(part.toUpper());
@@ -84,13 +88,10 @@ QString TWStr::Unquote(const QString& text) {
 bool TWStr::ReadsRightToLeft(const QString& text, bool declared) {
   for (const char32_t c : QStringView(text).toUcs4()) {
     switch (QChar::direction(c)) {
-      case QChar::DirL:
-        return false;
+      case QChar::DirL: return false;
       case QChar::DirR:
-      case QChar::DirAL:
-        return true;
-      default:
-        break;
+      case QChar::DirAL: return true;
+      default: break;
     }
   }
   return declared;
@@ -176,7 +177,9 @@ QByteArray TStringBuilder::GetText() const {
   return result;
 }
 
-int CompareInt(qint64 a, qint64 b) { return a < b ? -1 : (a > b ? 1 : 0); }
+int CompareInt(qint64 a, qint64 b) {
+  return a < b ? -1 : (a > b ? 1 : 0);
+}
 
 QByteArray AddTrailingBackslash(const QByteArray& path) {
   if (path.isEmpty() || path.endsWith('\\')) return path;
@@ -235,7 +238,9 @@ QByteArray FilterHebrewLetters(const QByteArray& text, bool keepPunctuation) {
   return result;
 }
 
-bool IsHebrewLetter(QChar ch) { return ch.unicode() >= 0x05D0 && ch.unicode() <= 0x05EA; }
+bool IsHebrewLetter(QChar ch) {
+  return ch.unicode() >= 0x05D0 && ch.unicode() <= 0x05EA;
+}
 
 QString HebrewLettersOnly(const QString& text) {
   QString result;
@@ -257,9 +262,9 @@ QString HebrewAnsiToWide(const QByteArray& text) {
 QString HebrewLetterName(QChar ch) {
   // By letter from alef (U+05D0) to tav (U+05EA); final forms share their letter's name.
   static const char* const kNames[27] = {
-      "Alef", "Bet",  "Gimel",  "Daled", "Hey", "Vav", "Zain",   "Chet",   "Tet",
-      "Yud",  "Kaf",  "Kaf",    "Lamed", "Mem", "Mem", "Nun",    "Nun",    "Samech",
-      "Ain",  "Peh",  "Peh",    "Tzadik", "Tzadik", "Kuf", "Reish", "Shin", "Taf"};
+      "Alef", "Bet", "Gimel", "Daled",  "Hey",    "Vav", "Zain",  "Chet", "Tet",
+      "Yud",  "Kaf", "Kaf",   "Lamed",  "Mem",    "Mem", "Nun",   "Nun",  "Samech",
+      "Ain",  "Peh", "Peh",   "Tzadik", "Tzadik", "Kuf", "Reish", "Shin", "Taf"};
   if (!IsHebrewLetter(ch)) return QString();
   return QString::fromLatin1(kNames[ch.unicode() - 0x05D0]);
 }

@@ -3,15 +3,14 @@
 // Unicode, splitting, padding, and date and time texts. "Space" means U+0020 only.
 #pragma once
 
-#include "core/date_time.h"
-
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <initializer_list>
 #include <variant>
+
+#include "core/date_time.h"
 
 namespace zabko {
 
@@ -129,9 +128,13 @@ QString HebrewLetterName(QChar ch);
 // The parts between Delimiter characters appended to List, untrimmed; empty parts only when
 // KeepEmpty. The list is not cleared first.
 void SplitW(const QString& text, QChar delimiter, TArrOfStrings& list, bool keepEmpty);
-inline TArrOfStrings MakeStringArray(const QString& text) { return TArrOfStrings{text}; }
+inline TArrOfStrings MakeStringArray(const QString& text) {
+  return TArrOfStrings{text};
+}
 // The system checks for Windows 2000 or later; every supported system qualifies.
-inline bool IsWindows2000OrLater() { return true; }
+inline bool IsWindows2000OrLater() {
+  return true;
+}
 
 // Case-insensitive order of 8-bit texts: ASCII letters folded, other bytes by value, a prefix
 // first. Negative, zero or positive.

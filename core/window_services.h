@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 
 namespace zabko {
@@ -47,7 +46,8 @@ class IMessageService {
  public:
   virtual ~IMessageService() = default;
   // An OK box; link runs of the text with number n open entry n of Links.
-  virtual void ShowMessageWithLinks(const QString& caption, const QString& text, const QStringList& links) = 0;
+  virtual void ShowMessageWithLinks(const QString& caption, const QString& text,
+                                    const QStringList& links) = 0;
   // A box with the buttons of Flags; true when it closed with OK (the yes button).
   virtual bool AskYesNo(const QString& caption, const QString& text, int flags) = 0;
 };

@@ -1,9 +1,9 @@
 #include "core/word.h"
 
+#include <QRandomGenerator>
+
 #include "platform/code_page.h"
 #include "platform/text_compare.h"
-
-#include <QRandomGenerator>
 
 namespace zabko {
 
@@ -46,7 +46,9 @@ int TWord::Compare(const TWord& other) const {
   return CompareHebrewTexts(WideToCp1255(Headword), WideToCp1255(other.Headword));
 }
 
-void TWord::SetMeanings(const QString& text) { Meanings = SplitTrimmed(text, SplitChar); }
+void TWord::SetMeanings(const QString& text) {
+  Meanings = SplitTrimmed(text, SplitChar);
+}
 
 QString TWord::JoinMeanings(const QString& separator) const {
   if (Meanings.isEmpty()) return QString();
@@ -119,14 +121,18 @@ void ReadWordFile(const TDataPacket& packet, int index, TWordFile& target) {
   target.Length = packet.GetInteger(index);
 }
 
-int CompareWordItems(const TWord* a, const TWord* b) { return a->Compare(*b); }
+int CompareWordItems(const TWord* a, const TWord* b) {
+  return a->Compare(*b);
+}
 
 int CompareHebrewTexts(const QByteArray& a, const QByteArray& b) {
   const int c = CompareText8(FilterHebrewLetters(a, false), FilterHebrewLetters(b, false));
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-int CompareItemTexts(const QString& a, const QString& b) { return LocaleCompare(a, b, true); }
+int CompareItemTexts(const QString& a, const QString& b) {
+  return LocaleCompare(a, b, true);
+}
 
 void FillWordTexts(TWord& word, const TDataPacket& wordPacket) {
   ReadTexts(word, wordPacket);

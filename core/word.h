@@ -3,14 +3,13 @@
 // order words. Words are filled by the word list from the word packets of a database file.
 #pragma once
 
-#include "core/integer_list.h"
-#include "core/str.h"
-
 #include <QByteArray>
 #include <QString>
-
 #include <functional>
 #include <vector>
+
+#include "core/integer_list.h"
+#include "core/str.h"
 
 namespace zabko {
 
@@ -38,10 +37,10 @@ class TWord {
   TWord(const TWord&) = delete;
   TWord& operator=(const TWord&) = delete;
 
-  QString Text;        // word packet UTFStrings[0]
-  QString AltText;     // UTFStrings[2]; MP3 production may name files with it
-  QString SearchText;  // UTFStrings[3]; searched, matched and listed
-  QString Headword;    // UTFStrings[4]; the big word, and the sort tie-break
+  QString Text;           // word packet UTFStrings[0]
+  QString AltText;        // UTFStrings[2]; MP3 production may name files with it
+  QString SearchText;     // UTFStrings[3]; searched, matched and listed
+  QString Headword;       // UTFStrings[4]; the big word, and the sort tie-break
   TIntegerList SortKeys;  // element 0 is the primary sort key
   TArrOfStrings Meanings;
   bool Known = false;

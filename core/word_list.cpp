@@ -1,11 +1,11 @@
 #include "core/word_list.h"
 
+#include <algorithm>
+
 #include "core/buffered_stream.h"
 #include "platform/code_page.h"
 #include "platform/exception.h"
 #include "platform/text_compare.h"
-
-#include <algorithm>
 
 namespace zabko {
 
@@ -86,8 +86,7 @@ void TWordList::NewLoadList(const TDataPacket& database, const TFillWord& fillWo
   Commit(loaded);
 }
 
-void TWordList::LoadWords(const TDataPacket& database, const TFillWord* fillWord,
-                          Contents& into) {
+void TWordList::LoadWords(const TDataPacket& database, const TFillWord* fillWord, Contents& into) {
   into.subjectCounts->Assign(*database.GetPacket(2));
   CheckSubjectCounts(*into.subjectCounts);
   const TDataPacket& wordPackets = *database.GetPacket(3);

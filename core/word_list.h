@@ -6,15 +6,14 @@
 // an exception, and a failed load leaves the list as it was before.
 #pragma once
 
-#include "core/data_packet.h"
-#include "core/word.h"
-
 #include <QList>
 #include <QString>
-
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "core/data_packet.h"
+#include "core/word.h"
 
 namespace zabko {
 

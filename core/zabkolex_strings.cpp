@@ -1,12 +1,12 @@
 #include "core/zabkolex_strings.h"
 
-#include "core/rc_or_file_stream.h"
-#include "platform/code_page.h"
-#include "platform/exception.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QStringDecoder>
+
+#include "core/rc_or_file_stream.h"
+#include "platform/code_page.h"
+#include "platform/exception.h"
 
 namespace zabko {
 namespace {
@@ -52,7 +52,9 @@ QStringView TrimBlanks(QStringView text) {
   return text;
 }
 
-bool IsQuote(QChar c) { return c == '\'' || c == '"'; }
+bool IsQuote(QChar c) {
+  return c == '\'' || c == '"';
+}
 
 }  // namespace
 
@@ -64,7 +66,8 @@ QStringList TZabkolexStrings::PackLines(const QByteArray& bytes, const QString& 
     if (line.startsWith('{')) {
       const qsizetype opened = i;
       line.remove(0, 1);
-      for (++i; i < raw.size() && !raw[i].startsWith('}'); ++i) line += QStringLiteral(" + ") + raw[i];
+      for (++i; i < raw.size() && !raw[i].startsWith('}'); ++i)
+        line += QStringLiteral(" + ") + raw[i];
       if (i >= raw.size()) {
         throw Exception(QStringLiteral("Unclosed block in text pack %1 (opened on line %2)")
                             .arg(packName.isEmpty() ? QStringLiteral("(unnamed)") : packName)
@@ -119,7 +122,8 @@ void TZabkolexStrings::LoadLanguage(unsigned char language) {
   } catch (const Exception& e) {
     throw Exception(QStringLiteral("Failed loading strings file. Reason: ") + e.Message());
   } catch (const std::exception& e) {
-    throw Exception(QStringLiteral("Failed loading strings file. Reason: ") + QString::fromUtf8(e.what()));
+    throw Exception(QStringLiteral("Failed loading strings file. Reason: ") +
+                    QString::fromUtf8(e.what()));
   }
 }
 
@@ -149,7 +153,8 @@ void TZabkolexStrings::SetValue(const QString& key, const QString& value) {
 
 QString TZabkolexStrings::GetString(const QString& key) const {
   const int i = IndexOf(key);
-  if (i < 0 || entries_[i].value.isEmpty()) throw Exception(QStringLiteral("Invalid string for: ") + key);
+  if (i < 0 || entries_[i].value.isEmpty())
+    throw Exception(QStringLiteral("Invalid string for: ") + key);
   return entries_[i].value;
 }
 

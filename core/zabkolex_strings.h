@@ -8,12 +8,11 @@
 // little-endian, FE FF big-endian, EF BB BF UTF-8; without one, 8-bit text in the system code page.
 #pragma once
 
-#include "platform/stream.h"
-
 #include <QString>
 #include <QStringList>
-
 #include <vector>
+
+#include "platform/stream.h"
 
 namespace zabko {
 

@@ -1,11 +1,11 @@
 #include "devserver/dev_files.h"
 
-#include "core/data_packet.h"
-#include "platform/exception.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+
+#include "core/data_packet.h"
+#include "platform/exception.h"
 
 namespace zabko::dev {
 
@@ -27,7 +27,9 @@ void TDevFiles::AddFromDisk(TFileList list, const QString& path, qint32 version)
   files.push_back(TDevFile{name, QByteArray(), path, version, hasher_(file.readAll())});
 }
 
-void TDevFiles::Clear(TFileList list) { files_[list].clear(); }
+void TDevFiles::Clear(TFileList list) {
+  files_[list].clear();
+}
 
 const TDevFile* TDevFiles::Find(TFileList list, const QByteArray& name) const {
   const auto it = files_.find(list);
@@ -58,7 +60,8 @@ void TDevFiles::BuildList(TFileList list, const QByteArray& baseUrl, bool wrongH
   if (it == files_.end()) return;
   for (const TDevFile& f : it->second) {
     TDataPacket* entry = payload.AddNewPacket();
-    entry->AddString(baseUrl + ListFolder(list) + QUrl::toPercentEncoding(QString::fromUtf8(f.name)));
+    entry->AddString(baseUrl + ListFolder(list) +
+                     QUrl::toPercentEncoding(QString::fromUtf8(f.name)));
     entry->AddString(f.name);
     QByteArray hash = f.hash;
     if (wrongHash) {

@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <functional>
 #include <map>
 #include <vector>
@@ -23,7 +22,7 @@ struct TDevFile {
   QByteArray content;  // served from memory when path is empty
   QString path;        // served from this file otherwise
   qint32 version = 1;
-  QByteArray hash;     // 32 upper-case hex characters, filled when the file is added
+  QByteArray hash;  // 32 upper-case hex characters, filled when the file is added
 };
 
 class TDevFiles {

@@ -1,12 +1,11 @@
 #include "devserver/dev_protocol.h"
 
+#include <QCryptographicHash>
+#include <algorithm>
+
 #include "core/cube_management.h"
 #include "core/word_choice.h"
 #include "platform/exception.h"
-
-#include <QCryptographicHash>
-
-#include <algorithm>
 
 namespace zabko::dev {
 
@@ -92,8 +91,8 @@ bool TDevProtocol::Summarise(const TDataPacket& request, TRequestSummary& summar
   return true;
 }
 
-void TDevProtocol::Handle(const TServerInfo& server, const TDataPacket& request,
-                          TDataPacket& reply, bool wrongHash) {
+void TDevProtocol::Handle(const TServerInfo& server, const TDataPacket& request, TDataPacket& reply,
+                          bool wrongHash) {
   reply.Clear();
   auto payload = std::make_unique<TDataPacket>();
   auto fail = [&](const TFailure& failure) {
@@ -423,7 +422,8 @@ void TDevProtocol::UpdateWords(TCall& call) {
   }
   int counted = 0;
   if (const auto last = store_.LastBatch(key)) {
-    const bool resent = !last->digests.isEmpty() && digests.mid(0, last->digests.size()) == last->digests;
+    const bool resent =
+        !last->digests.isEmpty() && digests.mid(0, last->digests.size()) == last->digests;
     const bool sameSender = call.sessionId == last->session || call.sessionId > last->lastSession;
     if (resent && sameSender) counted = static_cast<int>(last->digests.size());
   }

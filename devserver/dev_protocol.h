@@ -4,17 +4,16 @@
 // is outside input: a missing argument gives a failure reply, never a crash.
 #pragma once
 
-#include "core/data_packet.h"
-#include "devserver/dev_files.h"
-#include "devserver/dev_store.h"
-#include "devserver/dev_words.h"
-
 #include <QByteArray>
-
 #include <functional>
 #include <map>
 #include <random>
 #include <vector>
+
+#include "core/data_packet.h"
+#include "devserver/dev_files.h"
+#include "devserver/dev_store.h"
+#include "devserver/dev_words.h"
 
 namespace zabko::dev {
 
@@ -55,8 +54,8 @@ struct TRequestSummary {
 
 class TDevProtocol {
  public:
-  TDevProtocol(TDevStore& store, TDevWords& words, TDevFiles& files,
-               std::function<qint64()> clock, quint32 seed);
+  TDevProtocol(TDevStore& store, TDevWords& words, TDevFiles& files, std::function<qint64()> clock,
+               quint32 seed);
 
   TDevConfig& Config() { return config_; }
   TDevStore& Store() { return store_; }

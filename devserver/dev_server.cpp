@@ -1,15 +1,14 @@
 #include "devserver/dev_server.h"
 
-#include "core/hasher.h"
-#include "platform/exception.h"
-#include "platform/stream.h"
-
 #include <httplib.h>
 
 #include <QDateTime>
-
 #include <chrono>
 #include <thread>
+
+#include "core/hasher.h"
+#include "platform/exception.h"
+#include "platform/stream.h"
 
 namespace zabko::dev {
 
@@ -51,8 +50,8 @@ TDevServer::TDevServer(const TDevServerOptions& options) : options_(options) {
   store_ = std::make_unique<TDevStore>(options_.database);
   words_ = std::make_unique<TDevWords>();
   files_ = std::make_unique<TDevFiles>(options_.hasher);
-  protocol_ = std::make_unique<TDevProtocol>(*store_, *words_, *files_, options_.clock,
-                                             options_.seed);
+  protocol_ =
+      std::make_unique<TDevProtocol>(*store_, *words_, *files_, options_.clock, options_.seed);
   std::vector<QByteArray> names{kDefaultServer, kCubeServer};
   for (int i = 0; i < options_.memberCount; ++i) names.push_back(MemberName(i));
   for (size_t i = 0; i < names.size(); ++i) {
@@ -63,7 +62,9 @@ TDevServer::TDevServer(const TDevServerOptions& options) : options_(options) {
   }
 }
 
-TDevServer::~TDevServer() { Stop(); }
+TDevServer::~TDevServer() {
+  Stop();
+}
 
 void TDevServer::Start() {
   {
@@ -109,7 +110,8 @@ void TDevServer::Listen(TVirtualServer& vs) {
       return static_cast<size_t>(body.size()) <= kMaxBody;
     });
     QByteArray path = QByteArray::fromStdString(req.path);
-    if (req.has_param("page")) path += "?page=" + QByteArray::fromStdString(req.get_param_value("page"));
+    if (req.has_param("page"))
+      path += "?page=" + QByteArray::fromStdString(req.get_param_value("page"));
     SetBody(HandlePost(name, body, path), "text/html", res);
   });
   http->Get(R"(/app/files/(pre|data|music)/(.+))",
@@ -119,20 +121,22 @@ void TDevServer::Listen(TVirtualServer& vs) {
                                 QByteArray::fromStdString(req.path)),
                       "application/octet-stream", res);
             });
-  http->Post("/aplication_mail.php", [this, name](const httplib::Request& req, httplib::Response& res) {
-    auto args = std::make_shared<TDataPacket>();
-    for (const char* field : {"address", "subject", "content"})
-      args->AddUTFString(QString::fromStdString(req.get_param_value(field)));
-    AddLog(TLoggedRequest{name, "mail", false, -1, QByteArray(), args,
-                          QByteArray::fromStdString(req.path)});
-    res.set_content("OK", "text/plain");
-  });
+  http->Post("/aplication_mail.php",
+             [this, name](const httplib::Request& req, httplib::Response& res) {
+               auto args = std::make_shared<TDataPacket>();
+               for (const char* field : {"address", "subject", "content"})
+                 args->AddUTFString(QString::fromStdString(req.get_param_value(field)));
+               AddLog(TLoggedRequest{name, "mail", false, -1, QByteArray(), args,
+                                     QByteArray::fromStdString(req.path)});
+               res.set_content("OK", "text/plain");
+             });
   if (vs.port == 0) {
     const int port = http->bind_to_any_port(kLoopback);
     if (port <= 0) throw Exception("Cannot listen on 127.0.0.1 for " + QString(vs.name));
     vs.port = static_cast<quint16>(port);
   } else if (!http->bind_to_port(kLoopback, vs.port)) {
-    throw Exception(QString("Cannot listen on 127.0.0.1:%1 for %2").arg(vs.port).arg(QString(vs.name)));
+    throw Exception(
+        QString("Cannot listen on 127.0.0.1:%1 for %2").arg(vs.port).arg(QString(vs.name)));
   }
   httplib::Server* raw = http.get();
   vs.http = std::move(http);
@@ -168,13 +172,21 @@ QByteArray TDevServer::BaseUrl(const QByteArray& server) const {
   return "http://127.0.0.1:" + QByteArray::number(Port(server)) + "/app/";
 }
 
-quint16 TDevServer::Port(const QByteArray& server) const { return Find(server).port; }
+quint16 TDevServer::Port(const QByteArray& server) const {
+  return Find(server).port;
+}
 
-void TDevServer::TakeDown(const QByteArray& server) { Halt(Find(server)); }
+void TDevServer::TakeDown(const QByteArray& server) {
+  Halt(Find(server));
+}
 
-void TDevServer::BringUp(const QByteArray& server) { Listen(Find(server)); }
+void TDevServer::BringUp(const QByteArray& server) {
+  Listen(Find(server));
+}
 
-bool TDevServer::IsUp(const QByteArray& server) const { return Find(server).up; }
+bool TDevServer::IsUp(const QByteArray& server) const {
+  return Find(server).up;
+}
 
 void TDevServer::WithState(const std::function<void(TDevProtocol&)>& f) {
   std::lock_guard lock(stateMutex_);
@@ -295,10 +307,9 @@ THttpReply TDevServer::HandlePost(const QByteArray& server, const QByteArray& bo
     parsed = TDevProtocol::Summarise(request, summary);
   } catch (const Exception&) {
   }
-  AddLog(TLoggedRequest{server, summary.method, summary.session, summary.sessionId,
-                        summary.userName,
-                        summary.arguments ? summary.arguments : std::make_shared<TDataPacket>(),
-                        path});
+  AddLog(TLoggedRequest{
+      server, summary.method, summary.session, summary.sessionId, summary.userName,
+      summary.arguments ? summary.arguments : std::make_shared<TDataPacket>(), path});
 
   const std::optional<TFault> fault = TakeFault(server, summary.method);
   TDataPacket reply;

@@ -7,16 +7,15 @@
 // log of every request received.
 #pragma once
 
-#include "devserver/dev_protocol.h"
-
 #include <QByteArray>
 #include <QString>
-
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+#include "devserver/dev_protocol.h"
 
 namespace httplib {
 struct Response;
@@ -25,7 +24,7 @@ struct Response;
 namespace zabko::dev {
 
 enum class TFaultKind {
-  NoAnswer,       // the request is held without an answer until released or stopped
+  NoAnswer,  // the request is held without an answer until released or stopped
   Http404,
   Http500,
   NoMarkers,      // a 200 body without "<PACKET>" and "</PACKET>"
@@ -68,9 +67,9 @@ struct TDevServerOptions {
   // the group server on the next port and the members on the ports after it.
   quint16 firstPort = 0;
   quint32 seed = 1;
-  TDevFiles::THashFunction hasher;     // the file hash; the system's own when not given
-  std::function<qint64()> clock;       // milliseconds since the epoch; the real clock when not given
-  qint64 maxHoldMs = 60000;            // a held request is answered after this at the latest
+  TDevFiles::THashFunction hasher;  // the file hash; the system's own when not given
+  std::function<qint64()> clock;    // milliseconds since the epoch; the real clock when not given
+  qint64 maxHoldMs = 60000;         // a held request is answered after this at the latest
 };
 
 struct THttpReply {

@@ -29,16 +29,27 @@ CREATE TABLE IF NOT EXISTS counters(name TEXT PRIMARY KEY, value INTEGER NOT NUL
 
 }  // namespace
 
-TDevStore::TDevStore(const QString& fileName) : db_(fileName) { db_.Exec(kSchema); }
+TDevStore::TDevStore(const QString& fileName) : db_(fileName) {
+  db_.Exec(kSchema);
+}
 
 QByteArray TDevStore::AddUser(const QByteArray& name, const QByteArray& password) {
   if (auto user = FindUser(name)) {
-    db_.Prepare("UPDATE users SET password=?1 WHERE name=?2").Bind(1, password).Bind(2, name).Step();
+    db_.Prepare("UPDATE users SET password=?1 WHERE name=?2")
+        .Bind(1, password)
+        .Bind(2, name)
+        .Step();
     return user->key;
   }
-  db_.Prepare("INSERT INTO users(name, password) VALUES(?1, ?2)").Bind(1, name).Bind(2, password).Step();
+  db_.Prepare("INSERT INTO users(name, password) VALUES(?1, ?2)")
+      .Bind(1, name)
+      .Bind(2, password)
+      .Step();
   const QByteArray key = "U" + QByteArray::number(db_.LastInsertId());
-  db_.Prepare("UPDATE users SET key=?1 WHERE id=?2").Bind(1, key).Bind(2, db_.LastInsertId()).Step();
+  db_.Prepare("UPDATE users SET key=?1 WHERE id=?2")
+      .Bind(1, key)
+      .Bind(2, db_.LastInsertId())
+      .Step();
   return key;
 }
 
@@ -60,11 +71,17 @@ qint32 TDevStore::NewSession(const QByteArray& server, const TDevSession& sessio
   AddToCounter("session", 1);
   const qint32 id = LastSessionId();
   db_.Prepare("INSERT INTO sessions(id, server, user_key, user_name) VALUES(?1, ?2, ?3, ?4)")
-      .Bind(1, id).Bind(2, server).Bind(3, session.userKey).Bind(4, session.userName).Step();
+      .Bind(1, id)
+      .Bind(2, server)
+      .Bind(3, session.userKey)
+      .Bind(4, session.userName)
+      .Step();
   return id;
 }
 
-qint32 TDevStore::LastSessionId() { return static_cast<qint32>(1000 + Counter("session")); }
+qint32 TDevStore::LastSessionId() {
+  return static_cast<qint32>(1000 + Counter("session"));
+}
 
 std::optional<TDevSession> TDevStore::FindSession(const QByteArray& server, qint32 id) {
   auto q = db_.Prepare("SELECT user_key, user_name FROM sessions WHERE id=?1 AND server=?2");
@@ -77,11 +94,14 @@ void TDevStore::EndSession(const QByteArray& server, qint32 id) {
   db_.Prepare("DELETE FROM sessions WHERE id=?1 AND server=?2").Bind(1, id).Bind(2, server).Step();
 }
 
-void TDevStore::DropAllSessions() { db_.Exec("DELETE FROM sessions"); }
+void TDevStore::DropAllSessions() {
+  db_.Exec("DELETE FROM sessions");
+}
 
 std::map<qint32, TWordState> TDevStore::WordStates(const QByteArray& userKey, int languageCode) {
   std::map<qint32, TWordState> states;
-  auto q = db_.Prepare("SELECT word_id, status, known FROM word_states WHERE user_key=?1 AND lang=?2");
+  auto q =
+      db_.Prepare("SELECT word_id, status, known FROM word_states WHERE user_key=?1 AND lang=?2");
   q.Bind(1, userKey).Bind(2, languageCode);
   while (q.Step())
     states[static_cast<qint32>(q.Int(0))] = TWordState{static_cast<int>(q.Int(1)), q.Int(2) != 0};
@@ -98,10 +118,15 @@ TWordState TDevStore::WordState(const QByteArray& userKey, int languageCode, qin
 
 void TDevStore::SetWordState(const QByteArray& userKey, int languageCode, qint32 wordId,
                              const TWordState& state) {
-  db_.Prepare("INSERT OR REPLACE INTO word_states(user_key, lang, word_id, status, known) "
-              "VALUES(?1, ?2, ?3, ?4, ?5)")
-      .Bind(1, userKey).Bind(2, languageCode).Bind(3, wordId).Bind(4, state.status)
-      .Bind(5, state.known ? 1 : 0).Step();
+  db_.Prepare(
+         "INSERT OR REPLACE INTO word_states(user_key, lang, word_id, status, known) "
+         "VALUES(?1, ?2, ?3, ?4, ?5)")
+      .Bind(1, userKey)
+      .Bind(2, languageCode)
+      .Bind(3, wordId)
+      .Bind(4, state.status)
+      .Bind(5, state.known ? 1 : 0)
+      .Step();
 }
 
 qint32 TDevStore::DataCount(const QByteArray& server, const QByteArray& userKey) {
@@ -112,7 +137,10 @@ qint32 TDevStore::DataCount(const QByteArray& server, const QByteArray& userKey)
 
 void TDevStore::SetDataCount(const QByteArray& server, const QByteArray& userKey, qint32 count) {
   db_.Prepare("INSERT OR REPLACE INTO data_counts(server, user_key, count) VALUES(?1, ?2, ?3)")
-      .Bind(1, server).Bind(2, userKey).Bind(3, count).Step();
+      .Bind(1, server)
+      .Bind(2, userKey)
+      .Bind(3, count)
+      .Step();
 }
 
 std::optional<TMetaData> TDevStore::MetaData(const QByteArray& userKey) {
@@ -124,7 +152,10 @@ std::optional<TMetaData> TDevStore::MetaData(const QByteArray& userKey) {
 
 void TDevStore::SetMetaData(const QByteArray& userKey, const TMetaData& meta) {
   db_.Prepare("INSERT OR REPLACE INTO metadata(user_key, count, url) VALUES(?1, ?2, ?3)")
-      .Bind(1, userKey).Bind(2, meta.count).Bind(3, meta.url).Step();
+      .Bind(1, userKey)
+      .Bind(2, meta.count)
+      .Bind(3, meta.url)
+      .Step();
 }
 
 void TDevStore::ClearMetaData(const QByteArray& userKey) {
@@ -132,7 +163,8 @@ void TDevStore::ClearMetaData(const QByteArray& userKey) {
 }
 
 std::optional<TTakenBatch> TDevStore::LastBatch(const QByteArray& userKey) {
-  auto q = db_.Prepare("SELECT digests, session, last_session FROM taken_batches WHERE user_key=?1");
+  auto q =
+      db_.Prepare("SELECT digests, session, last_session FROM taken_batches WHERE user_key=?1");
   q.Bind(1, userKey);
   if (!q.Step()) return std::nullopt;
   const QByteArray joined = q.Text(0);
@@ -141,10 +173,14 @@ std::optional<TTakenBatch> TDevStore::LastBatch(const QByteArray& userKey) {
 }
 
 void TDevStore::SetLastBatch(const QByteArray& userKey, const TTakenBatch& batch) {
-  db_.Prepare("INSERT OR REPLACE INTO taken_batches(user_key, digests, session, last_session) "
-              "VALUES(?1, ?2, ?3, ?4)")
-      .Bind(1, userKey).Bind(2, batch.digests.join(',')).Bind(3, batch.session)
-      .Bind(4, batch.lastSession).Step();
+  db_.Prepare(
+         "INSERT OR REPLACE INTO taken_batches(user_key, digests, session, last_session) "
+         "VALUES(?1, ?2, ?3, ?4)")
+      .Bind(1, userKey)
+      .Bind(2, batch.digests.join(','))
+      .Bind(3, batch.session)
+      .Bind(4, batch.lastSession)
+      .Step();
 }
 
 void TDevStore::ForgetLastBatch(const QByteArray& userKey) {
@@ -153,7 +189,11 @@ void TDevStore::ForgetLastBatch(const QByteArray& userKey) {
 
 void TDevStore::LogAnswer(int languageCode, qint32 wordId, bool right, qint64 nowMs) {
   db_.Prepare("INSERT INTO answer_log(lang, word_id, right, at) VALUES(?1, ?2, ?3, ?4)")
-      .Bind(1, languageCode).Bind(2, wordId).Bind(3, right ? 1 : 0).Bind(4, nowMs).Step();
+      .Bind(1, languageCode)
+      .Bind(2, wordId)
+      .Bind(3, right ? 1 : 0)
+      .Bind(4, nowMs)
+      .Step();
 }
 
 std::vector<qint32> TDevStore::HotWords(int languageCode, qint64 sinceMs, int limit) {
@@ -173,14 +213,19 @@ qint64 TDevStore::Counter(const char* name) {
 }
 
 void TDevStore::AddToCounter(const char* name, qint64 delta) {
-  db_.Prepare("INSERT INTO counters(name, value) VALUES(?1, ?2) "
-              "ON CONFLICT(name) DO UPDATE SET value = value + ?2")
-      .Bind(1, QByteArray(name)).Bind(2, delta).Step();
+  db_.Prepare(
+         "INSERT INTO counters(name, value) VALUES(?1, ?2) "
+         "ON CONFLICT(name) DO UPDATE SET value = value + ?2")
+      .Bind(1, QByteArray(name))
+      .Bind(2, delta)
+      .Step();
 }
 
 void TDevStore::AddScore(const QString& name, qint32 points) {
   db_.Prepare("INSERT INTO scores(name, points) VALUES(?1, ?2)")
-      .Bind(1, name.toUtf8()).Bind(2, points).Step();
+      .Bind(1, name.toUtf8())
+      .Bind(2, points)
+      .Step();
 }
 
 std::vector<std::pair<QString, qint32>> TDevStore::TopScores(int limit) {

@@ -4,16 +4,15 @@
 // server calls it under its own lock.
 #pragma once
 
-#include "devserver/sqlite_db.h"
-
 #include <QByteArray>
 #include <QList>
 #include <QString>
-
 #include <map>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "devserver/sqlite_db.h"
 
 namespace zabko::dev {
 

@@ -5,7 +5,9 @@
 
 namespace zabko::dev {
 
-int TDevWords::LetterCount(int languageCode) { return languageCode == kHebrewCode ? 22 : 26; }
+int TDevWords::LetterCount(int languageCode) {
+  return languageCode == kHebrewCode ? 22 : 26;
+}
 
 const std::vector<int>& TDevWords::LanguageCodes() {
   static const std::vector<int> codes{kHebrewCode, kEnglishCode};

@@ -2,12 +2,11 @@
 // subject they belong to. Filled from the demo word databases or, for tests, made up.
 #pragma once
 
-#include "core/language_code.h"
-
 #include <QString>
-
 #include <map>
 #include <vector>
+
+#include "core/language_code.h"
 
 namespace zabko::dev {
 

@@ -28,7 +28,9 @@ bool TSqlStatement::Step() {
   db_.Fail("step");
 }
 
-qint64 TSqlStatement::Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+qint64 TSqlStatement::Int(int column) const {
+  return sqlite3_column_int64(stmt_, column);
+}
 
 QByteArray TSqlStatement::Text(int column) const {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));

@@ -1,13 +1,12 @@
 // The text markup from the text packs and the server: parsing and laying out any text either
 // fails with the system's exception or places labels, and never reads out of range.
-#include "platform/exception.h"
-#include "ui/gui_text_builder.h"
-
 #include <QApplication>
 #include <QWidget>
-
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/exception.h"
+#include "ui/gui_text_builder.h"
 
 namespace {
 
@@ -37,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The first two bytes choose the rectangle; the rest is the text.
   const int width = data[0];
   const int height = data[1] * 4;
-  const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2));
+  const QString text =
+      QString::fromUtf8(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2));
   QWidget parent;
   zabko::TGUITextBuilder builder;
   builder.RightToLeft = (data[0] & 1) != 0;

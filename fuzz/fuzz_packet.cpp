@@ -1,11 +1,11 @@
 // Arbitrary bytes as a packet's binary form, as its hex text, and as run-length coded data.
+#include <cstddef>
+#include <cstdint>
+
 #include "core/data_packet.h"
 #include "core/rle_stream.h"
 #include "platform/exception.h"
 #include "platform/stream.h"
-
-#include <cstddef>
-#include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

@@ -1,18 +1,18 @@
 // Arbitrary bytes as a resource database: the directory, every entry and every entry as a bitmap.
+#include <QStringList>
+#include <cstddef>
+#include <cstdint>
+
 #include "core/res_manager.h"
 #include "platform/exception.h"
 #include "platform/stream.h"
 
-#include <QStringList>
-
-#include <cstddef>
-#include <cstdint>
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   try {
-    zabko::TResManager res(std::make_unique<zabko::TResLoader>(std::make_unique<zabko::TMemoryStream>(bytes), "fuzz"),
-                           QStringLiteral("/nonexistent-zabko-app-dir"));
+    zabko::TResManager res(
+        std::make_unique<zabko::TResLoader>(std::make_unique<zabko::TMemoryStream>(bytes), "fuzz"),
+        QStringLiteral("/nonexistent-zabko-app-dir"));
     QStringList names;
     res.Loader().ListNames(names);
     for (const QString& name : names) {

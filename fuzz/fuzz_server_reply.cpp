@@ -1,16 +1,15 @@
 // Reply bodies from a server, read by every request method of the client: no crash, no read
 // out of range, whatever the body holds.
+#include <QByteArray>
+#include <cstddef>
+#include <cstdint>
+
 #include "core/data_packet.h"
 #include "core/language_code.h"
 #include "core/word_choice.h"
 #include "net/answer_holder.h"
 #include "net/packet_channel.h"
 #include "net/zabkolex_client.h"
-
-#include <QByteArray>
-
-#include <cstddef>
-#include <cstdint>
 
 namespace {
 
@@ -28,7 +27,8 @@ class TFixedReplyChannel : public TBasePacketChannel {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto* channel = new TFixedReplyChannel;
   // The input is the packet's binary form; wrap it as a server would.
-  channel->Body = "<PACKET>" + BytesToHex(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)) +
+  channel->Body = "<PACKET>" +
+                  BytesToHex(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)) +
                   "</PACKET>";
   TZabkolexClient client(channel, true);
   auto run = [](auto&& f) {

@@ -1,10 +1,10 @@
 // Arbitrary bytes as a text pack: decoding by mark, block joining and line parsing.
+#include <cstddef>
+#include <cstdint>
+
 #include "core/zabkolex_strings.h"
 #include "platform/exception.h"
 #include "platform/stream.h"
-
-#include <cstddef>
-#include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

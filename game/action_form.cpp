@@ -1,21 +1,5 @@
 #include "game/action_form.h"
 
-#include "audio/res_player.h"
-#include "core/exception_log.h"
-#include "core/integer_list.h"
-#include "core/language_pack.h"
-#include "core/res_manager.h"
-#include "core/window_services.h"
-#include "game/play/game_utils.h"
-#include "game/play/parameters.h"
-#include "game/progress_form.h"
-#include "game/play/words_center.h"
-#include "game/zabko_game_main_form.h"
-#include "platform/exception.h"
-#include "platform/exception_handler.h"
-#include "ui/alpha_blend_form.h"
-#include "ui/n_manager.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -25,6 +9,22 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
+
+#include "audio/res_player.h"
+#include "core/exception_log.h"
+#include "core/integer_list.h"
+#include "core/language_pack.h"
+#include "core/res_manager.h"
+#include "core/window_services.h"
+#include "game/play/game_utils.h"
+#include "game/play/parameters.h"
+#include "game/play/words_center.h"
+#include "game/progress_form.h"
+#include "game/zabko_game_main_form.h"
+#include "platform/exception.h"
+#include "platform/exception_handler.h"
+#include "ui/alpha_blend_form.h"
+#include "ui/n_manager.h"
 
 namespace zabko {
 
@@ -46,7 +46,9 @@ constexpr int kGameOverOverlayMs = 1;
 const char* const kHebrewDatabase = "ClientPsyHebrew.dat";
 const char* const kEnglishDatabase = "ClientPsyEnglish.dat";
 
-QString StageBackground(int stage) { return QStringLiteral("levels\\%1.bmp").arg(std::clamp(stage, 1, 9)); }
+QString StageBackground(int stage) {
+  return QStringLiteral("levels\\%1.bmp").arg(std::clamp(stage, 1, 9));
+}
 
 }  // namespace
 
@@ -89,7 +91,8 @@ TActionForm::TActionForm(TZabkoGameMainForm& main, TOptions options)
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   setFixedSize(kWidth, kHeight);
-  if (options_.programFolder.isEmpty()) options_.programFolder = QCoreApplication::applicationDirPath();
+  if (options_.programFolder.isEmpty())
+    options_.programFolder = QCoreApplication::applicationDirPath();
 
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("Timer"));
@@ -98,7 +101,8 @@ TActionForm::TActionForm(TZabkoGameMainForm& main, TOptions options)
   gameOverTimer_ = new QTimer(this);
   gameOverTimer_->setObjectName(QStringLiteral("GameOverTimer"));
   gameOverTimer_->setInterval(kGameOverMs);
-  connect(gameOverTimer_, &QTimer::timeout, this, [this] { Guarded([this] { GameOverTimerTimer(); }); });
+  connect(gameOverTimer_, &QTimer::timeout, this,
+          [this] { Guarded([this] { GameOverTimerTimer(); }); });
 
   buffer_ = QImage(width(), height() - kStatusHeight, QImage::Format_RGB32);
   buffer_.fill(Qt::black);
@@ -106,8 +110,8 @@ TActionForm::TActionForm(TZabkoGameMainForm& main, TOptions options)
   statusImage_.fill(Qt::black);
 
   const QDir folder(options_.programFolder);
-  graphics_ = std::make_unique<TResManager>(QStringList{folder.filePath(QStringLiteral("Graphics.dat"))},
-                                            options_.programFolder);
+  graphics_ = std::make_unique<TResManager>(
+      QStringList{folder.filePath(QStringLiteral("Graphics.dat"))}, options_.programFolder);
   LoadPictures();
   directSound_ = std::make_unique<TDirectSoundManager>();
   if (!options_.soundOutput) {
@@ -115,9 +119,10 @@ TActionForm::TActionForm(TZabkoGameMainForm& main, TOptions options)
     const QString soundsFile = folder.filePath(QStringLiteral("Sounds.dat"));
     try {
       sounds_ = std::make_unique<TResManager>(QStringList{soundsFile}, options_.programFolder);
-      const int audio = main_.Parameters().ReadInteger(QString::fromLatin1(kMainSection),
-                                                       QString::fromLatin1(kAudioValue), kDefaultAudio);
-      player_ = std::make_unique<TResPlayer>(sounds_.get(), kSoundCacheLimit, SoundPlayTypeFromOption(audio));
+      const int audio = main_.Parameters().ReadInteger(
+          QString::fromLatin1(kMainSection), QString::fromLatin1(kAudioValue), kDefaultAudio);
+      player_ = std::make_unique<TResPlayer>(sounds_.get(), kSoundCacheLimit,
+                                             SoundPlayTypeFromOption(audio));
     } catch (const Exception& e) {
       LogLine("Game sounds not available: " + e.Message().toUtf8());
     }
@@ -129,15 +134,16 @@ TActionForm::TActionForm(TZabkoGameMainForm& main, TOptions options)
   }
   wordsCenter_ = std::make_unique<TWordsCenter>(GetDataFile(QString::fromLatin1(kHebrewDatabase)),
                                                 GetDataFile(QString::fromLatin1(kEnglishDatabase)));
-  runner_ = std::make_unique<THeldLoopRunner>(*this, options_.progress ? *options_.progress : *GetProgressForm());
+  runner_ = std::make_unique<THeldLoopRunner>(
+      *this, options_.progress ? *options_.progress : *GetProgressForm());
   wordsCenter_->Client = &main_.Client();
   wordsCenter_->Progress = runner_.get();
   wordsCenter_->LogOn = [this] { main_.LogOn(); };
   wordsCenter_->TextOf = [this](const QString& key) { return main_.Strings().GetString(key); };
 
   try {
-    gameOverOverlay_ = std::make_unique<TShowBitmap>(QStringLiteral("texts\\game-over.bmp"), kGameOverOverlay,
-                                                     kGameOverOverlayMs, *graphics_);
+    gameOverOverlay_ = std::make_unique<TShowBitmap>(
+        QStringLiteral("texts\\game-over.bmp"), kGameOverOverlay, kGameOverOverlayMs, *graphics_);
   } catch (const Exception& e) {
     LogLine("Game-over picture not available: " + e.Message().toUtf8());
   }
@@ -163,7 +169,9 @@ TActionForm::TActionForm(TZabkoGameMainForm& main, TOptions options)
   main_.OnClosing = [self] {
     if (self) self->CloseGame();
   };
-  main_.FindWord = [self](qint32 wordId) -> TWord* { return self ? self->wordsCenter_->FindWord(wordId) : nullptr; };
+  main_.FindWord = [self](qint32 wordId) -> TWord* {
+    return self ? self->wordsCenter_->FindWord(wordId) : nullptr;
+  };
   Render();
 }
 
@@ -212,12 +220,13 @@ void TActionForm::CreateGame() {
     game_->SetPlayer(player_.get());
   }
   game_->WordLookup = [this](qint32 wordId) { return wordsCenter_->FindWord(wordId); };
-  game_->SetQuestionSource([this](TTestQuestion& record) { record = wordsCenter_->NextQuestion(); });
+  game_->SetQuestionSource(
+      [this](TTestQuestion& record) { record = wordsCenter_->NextQuestion(); });
   game_->AnswerCallback = [this](qint32 wordId, int kind, int choice, const TTestQuestion& record) {
     OnAnswer(wordId, kind, choice, record);
   };
-  game_->SetSoundOn(main_.Parameters().ReadBool(QString::fromLatin1(kMainSection),
-                                                QString::fromLatin1(kSoundOnValue), kDefaultSoundOn));
+  game_->SetSoundOn(main_.Parameters().ReadBool(
+      QString::fromLatin1(kMainSection), QString::fromLatin1(kSoundOnValue), kDefaultSoundOn));
   game_->TimeOut = kTimeOutMs;
   game_->Init();
 }
@@ -270,7 +279,9 @@ void TActionForm::FailGame(const QString& message) {
   EndGame();
 }
 
-void TActionForm::SetBackground(int stage) { backgroundDrawer_ = main_.Manager()->GetDrawer(StageBackground(stage)); }
+void TActionForm::SetBackground(int stage) {
+  backgroundDrawer_ = main_.Manager()->GetDrawer(StageBackground(stage));
+}
 
 void TActionForm::Render() {
   {
@@ -312,7 +323,8 @@ void TActionForm::DrawStatusBar() {
     for (int i = 0; i < 2; ++i) {
       int d = two[i].digitValue();
       if (d <= 0) d = 10;
-      p.drawImage(QPoint(kDigitWidth * i, 0), timerImage_, QRect(kDigitWidth * (d - 1), 0, kDigitWidth, kStatusHeight));
+      p.drawImage(QPoint(kDigitWidth * i, 0), timerImage_,
+                  QRect(kDigitWidth * (d - 1), 0, kDigitWidth, kStatusHeight));
     }
   };
   digits(leftTimeImg_, clock.value(0));
@@ -324,7 +336,9 @@ void TActionForm::DrawStatusBar() {
   status.setFont(font);
   status.setBrush(Qt::NoBrush);
   status.setPen(WinColor(kScoreColor));
-  const auto six = [](int value) { return QStringLiteral("%1").arg(value, 6, 10, QLatin1Char('0')); };
+  const auto six = [](int value) {
+    return QStringLiteral("%1").arg(value, 6, 10, QLatin1Char('0'));
+  };
   status.setLayoutDirection(Qt::LeftToRight);
   status.drawText(QRect(150, 18, 120, 14), Qt::AlignLeft | Qt::AlignTop, six(game_->Score()));
   status.setPen(Qt::red);
@@ -335,17 +349,20 @@ void TActionForm::DrawStatusBar() {
   status.setClipRect(belowCaptions);
 
   // The stage number.
-  status.drawImage(QPoint(kLevelLeft, 0), levelImage_,
-                   QRect(kStageCell * (std::clamp(game_->Stage, 1, 9) - 1), 0, kStageCell, kStatusHeight));
+  status.drawImage(
+      QPoint(kLevelLeft, 0), levelImage_,
+      QRect(kStageCell * (std::clamp(game_->Stage, 1, 9) - 1), 0, kStageCell, kStatusHeight));
 
   // Lives right to left on the bar's own background, rounds left to right.
   {
     QPainter lives(&livesImage_);
     manager->DrawPart(kLivesLeft, 0, statusDrawer_, kStatusHeight, kLivesWidth, 0, 0, lives);
     lives.setClipRect(belowCaptions);
-    for (int i = 0; i < game_->Lives; ++i) manager->DrawPlain(lives, kLivesWidth - kLifeStep * i - kLifeStep, livesDrawer_, 0);
+    for (int i = 0; i < game_->Lives; ++i)
+      manager->DrawPlain(lives, kLivesWidth - kLifeStep * i - kLifeStep, livesDrawer_, 0);
   }
-  for (int c = 0; c < game_->RoundsLeft; ++c) manager->DrawPlain(status, kShotLeft + kRoundStep * c, weaponsDrawer_, 0);
+  for (int c = 0; c < game_->RoundsLeft; ++c)
+    manager->DrawPlain(status, kShotLeft + kRoundStep * c, weaponsDrawer_, 0);
 
   status.drawImage(QPoint(kLivesLeft, 0), livesImage_);
   status.drawImage(QPoint(kLeftTimeLeft, 0), leftTimeImg_);
@@ -370,7 +387,9 @@ void TActionForm::FormMouseMove(const QPoint& position) {
   setCursor(position.y() < buffer_.height() ? Qt::BlankCursor : Qt::ArrowCursor);
 }
 
-void TActionForm::FormMouseLeave() { mouse_ = QPoint(-100, -100); }
+void TActionForm::FormMouseLeave() {
+  mouse_ = QPoint(-100, -100);
+}
 
 void TActionForm::FormMouseDown(Qt::MouseButton button) {
   if (button != Qt::LeftButton || gameOver_ || !inGame_) return;
@@ -476,7 +495,8 @@ void TActionForm::PauseWithMessage() {
   if (!inGame_ || gameOver_) return;
   SetRunning(false);
   {
-    std::unique_ptr<TAlphaBlendForm> cover(CreateDimmer(kDimmerGrey, kPauseDimAlpha, true, window()));
+    std::unique_ptr<TAlphaBlendForm> cover(
+        CreateDimmer(kDimmerGrey, kPauseDimAlpha, true, window()));
     ShowMessage(main_.Strings().GetString(QStringLiteral("ActionForm.PauseMsg")));
   }
   SetRunning(true);
@@ -501,7 +521,8 @@ void TActionForm::HoldForQuestion(bool asking) {
 
 void TActionForm::OnAnswer(qint32 askedWordId, int kind, int choice, const TTestQuestion& record) {
   wordsCenter_->RecordAnswer(askedWordId, static_cast<quint8>(kind), choice, record);
-  if (game_->CorrectCount / kCorrectPerStage == game_->Stage && game_->Stage < TQuestion2Game::kStageCount)
+  if (game_->CorrectCount / kCorrectPerStage == game_->Stage &&
+      game_->Stage < TQuestion2Game::kStageCount)
     LevelUp();
 }
 
@@ -571,7 +592,9 @@ void TActionForm::CloseGame() {
   wordsCenter_->Flush();
 }
 
-QString TActionForm::GetDataFile(const QString& name) const { return main_.DataManager().GetPath(name); }
+QString TActionForm::GetDataFile(const QString& name) const {
+  return main_.DataManager().GetPath(name);
+}
 
 void TActionForm::ShowMessage(const QString& text) {
   // A game that ends on a signal shows nothing more.

@@ -10,16 +10,15 @@
 // question out or start a second fetch.
 #pragma once
 
-#include "game/play/background_music.h"
-#include "game/play/question2_game.h"
-
 #include <QImage>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
-
 #include <functional>
 #include <memory>
+
+#include "game/play/background_music.h"
+#include "game/play/question2_game.h"
 
 class QTimer;
 
@@ -55,7 +54,8 @@ class TActionForm : public QWidget {
     // The folder of "Graphics.dat" and "Sounds.dat" (default: the program folder).
     QString programFolder;
     // The finished game's figures (default: the main window's result page).
-    std::function<void(int points, int correct, int missed, const TIntegerList& missedWords)> showResult;
+    std::function<void(int points, int correct, int missed, const TIntegerList& missedWords)>
+        showResult;
   };
 
   static constexpr int kWidth = 670;

@@ -1,5 +1,7 @@
 #include "game/end_game_form.h"
 
+#include <QLineEdit>
+
 #include "core/language_pack.h"
 #include "core/window_services.h"
 #include "core/word.h"
@@ -12,8 +14,6 @@
 #include "ui/n_button.h"
 #include "ui/tnt_label.h"
 #include "ui/win_font.h"
-
-#include <QLineEdit>
 
 namespace zabko {
 
@@ -37,11 +37,14 @@ TEndGameForm::TEndGameForm(TZabkoGameMainForm& main) : QWidget(&main), main_(mai
   background->SetManager(manager);
   background->SetBackgroundName(QStringLiteral("Dialogs\\EndGameBkg.bmp"));
 
-  MakeDialogLabel(background, "TitleLbl", QRect(100, 40, 470, 40), QString::fromUtf8("המשחק הסתיים"), 30, true)
+  MakeDialogLabel(background, "TitleLbl", QRect(100, 40, 470, 40),
+                  QString::fromUtf8("המשחק הסתיים"), 30, true)
       ->setAlignment(Qt::AlignCenter);
   const auto figure = [&](const char* caption, const char* name, const char* text, int top) {
-    MakeDialogLabel(background, caption, QRect(kCaptionLeft, top, kCaptionWidth, 30), QString::fromUtf8(text), 20, true);
-    TTntLabel* value = MakeDialogLabel(background, name, QRect(kValueLeft, top, kValueWidth, 30), QStringLiteral("0"), 22, true);
+    MakeDialogLabel(background, caption, QRect(kCaptionLeft, top, kCaptionWidth, 30),
+                    QString::fromUtf8(text), 20, true);
+    TTntLabel* value = MakeDialogLabel(background, name, QRect(kValueLeft, top, kValueWidth, 30),
+                                       QStringLiteral("0"), 22, true);
     SetFontColor(value, kDialogInk);
     return value;
   };
@@ -52,7 +55,8 @@ TEndGameForm::TEndGameForm(TZabkoGameMainForm& main) : QWidget(&main), main_(mai
                   QString::fromUtf8("מילים שכדאי לחזור עליהן:"), 17, true);
   for (int i = 0; i < kShownMissed; ++i) {
     const QByteArray name = "WrongLbl" + QByteArray::number(i + 1);
-    wrongLbl_[i] = MakeDialogLabel(background, name.constData(), QRect(kValueLeft, 244 + i * 26, 360, 26), {}, 18);
+    wrongLbl_[i] = MakeDialogLabel(background, name.constData(),
+                                   QRect(kValueLeft, 244 + i * 26, 360, 26), {}, 18);
   }
   MakeDialogLabel(background, "Label5", QRect(kCaptionLeft + 30, 384, kCaptionWidth - 30, 28),
                   QString::fromUtf8("שמכם לטבלת השיאים:"), 17, true);
@@ -62,20 +66,24 @@ TEndGameForm::TEndGameForm(TZabkoGameMainForm& main) : QWidget(&main), main_(mai
   nameEdt_->setFont(WinFont(QStringLiteral("Arial"), 0, -16));
   nameEdt_->setText(QString::fromUtf8("הקלידו את שמכם"));
 
-  TNBitmapComponent* sheet = MakeSheet(this, "EndGameBtnsCmp", manager, QStringLiteral("Dialogs\\EndGameBtns.bmp"));
-  sendResult_ = MakeSheetButton(background, "SendResult", manager, sheet, 0,
-                                QRect(kNameLeft - 10 - kButtonWidth, 381, kButtonWidth, kButtonHeight));
+  TNBitmapComponent* sheet =
+      MakeSheet(this, "EndGameBtnsCmp", manager, QStringLiteral("Dialogs\\EndGameBtns.bmp"));
+  sendResult_ =
+      MakeSheetButton(background, "SendResult", manager, sheet, 0,
+                      QRect(kNameLeft - 10 - kButtonWidth, 381, kButtonWidth, kButtonHeight));
   const char* const names[] = {"ExitBtn", "AnotherGameBtn", "TopTenBtn"};
   // Right to left along the bottom: another game, the top 10, the start screen.
   const int order[] = {2, 0, 1};
   for (int i = 0; i < 3; ++i) {
     MakeSheetButton(background, names[i], manager, sheet, kButtonWidth * (i + 1),
-                    QRect(kWidth - 60 - kButtonWidth - order[i] * (kButtonWidth + 30), 450, kButtonWidth, kButtonHeight));
+                    QRect(kWidth - 60 - kButtonWidth - order[i] * (kButtonWidth + 30), 450,
+                          kButtonWidth, kButtonHeight));
   }
   loading.Finish();
 
   const auto on = [this](const char* name, void (TEndGameForm::*handler)()) {
-    connect(FindComponent<TNButton>(this, QString::fromLatin1(name)), &TNBase::OnClick, this, handler);
+    connect(FindComponent<TNButton>(this, QString::fromLatin1(name)), &TNBase::OnClick, this,
+            handler);
   };
   on("SendResult", &TEndGameForm::SendResultClick);
   on("ExitBtn", &TEndGameForm::ExitBtnClick);
@@ -83,11 +91,21 @@ TEndGameForm::TEndGameForm(TZabkoGameMainForm& main) : QWidget(&main), main_(mai
   on("TopTenBtn", &TEndGameForm::TopTenBtnClick);
 }
 
-void TEndGameForm::SetPoints(int points) { pointsLbl_->SetCaption(QString::number(points)); }
-void TEndGameForm::SetCorrect(int correct) { correctLbl_->SetCaption(QString::number(correct)); }
-void TEndGameForm::SetMissed(int missed) { missedLbl_->SetCaption(QString::number(missed)); }
-int TEndGameForm::GetPoints() const { return pointsLbl_->Caption().toInt(); }
-QString TEndGameForm::GetPlayerName() const { return nameEdt_->text(); }
+void TEndGameForm::SetPoints(int points) {
+  pointsLbl_->SetCaption(QString::number(points));
+}
+void TEndGameForm::SetCorrect(int correct) {
+  correctLbl_->SetCaption(QString::number(correct));
+}
+void TEndGameForm::SetMissed(int missed) {
+  missedLbl_->SetCaption(QString::number(missed));
+}
+int TEndGameForm::GetPoints() const {
+  return pointsLbl_->Caption().toInt();
+}
+QString TEndGameForm::GetPlayerName() const {
+  return nameEdt_->text();
+}
 
 void TEndGameForm::ShowMissedWords() {
   for (int i = 0; i < kShownMissed; ++i) {
@@ -103,7 +121,8 @@ void TEndGameForm::FormShow() {
   sendResult_->show();
   ShowMissedWords();
   const QString fontName = main_.LanguageClass().GetFontName();
-  for (TTntLabel* label : {missedLbl_, wrongLbl_[0], wrongLbl_[1], wrongLbl_[2], wrongLbl_[3], wrongLbl_[4]}) {
+  for (TTntLabel* label :
+       {missedLbl_, wrongLbl_[0], wrongLbl_[1], wrongLbl_[2], wrongLbl_[3], wrongLbl_[4]}) {
     QFont font = label->font();
     SetWinFontName(font, fontName);
     label->setFont(font);
@@ -123,7 +142,9 @@ void TEndGameForm::FormShow() {
   }
 }
 
-void TEndGameForm::LoadTexts() { nameEdt_->setText(main_.Strings().GetString(QStringLiteral("EndGameForm.NameText"))); }
+void TEndGameForm::LoadTexts() {
+  nameEdt_->setText(main_.Strings().GetString(QStringLiteral("EndGameForm.NameText")));
+}
 
 void TEndGameForm::SendResultClick() {
   main_.Progress().RunJob(2, main_.Strings().GetString(QStringLiteral("EndGameForm.SendingInfo")),
@@ -137,9 +158,15 @@ void TEndGameForm::SendResultJob(IProgress& progress) {
   sendResult_->hide();
 }
 
-void TEndGameForm::ExitBtnClick() { main_.ShowPage(nullptr); }
-void TEndGameForm::AnotherGameBtnClick() { main_.PlayAgain(); }
-void TEndGameForm::TopTenBtnClick() { main_.Top10BtnClick(); }
+void TEndGameForm::ExitBtnClick() {
+  main_.ShowPage(nullptr);
+}
+void TEndGameForm::AnotherGameBtnClick() {
+  main_.PlayAgain();
+}
+void TEndGameForm::TopTenBtnClick() {
+  main_.Top10BtnClick();
+}
 
 void TEndGameForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);

@@ -3,9 +3,9 @@
 // the server's score table, and the ways on: the top 10, another game, the start screen.
 #pragma once
 
-#include "core/integer_list.h"
-
 #include <QWidget>
+
+#include "core/integer_list.h"
 
 class QLineEdit;
 

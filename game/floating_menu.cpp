@@ -1,5 +1,8 @@
 #include "game/floating_menu.h"
 
+#include <QKeyEvent>
+#include <memory>
+
 #include "core/zabkolex_strings.h"
 #include "game/zabko_game_main_form.h"
 #include "platform/exception_handler.h"
@@ -8,33 +11,33 @@
 #include "ui/n_button.h"
 #include "ui/tnt_label.h"
 
-#include <QKeyEvent>
-
-#include <memory>
-
 namespace zabko {
 
 namespace {
 constexpr int kWidth = 260, kHeight = 318;
 }
 
-TFloatingMenu::TFloatingMenu(TZabkoGameMainForm& main) : TGameDialog(main, QStringLiteral("FloatingMenu"), kWidth, kHeight) {
+TFloatingMenu::TFloatingMenu(TZabkoGameMainForm& main)
+    : TGameDialog(main, QStringLiteral("FloatingMenu"), kWidth, kHeight) {
   TFormLoading loading(this);
   MakeCaptionPanel(QString::fromUtf8("המשחק מושהה"));
-  TNBitmapComponent* sheet = MakeSheet(this, "MenuBtnsCmp", Manager(), QStringLiteral("Dialogs\\MenuBtns.bmp"));
+  TNBitmapComponent* sheet =
+      MakeSheet(this, "MenuBtnsCmp", Manager(), QStringLiteral("Dialogs\\MenuBtns.bmp"));
   const char* const names[] = {"ExitGameBtn", "NewGameBtn", "CustomGameBtn", "CloseBtn"};
   for (int i = 0; i < 4; ++i) {
     MakeSheetButton(this, names[i], Manager(), sheet, kButtonWidth * i,
-                    QRect((kWidth - kButtonWidth) / 2, 58 + i * (kButtonHeight + 12), kButtonWidth, kButtonHeight));
+                    QRect((kWidth - kButtonWidth) / 2, 58 + i * (kButtonHeight + 12), kButtonWidth,
+                          kButtonHeight));
   }
-  TTntLabel* hint =
-      MakeDialogLabel(this, "ContinueLbl", QRect(20, 58 + 4 * (kButtonHeight + 12), kWidth - 40, 24),
-                      QString::fromUtf8("להמשך המשחק לחצו Esc"), 14);
+  TTntLabel* hint = MakeDialogLabel(this, "ContinueLbl",
+                                    QRect(20, 58 + 4 * (kButtonHeight + 12), kWidth - 40, 24),
+                                    QString::fromUtf8("להמשך המשחק לחצו Esc"), 14);
   hint->setAlignment(Qt::AlignCenter);
   loading.Finish();
 
   const auto on = [this](const char* name, void (TFloatingMenu::*handler)()) {
-    connect(FindComponent<TNButton>(this, QString::fromLatin1(name)), &TNBase::OnClick, this, handler);
+    connect(FindComponent<TNButton>(this, QString::fromLatin1(name)), &TNBase::OnClick, this,
+            handler);
   };
   on("CloseBtn", &TFloatingMenu::CloseBtnClick);
   on("ExitGameBtn", &TFloatingMenu::ExitGameBtnClick);
@@ -43,7 +46,9 @@ TFloatingMenu::TFloatingMenu(TZabkoGameMainForm& main) : TGameDialog(main, QStri
   ClipToBackshape();
 }
 
-void TFloatingMenu::FormShow() { continue_ = false; }
+void TFloatingMenu::FormShow() {
+  continue_ = false;
+}
 
 void TFloatingMenu::FormKeyPress(int key) {
   if (key != 27) return;

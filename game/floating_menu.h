@@ -3,9 +3,9 @@
 // again only when the continue flag is set afterwards.
 #pragma once
 
-#include "game/game_dialog.h"
-
 #include <functional>
+
+#include "game/game_dialog.h"
 
 namespace zabko {
 

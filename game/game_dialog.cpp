@@ -1,5 +1,10 @@
 #include "game/game_dialog.h"
 
+#include <QBitmap>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+
 #include "game/zabko_game_main_form.h"
 #include "ui/component.h"
 #include "ui/my_shape.h"
@@ -8,19 +13,15 @@
 #include "ui/tnt_label.h"
 #include "ui/win_font.h"
 
-#include <QBitmap>
-#include <QKeyEvent>
-#include <QPainter>
-#include <QPainterPath>
-
 namespace zabko {
 
-TTntLabel* MakeDialogLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& caption,
-                           int pixelHeight, bool bold) {
+TTntLabel* MakeDialogLabel(QWidget* parent, const char* name, const QRect& geometry,
+                           const QString& caption, int pixelHeight, bool bold) {
   auto* label = new TTntLabel(parent, QString::fromLatin1(name));
   label->SetAutoSize(false);
   label->setGeometry(geometry);
-  label->setFont(WinFont(QStringLiteral("Arial"), 0, -pixelHeight, bold ? TFontStyle::Bold : TFontStyles()));
+  label->setFont(
+      WinFont(QStringLiteral("Arial"), 0, -pixelHeight, bold ? TFontStyle::Bold : TFontStyles()));
   // Absolute: under the dialogs' right-to-left direction a plain AlignRight would mean the left.
   label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
   SetFontColor(label, bold ? kDialogOutline : kDialogInk);
@@ -28,15 +29,16 @@ TTntLabel* MakeDialogLabel(QWidget* parent, const char* name, const QRect& geome
   return label;
 }
 
-TNBitmapComponent* MakeSheet(QObject* owner, const char* name, TNManager* manager, const QString& filename) {
+TNBitmapComponent* MakeSheet(QObject* owner, const char* name, TNManager* manager,
+                             const QString& filename) {
   auto* sheet = new TNBitmapComponent(owner, QString::fromLatin1(name));
   sheet->SetManager(manager);
   sheet->SetFilename(filename);
   return sheet;
 }
 
-TNButton* MakeSheetButton(QWidget* parent, const char* name, TNManager* manager, TNBitmapComponent* sheet, int x,
-                          const QRect& geometry) {
+TNButton* MakeSheetButton(QWidget* parent, const char* name, TNManager* manager,
+                          TNBitmapComponent* sheet, int x, const QRect& geometry) {
   auto* button = new TNButton(parent, QString::fromLatin1(name));
   button->setGeometry(geometry);
   button->SetManager(manager);
@@ -60,10 +62,13 @@ TGameDialog::TGameDialog(TZabkoGameMainForm& main, const QString& name, int widt
   backshape_->SetPenWidth(2);
   backshape_->SetPenColor(kDialogOutline);
   backshape_->SetBrushColor(kDialogFace);
-  buttons_ = MakeSheet(this, "DialogBtnsCmp", main.Manager(), QStringLiteral("Dialogs\\DialogBtns.bmp"));
+  buttons_ =
+      MakeSheet(this, "DialogBtnsCmp", main.Manager(), QStringLiteral("Dialogs\\DialogBtns.bmp"));
 }
 
-TNManager* TGameDialog::Manager() const { return main_.Manager(); }
+TNManager* TGameDialog::Manager() const {
+  return main_.Manager();
+}
 
 TNStatic* TGameDialog::MakeCaptionPanel(const QString& text) {
   auto* panel = new TNStatic(this, QStringLiteral("CaptionPnl"));
@@ -72,7 +77,8 @@ TNStatic* TGameDialog::MakeCaptionPanel(const QString& text) {
   panel->SetStretchDraw(true);
   panel->SetBackgroundName(QStringLiteral("Dialogs\\Caption.bmp"));
   panel->SetCaption(text);
-  TTntLabel* caption = MakeDialogLabel(panel, "CaptionLbl", QRect(10, 0, panel->width() - 20, 34), text, 18, true);
+  TTntLabel* caption =
+      MakeDialogLabel(panel, "CaptionLbl", QRect(10, 0, panel->width() - 20, 34), text, 18, true);
   caption->setAlignment(Qt::AlignCenter);
   SetFontColor(caption, clWhite);
   return panel;

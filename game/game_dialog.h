@@ -4,11 +4,11 @@
 // cut from one sheet of captioned buttons per window. Everything reads right to left.
 #pragma once
 
-#include "ui/modal_form.h"
-#include "ui/win_color.h"
-
 #include <QRect>
 #include <QString>
+
+#include "ui/modal_form.h"
+#include "ui/win_color.h"
 
 namespace zabko {
 
@@ -28,13 +28,14 @@ inline constexpr int kDialogRadius = 30;  // corner ellipse width and height
 
 // A label of the game's dialogs: Arial of PixelHeight, right-aligned, transparent. AutoSize off:
 // the geometry stays as given.
-TTntLabel* MakeDialogLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& caption,
-                           int pixelHeight = 15, bool bold = false);
+TTntLabel* MakeDialogLabel(QWidget* parent, const char* name, const QRect& geometry,
+                           const QString& caption, int pixelHeight = 15, bool bold = false);
 // A sprite button of Sheet whose sheet column starts at X.
-TNButton* MakeSheetButton(QWidget* parent, const char* name, TNManager* manager, TNBitmapComponent* sheet, int x,
-                          const QRect& geometry);
+TNButton* MakeSheetButton(QWidget* parent, const char* name, TNManager* manager,
+                          TNBitmapComponent* sheet, int x, const QRect& geometry);
 // The sprite sheet component Filename of Manager, owned by Owner.
-TNBitmapComponent* MakeSheet(QObject* owner, const char* name, TNManager* manager, const QString& filename);
+TNBitmapComponent* MakeSheet(QObject* owner, const char* name, TNManager* manager,
+                             const QString& filename);
 
 class TGameDialog : public TModalForm {
   Q_OBJECT

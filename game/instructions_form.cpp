@@ -31,9 +31,12 @@ TInstructionsForm::TInstructionsForm(TZabkoGameMainForm& main)
     box->SetBrushColor(0xC8E6F7);
     const QByteArray header = QByteArray("Label") + QByteArray::number(2 * n - 1);
     const QByteArray text = QByteArray("Label") + QByteArray::number(2 * n);
-    TTntLabel* headerLabel = MakeDialogLabel(this, header.constData(), QRect(box->x() + 8, top, 84, kBoxHeight), {}, 16, true);
+    TTntLabel* headerLabel = MakeDialogLabel(
+        this, header.constData(), QRect(box->x() + 8, top, 84, kBoxHeight), {}, 16, true);
     headerLabel->SetAutoSize(true);
-    TTntLabel* textLabel = MakeDialogLabel(this, text.constData(), QRect(kTextLeft, top, box->x() - 5 - kTextLeft, kBoxHeight), {}, 14);
+    TTntLabel* textLabel =
+        MakeDialogLabel(this, text.constData(),
+                        QRect(kTextLeft, top, box->x() - 5 - kTextLeft, kBoxHeight), {}, 14);
     textLabel->setWordWrap(true);
   }
   MakeDialogButton("NButton1", dbClose, (kWidth - kButtonWidth) / 2, kHeight - kButtonHeight - 14);
@@ -43,7 +46,9 @@ TInstructionsForm::TInstructionsForm(TZabkoGameMainForm& main)
   ClipToBackshape();
 }
 
-void TInstructionsForm::NButton1Click() { SetModalResult(mrOk); }
+void TInstructionsForm::NButton1Click() {
+  SetModalResult(mrOk);
+}
 
 void TInstructionsForm::LoadTexts() {
   const TZabkolexStrings& texts = Main().Strings();
@@ -56,15 +61,16 @@ void TInstructionsForm::LoadTexts() {
   }
 }
 
-void TInstructionsForm::LayoutSection(const QString& header, const QString& text, TTntLabel* textLabel,
-                                      TTntLabel* headerLabel, TMyShape* box) {
+void TInstructionsForm::LayoutSection(const QString& header, const QString& text,
+                                      TTntLabel* textLabel, TTntLabel* headerLabel, TMyShape* box) {
   headerLabel->SetCaption(header);
   textLabel->SetCaption(text);
   const int right = box->x() + box->width();
   const int width = headerLabel->width() + 16;
   box->setGeometry(right - width, box->y(), width, box->height());
   headerLabel->move(box->x() + 8, box->y() + (box->height() - headerLabel->height()) / 2);
-  textLabel->setGeometry(textLabel->x(), textLabel->y(), box->x() - 5 - textLabel->x(), textLabel->height());
+  textLabel->setGeometry(textLabel->x(), textLabel->y(), box->x() - 5 - textLabel->x(),
+                         textLabel->height());
 }
 
 }  // namespace zabko

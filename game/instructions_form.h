@@ -19,8 +19,8 @@ class TInstructionsForm : public TGameDialog {
   void LoadTexts();
   // Sets both captions; the box keeps its right edge and gets the header's width + 16, the header
   // stands 8 pixels inside the box's left edge, and the paragraph ends 5 pixels left of the box.
-  void LayoutSection(const QString& header, const QString& text, TTntLabel* textLabel, TTntLabel* headerLabel,
-                     TMyShape* box);
+  void LayoutSection(const QString& header, const QString& text, TTntLabel* textLabel,
+                     TTntLabel* headerLabel, TMyShape* box);
 };
 
 }  // namespace zabko

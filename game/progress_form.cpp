@@ -1,17 +1,18 @@
 #include "game/progress_form.h"
 
-#include "platform/gui/window_helpers.h"
-#include "ui/tnt_label.h"
-#include "ui/win_font.h"
-
 #include <QCoreApplication>
 #include <QPointer>
 #include <QProgressBar>
 
+#include "platform/gui/window_helpers.h"
+#include "ui/tnt_label.h"
+#include "ui/win_font.h"
+
 namespace zabko {
 
 TProgressForm::TProgressForm(QWidget* parent)
-    : TProgressRunnerForm(parent, QStringLiteral("ProgressForm"), QStringLiteral("Timer"), kStartDelayMs) {
+    : TProgressRunnerForm(parent, QStringLiteral("ProgressForm"), QStringLiteral("Timer"),
+                          kStartDelayMs) {
   setFixedSize(380, 84);
   setLayoutDirection(Qt::RightToLeft);
   setFont(WinFont(QStringLiteral("Arial"), 10));
@@ -33,7 +34,9 @@ int TProgressForm::Run(int steps, const QString& text, const TProgressJob& job) 
   return completed ? mrOk : mrCancel;
 }
 
-void TProgressForm::ShowText(const QString& text) { infoLbl_->SetCaption(text); }
+void TProgressForm::ShowText(const QString& text) {
+  infoLbl_->SetCaption(text);
+}
 
 void TProgressForm::PlaceWindow() {
   QWidget* owner = FindActiveForm();
@@ -50,7 +53,9 @@ namespace {
 QPointer<TProgressForm> g_progressForm;
 
 // Windows that outlive the application object would be freed without it.
-void FreeProgressForm() { delete g_progressForm.data(); }
+void FreeProgressForm() {
+  delete g_progressForm.data();
+}
 
 }  // namespace
 

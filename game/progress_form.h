@@ -5,9 +5,9 @@
 // filling and goes to the application's exception handler, never to Run's caller.
 #pragma once
 
-#include "ui/progress_runner_form.h"
-
 #include <functional>
+
+#include "ui/progress_runner_form.h"
 
 class QProgressBar;
 

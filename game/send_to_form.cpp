@@ -1,5 +1,11 @@
 #include "game/send_to_form.h"
 
+#include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextOption>
+
 #include "core/window_services.h"
 #include "core/zabkolex_strings.h"
 #include "game/zabko_game_main_form.h"
@@ -11,22 +17,18 @@
 #include "ui/tnt_label.h"
 #include "ui/win_font.h"
 
-#include <QEvent>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextDocument>
-#include <QTextOption>
-
 namespace zabko {
 
 namespace {
 constexpr int kWidth = 440, kHeight = 340;
 }
 
-TSendToForm::TSendToForm(TZabkoGameMainForm& main) : TGameDialog(main, QStringLiteral("SendToForm"), kWidth, kHeight) {
+TSendToForm::TSendToForm(TZabkoGameMainForm& main)
+    : TGameDialog(main, QStringLiteral("SendToForm"), kWidth, kHeight) {
   TFormLoading loading(this);
   MakeCaptionPanel(QString::fromUtf8("שלחו לחבר"));
-  MakeDialogLabel(this, "Label1", QRect(250, 58, 166, 24), QString::fromUtf8("כתובת הדואר של החבר:"), 15, true);
+  MakeDialogLabel(this, "Label1", QRect(250, 58, 166, 24),
+                  QString::fromUtf8("כתובת הדואר של החבר:"), 15, true);
   emailEdt_ = new QLineEdit(this);
   emailEdt_->setObjectName(QStringLiteral("EmailEdt"));
   emailEdt_->setGeometry(24, 86, kWidth - 48, 26);
@@ -47,19 +49,25 @@ TSendToForm::TSendToForm(TZabkoGameMainForm& main) : TGameDialog(main, QStringLi
   msgMemo_->document()->setDefaultTextOption(reading);
   msgMemo_->setPlainText(QString::fromUtf8("כתבו כאן את ההודעה לחבר"));
   MakeDialogButton("NButton2", dbSend, kWidth / 2 + 10, kHeight - kButtonHeight - 18);
-  MakeDialogButton("NButton1", dbCancel, kWidth / 2 - 10 - kButtonWidth, kHeight - kButtonHeight - 18);
+  MakeDialogButton("NButton1", dbCancel, kWidth / 2 - 10 - kButtonWidth,
+                   kHeight - kButtonHeight - 18);
   loading.Finish();
 
   mailLink_ = main.Strings().GetString(QStringLiteral("SendMailLink")).toUtf8();
   emailEdt_->installEventFilter(this);
   msgMemo_->installEventFilter(this);
-  connect(emailEdt_, &QLineEdit::textChanged, this, GuardedSlot([this](const QString&) { EmailEdtChange(); }));
-  connect(FindComponent<TNButton>(this, QStringLiteral("NButton2")), &TNBase::OnClick, this, &TSendToForm::NButton2Click);
-  connect(FindComponent<TNButton>(this, QStringLiteral("NButton1")), &TNBase::OnClick, this, &TSendToForm::NButton1Click);
+  connect(emailEdt_, &QLineEdit::textChanged, this,
+          GuardedSlot([this](const QString&) { EmailEdtChange(); }));
+  connect(FindComponent<TNButton>(this, QStringLiteral("NButton2")), &TNBase::OnClick, this,
+          &TSendToForm::NButton2Click);
+  connect(FindComponent<TNButton>(this, QStringLiteral("NButton1")), &TNBase::OnClick, this,
+          &TSendToForm::NButton1Click);
   ClipToBackshape();
 }
 
-void TSendToForm::LoadTexts() { msgMemo_->setPlainText(Main().Strings().GetString(QStringLiteral("SendToForm.MsgCaption"))); }
+void TSendToForm::LoadTexts() {
+  msgMemo_->setPlainText(Main().Strings().GetString(QStringLiteral("SendToForm.MsgCaption")));
+}
 
 void TSendToForm::EmailEdtClick() {
   if (Tag(emailEdt_) != 0) return;
@@ -67,7 +75,9 @@ void TSendToForm::EmailEdtClick() {
   emailEdt_->clear();
 }
 
-void TSendToForm::EmailEdtChange() { SetTag(emailEdt_, 1); }
+void TSendToForm::EmailEdtChange() {
+  SetTag(emailEdt_, 1);
+}
 
 void TSendToForm::MsgMemoEnter() {
   if (Tag(msgMemo_) != 0) return;
@@ -83,11 +93,14 @@ void TSendToForm::NButton2Click() {
 
 void TSendToForm::SendMailJob(IProgress& progress) {
   progress.Step();
-  Main().Client().SendMail(emailEdt_->text(), Main().Strings().GetString(QStringLiteral("SendToForm.SubjectCaption")),
+  Main().Client().SendMail(emailEdt_->text(),
+                           Main().Strings().GetString(QStringLiteral("SendToForm.SubjectCaption")),
                            msgMemo_->toPlainText(), mailLink_);
 }
 
-void TSendToForm::NButton1Click() { SetModalResult(mrCancel); }
+void TSendToForm::NButton1Click() {
+  SetModalResult(mrCancel);
+}
 
 void TSendToForm::EmailEdtEnter() {
   if (Tag(emailEdt_) == 0) emailEdt_->selectAll();

@@ -4,9 +4,9 @@
 // so that an address typed or pasted at once replaces it.
 #pragma once
 
-#include "game/game_dialog.h"
-
 #include <QByteArray>
+
+#include "game/game_dialog.h"
 
 class QLineEdit;
 class QPlainTextEdit;

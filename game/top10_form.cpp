@@ -1,5 +1,8 @@
 #include "game/top10_form.h"
 
+#include <QFontMetrics>
+#include <QTimer>
+
 #include "core/data_packet.h"
 #include "core/window_services.h"
 #include "core/zabkolex_strings.h"
@@ -12,9 +15,6 @@
 #include "ui/n_button.h"
 #include "ui/tnt_label.h"
 
-#include <QFontMetrics>
-#include <QTimer>
-
 namespace zabko {
 
 namespace {
@@ -23,7 +23,8 @@ constexpr int kTop = 56, kRowHeight = 34, kRowLeft = 24, kRowWidth = kWidth - 48
 constexpr int kTimerMs = 50;
 }  // namespace
 
-TTop10Form::TTop10Form(TZabkoGameMainForm& main) : TGameDialog(main, QStringLiteral("Top10Form"), kWidth, kHeight) {
+TTop10Form::TTop10Form(TZabkoGameMainForm& main)
+    : TGameDialog(main, QStringLiteral("Top10Form"), kWidth, kHeight) {
   TFormLoading loading(this);
   MakeCaptionPanel(QString::fromUtf8("עשרת הגדולים"));
   for (int row = 1; row <= kRows; ++row) {
@@ -43,14 +44,17 @@ TTop10Form::TTop10Form(TZabkoGameMainForm& main) : TGameDialog(main, QStringLite
       shape->SetPenColor(0xD1A95D);
       shape->SetBrushColor(row % 2 ? 0xFAF7F0 : 0xF2E4C8);
     }
-    const QByteArray name = "NameLbl" + QByteArray::number(row), score = "ScoreLbl" + QByteArray::number(row);
+    const QByteArray name = "NameLbl" + QByteArray::number(row),
+                     score = "ScoreLbl" + QByteArray::number(row);
     // Right to left: the rank and the name at the right, the score at the left.
     MakeDialogLabel(this, QByteArray("RankLbl" + QByteArray::number(row)).constData(),
-                    QRect(area.right() - 40, area.top(), 32, area.height()), QString::number(row) + QLatin1Char('.'),
-                    16, true);
-    MakeDialogLabel(this, name.constData(), QRect(area.left() + 90, area.top(), area.width() - 182, area.height()),
+                    QRect(area.right() - 40, area.top(), 32, area.height()),
+                    QString::number(row) + QLatin1Char('.'), 16, true);
+    MakeDialogLabel(this, name.constData(),
+                    QRect(area.left() + 90, area.top(), area.width() - 182, area.height()),
                     QStringLiteral("(?\?\?)"), 16, row == 1);
-    TTntLabel* scoreLabel = MakeDialogLabel(this, score.constData(), QRect(area.left() + 10, area.top(), 70, area.height()),
+    TTntLabel* scoreLabel = MakeDialogLabel(this, score.constData(),
+                                            QRect(area.left() + 10, area.top(), 70, area.height()),
                                             QStringLiteral("0"), 16, true);
     scoreLabel->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
   }
@@ -62,11 +66,14 @@ TTop10Form::TTop10Form(TZabkoGameMainForm& main) : TGameDialog(main, QStringLite
   timer_->setSingleShot(true);
   timer_->setInterval(kTimerMs);
   connect(timer_, &QTimer::timeout, this, [this] { Guarded([this] { TimerTimer(); }); });
-  connect(FindComponent<TNButton>(this, QStringLiteral("NButton1")), &TNBase::OnClick, this, &TTop10Form::NButton1Click);
+  connect(FindComponent<TNButton>(this, QStringLiteral("NButton1")), &TNBase::OnClick, this,
+          &TTop10Form::NButton1Click);
   ClipToBackshape();
 }
 
-void TTop10Form::FormShow() { timer_->start(); }
+void TTop10Form::FormShow() {
+  timer_->start();
+}
 
 void TTop10Form::TimerTimer() {
   timer_->stop();
@@ -95,7 +102,9 @@ void TTop10Form::LoadTop10Job(IProgress& progress) {
   }
 }
 
-void TTop10Form::NButton1Click() { SetModalResult(mrOk); }
+void TTop10Form::NButton1Click() {
+  SetModalResult(mrOk);
+}
 
 void TTop10Form::showEvent(QShowEvent* event) {
   TGameDialog::showEvent(event);

@@ -1,26 +1,37 @@
 #include "game/zabko_game_main_form.h"
 
+#include <QApplication>
+#include <QBitmap>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDir>
+#include <QMessageBox>
+#include <QPainter>
+#include <QRegion>
+#include <QScreen>
+#include <QTimer>
+
 #include "audio/file_player.h"
 #include "core/cube_management.h"
 #include "core/data_packet.h"
-#include "core/language_pack.h"
-#include "platform/exception.h"
+#include "core/exception_log.h"
 #include "core/file.h"
+#include "core/language_pack.h"
+#include "core/window_services.h"
 #include "game/custom_game_form.h"
 #include "game/end_game_form.h"
 #include "game/floating_menu.h"
-#include "game/play/game_utils.h"
 #include "game/instructions_form.h"
+#include "game/play/game_utils.h"
 #include "game/progress_form.h"
 #include "game/send_to_form.h"
 #include "game/top10_form.h"
-#include "ui/text_measure.h"
-#include "core/window_services.h"
+#include "net/deadline_channel.h"
 #include "net/flow_ui.h"
+#include "platform/exception.h"
 #include "platform/exception_handler.h"
 #include "platform/registry_ini_file.h"
-#include "core/exception_log.h"
-#include "net/deadline_channel.h"
 #include "ui/alpha_blend_form.h"
 #include "ui/download_form.h"
 #include "ui/form_loading.h"
@@ -29,19 +40,8 @@
 #include "ui/n_manager.h"
 #include "ui/progress_runner_form.h"
 #include "ui/res_bitmap_source.h"
+#include "ui/text_measure.h"
 #include "ui/tnt_label.h"
-
-#include <QApplication>
-#include <QBitmap>
-#include <QPainter>
-#include <QRegion>
-#include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDialog>
-#include <QDir>
-#include <QMessageBox>
-#include <QScreen>
-#include <QTimer>
 
 namespace zabko {
 
@@ -49,17 +49,20 @@ namespace {
 
 constexpr int kWidth = 800, kHeight = 600;
 constexpr int kButtonWidth = 140, kButtonHeight = 29;
-const char* const kButtonNames[] = {"NewGameBtn", "FixGameBtn", "Top10Btn", "InstrucBtn", "SendToBtn", "ExitBtn"};
+const char* const kButtonNames[] = {"NewGameBtn", "FixGameBtn", "Top10Btn",
+                                    "InstrucBtn", "SendToBtn",  "ExitBtn"};
 
 }  // namespace
 
-TZabkoGameMainForm::TZabkoGameMainForm(TOptions options) : QWidget(nullptr), options_(std::move(options)) {
+TZabkoGameMainForm::TZabkoGameMainForm(TOptions options)
+    : QWidget(nullptr), options_(std::move(options)) {
   setObjectName(QStringLiteral("TZabkoGameMainForm"));
   setAttribute(Qt::WA_DeleteOnClose, false);
   // A normal top-level window: a tool window gets no task-bar entry.
   setLayoutDirection(Qt::RightToLeft);
   setWindowTitle(QString::fromUtf8("זבקופליי"));
-  if (options_.programFolder.isEmpty()) options_.programFolder = QCoreApplication::applicationDirPath();
+  if (options_.programFolder.isEmpty())
+    options_.programFolder = QCoreApplication::applicationDirPath();
 
   strings_ = std::make_unique<TZabkolexStrings>();
   strings_->Load(QStringLiteral("Game.Hebrew.GUI.txt"));
@@ -69,8 +72,10 @@ TZabkoGameMainForm::TZabkoGameMainForm(TOptions options) : QWidget(nullptr), opt
   dataManager_ = std::make_unique<TAppDataManager>(QStringLiteral("Kestrani Zabkolex"));
   client_->FailureText = strings_->GetString(QStringLiteral("GameWebControl.FailedConnection"));
   learningKey_ = std::make_unique<TRegistryIniFile>(LearningRegistryKey(*strings_));
-  client_->UserName = learningKey_->ReadString(QStringLiteral("Login"), QStringLiteral("LastUsername"), {});
-  client_->Password = learningKey_->ReadString(QStringLiteral("Login"), QStringLiteral("LastPassword"), {});
+  client_->UserName =
+      learningKey_->ReadString(QStringLiteral("Login"), QStringLiteral("LastUsername"), {});
+  client_->Password =
+      learningKey_->ReadString(QStringLiteral("Login"), QStringLiteral("LastPassword"), {});
 
   BuildComponents();
   setFixedSize(kWidth, kHeight);
@@ -132,8 +137,9 @@ void TZabkoGameMainForm::BuildComponents() {
   for (int i = 0; i < 6; ++i) {
     auto* button = new TNButton(backGround_, QString::fromLatin1(kButtonNames[i]));
     const int row = i / 3, column = i % 3;
-    button->setGeometry(kWidth - 10 - kButtonWidth * (column + 1), kHeight - 10 - (kButtonHeight + 4) * row - kButtonHeight,
-                        kButtonWidth, kButtonHeight);
+    button->setGeometry(kWidth - 10 - kButtonWidth * (column + 1),
+                        kHeight - 10 - (kButtonHeight + 4) * row - kButtonHeight, kButtonWidth,
+                        kButtonHeight);
     button->SetManager(manager_);
     button->SetBitmapComponent(enterBtns_);
     button->SetX(kButtonWidth * i);
@@ -187,9 +193,13 @@ void TZabkoGameMainForm::BuildComponents() {
   });
 }
 
-void TZabkoGameMainForm::TryNowClick() { TFile::ShellOpen(strings_->GetString(QStringLiteral("TryNowBtnClick"))); }
+void TZabkoGameMainForm::TryNowClick() {
+  TFile::ShellOpen(strings_->GetString(QStringLiteral("TryNowBtnClick")));
+}
 
-bool TZabkoGameMainForm::StartScreenShown() const { return mainArea_->isHidden(); }
+bool TZabkoGameMainForm::StartScreenShown() const {
+  return mainArea_->isHidden();
+}
 
 QList<QWidget*> TZabkoGameMainForm::StartScreenControls() const {
   QList<QWidget*> controls;
@@ -242,7 +252,8 @@ void TZabkoGameMainForm::StartSession(IProgress& progress) {
   progress.Step();
   client_->SetBaseURL(GetServerURL());
   if (!client_->UserName.isEmpty() && LogOn()) client_->Authenticated = true;
-  uid_ = parameters_->ReadString(QString::fromLatin1(kMainSection), QString::fromLatin1(kUIdValue), {});
+  uid_ = parameters_->ReadString(QString::fromLatin1(kMainSection), QString::fromLatin1(kUIdValue),
+                                 {});
   session_ = -1;
   QString message;
   bool ok = false;
@@ -287,7 +298,8 @@ void TZabkoGameMainForm::UpdateFiles() {
   download->DownloadFilesWithProgress(folder + QLatin1Char('/'), QStringLiteral("Index.dat"), files,
                                       strings_->GetString(QStringLiteral("UpdatingFilesLine1")),
                                       strings_->GetString(QStringLiteral("UpdatingFilesLine2")),
-                                      strings_->GetString(QStringLiteral("UpdatingTimeApprox")), true);
+                                      strings_->GetString(QStringLiteral("UpdatingTimeApprox")),
+                                      true);
 }
 
 void TZabkoGameMainForm::FormShow() {
@@ -320,8 +332,9 @@ IProgressRunner& TZabkoGameMainForm::Progress() const {
 
 bool TZabkoGameMainForm::Confirm(const QString& text) {
   if (signalEnd_) return false;
-  return options_.confirm ? options_.confirm(text)
-                          : PlainBox(this, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  return options_.confirm
+             ? options_.confirm(text)
+             : PlainBox(this, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 void TZabkoGameMainForm::Top10BtnClick() {
@@ -357,7 +370,7 @@ void TZabkoGameMainForm::FormActivate() {
   activated_ = true;
   const bool finished =
       Progress().RunJob(4, strings_->GetString(QStringLiteral("ConnectingToServer")),
-                     [this](IProgress& progress) { StartSession(progress); });
+                        [this](IProgress& progress) { StartSession(progress); });
   if (finished && !closing_) ShowPage(nullptr);
 }
 
@@ -366,7 +379,8 @@ void TZabkoGameMainForm::ShowPage(QWidget* page) {
     page->setParent(mainArea_);
     page->setGeometry(0, 0, mainArea_->width(), mainArea_->height());
     page->show();
-    for (QWidget* other : mainArea_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (QWidget* other :
+         mainArea_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
       if (other == page) continue;
       other->hide();
       other->setParent(nullptr);
@@ -403,13 +417,15 @@ void TZabkoGameMainForm::StartGame(int firstLetter, int lastLetter, bool update,
   if (OnStartGame) OnStartGame(firstLetter, lastLetter, update, english);
 }
 
-void TZabkoGameMainForm::PlayAgain() { StartGame(firstLetter_, lastLetter_, update_, english_); }
+void TZabkoGameMainForm::PlayAgain() {
+  StartGame(firstLetter_, lastLetter_, update_, english_);
+}
 
 bool TZabkoGameMainForm::CustomGame() {
   if (!customGameForm_) return false;
   if (ShowModalDimmed(*customGameForm_, kDialogDimColor, kDialogDimAlpha) != mrOk) return false;
-  StartGame(customGameForm_->FirstLetter(), customGameForm_->LastLetter(), customGameForm_->UpdateWanted(),
-            customGameForm_->EnglishChosen());
+  StartGame(customGameForm_->FirstLetter(), customGameForm_->LastLetter(),
+            customGameForm_->UpdateWanted(), customGameForm_->EnglishChosen());
   return true;
 }
 
@@ -418,7 +434,8 @@ const TLanguageClass& TZabkoGameMainForm::LanguageClass() const {
   return THebrewLanguage::LanguageClass();
 }
 
-void TZabkoGameMainForm::ShowResult(int points, int correct, int missed, const TIntegerList& missedWords) {
+void TZabkoGameMainForm::ShowResult(int points, int correct, int missed,
+                                    const TIntegerList& missedWords) {
   if (!endGameForm_) {
     ShowPage(nullptr);
     return;
@@ -488,7 +505,8 @@ void TZabkoGameMainForm::keyPressEvent(QKeyEvent* event) {
   // Keys that reach the window while a page shows are that page's (the play screen's keys).
   // A key the page leaves comes back up to this window: it goes no further then.
   if (!mainArea_->isHidden() && !forwardingKey_) {
-    const QList<QWidget*> pages = mainArea_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<QWidget*> pages =
+        mainArea_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     QWidget* page = pages.isEmpty() ? nullptr : pages.first();
     if (page && !page->isHidden()) {
       forwardingKey_ = true;
@@ -505,13 +523,15 @@ void TZabkoGameMainForm::showEvent(QShowEvent* event) {
   Guarded([this] { FormShow(); });
   // Where nothing activates (offscreen, a bare X server) the connect job runs at the first showing.
   if (!activated_ && activateEnabled_) {
-    QMetaObject::invokeMethod(this, [this] { Guarded([this] { FormActivate(); }); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Guarded([this] { FormActivate(); }); }, Qt::QueuedConnection);
   }
 }
 
 bool TZabkoGameMainForm::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate && !activated_ && activateEnabled_) {
-    QMetaObject::invokeMethod(this, [this] { Guarded([this] { FormActivate(); }); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Guarded([this] { FormActivate(); }); }, Qt::QueuedConnection);
   }
   return QWidget::event(event);
 }

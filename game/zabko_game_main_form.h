@@ -5,6 +5,15 @@
 // folder manager that the other game forms reach through it.
 #pragma once
 
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
 #include "core/app_data_manager.h"
 #include "core/zabkolex_strings.h"
 #include "game/play/game_client.h"
@@ -12,16 +21,6 @@
 #include "platform/registry_ini_file.h"
 #include "ui/text_measure.h"
 #include "ui/win_color.h"
-
-#include <QByteArray>
-#include <QColor>
-#include <QList>
-#include <QPointer>
-#include <QStringList>
-#include <QWidget>
-
-#include <functional>
-#include <memory>
 
 class QLabel;
 class QTimer;

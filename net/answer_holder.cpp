@@ -1,19 +1,17 @@
 #include "net/answer_holder.h"
 
-#include <vector>
-
-#include "core/exception_log.h"
-#include "platform/exception.h"
-#include "net/zabkolex_client.h"
-#include "platform/atomic_file.h"
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <algorithm>
+#include <vector>
 
-#include <sys/stat.h>
+#include "core/exception_log.h"
+#include "net/zabkolex_client.h"
+#include "platform/atomic_file.h"
+#include "platform/exception.h"
 
 namespace zabko {
 
@@ -21,7 +19,9 @@ namespace {
 constexpr int kColumns = 4;
 constexpr quint8 kNoResult = 0xFF;
 
-bool IsMark(int kind) { return kind == kAnswerMarkedKnown || kind == kAnswerMarkRemoved; }
+bool IsMark(int kind) {
+  return kind == kAnswerMarkedKnown || kind == kAnswerMarkRemoved;
+}
 }  // namespace
 
 TAnswerHolder::TAnswerHolder() {
@@ -37,7 +37,9 @@ void TAnswerHolder::AddAnswer(qint32 languageCode, qint32 wordId, const TDataPac
   if (detail) entry->Assign(*detail);
 }
 
-int TAnswerHolder::Count() const { return data_.GetPacket(0)->IntegerCount(); }
+int TAnswerHolder::Count() const {
+  return data_.GetPacket(0)->IntegerCount();
+}
 
 void TAnswerHolder::Clear() {
   for (int i = 0; i < kColumns - 1; ++i) data_.GetPacket(i)->Clear();
@@ -75,11 +77,18 @@ void MoveAside(const QString& fileName, const QString& why) {
     // The learner's answers stay private, as in the file that replaces it (a link is left as
     // it is: its mode is its target's).
     const QFileInfo kept(target);
-    if (kept.isFile() && !kept.isSymLink() && ::chmod(QFile::encodeName(target).constData(), kPrivateFileMode) != 0)
-      LogLine(QStringLiteral("The answers file kept as %1 could not be made private").arg(target).toUtf8());
-    LogLine(QStringLiteral("The answers file %1 %2; it is kept as %3").arg(fileName, why, target).toUtf8());
+    if (kept.isFile() && !kept.isSymLink() &&
+        ::chmod(QFile::encodeName(target).constData(), kPrivateFileMode) != 0)
+      LogLine(QStringLiteral("The answers file kept as %1 could not be made private")
+                  .arg(target)
+                  .toUtf8());
+    LogLine(QStringLiteral("The answers file %1 %2; it is kept as %3")
+                .arg(fileName, why, target)
+                .toUtf8());
   } else {
-    LogLine(QStringLiteral("The answers file %1 %2 and could not be moved aside").arg(fileName, why).toUtf8());
+    LogLine(QStringLiteral("The answers file %1 %2 and could not be moved aside")
+                .arg(fileName, why)
+                .toUtf8());
   }
 }
 
@@ -196,11 +205,13 @@ bool TAnswerHolder::Upload(TZabkolexClient& client) {
     if (!IsMark(kind)) continue;
     const quint8 status = reply.GetByte(byte++);
     if (status != kNoResult)
-      results.push_back({langs.GetInteger(i), ids.GetInteger(i), status, kind == kAnswerMarkRemoved});
+      results.push_back(
+          {langs.GetInteger(i), ids.GetInteger(i), status, kind == kAnswerMarkRemoved});
   }
   DropFirst(n);
   if (OnMarkResult)
-    for (const TMarkResult& r : results) OnMarkResult(r.languageCode, r.wordId, r.status, r.removed);
+    for (const TMarkResult& r : results)
+      OnMarkResult(r.languageCode, r.wordId, r.status, r.removed);
   return true;
 }
 

@@ -3,13 +3,12 @@
 // answers file in the packet binary form.
 #pragma once
 
-#include "core/data_packet.h"
-
 #include <QString>
-
 #include <functional>
 #include <utility>
 #include <vector>
+
+#include "core/data_packet.h"
 
 namespace zabko {
 

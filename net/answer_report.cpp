@@ -1,9 +1,9 @@
 #include "net/answer_report.h"
 
+#include <algorithm>
+
 #include "core/data_packet.h"
 #include "core/exception_log.h"
-
-#include <algorithm>
 
 namespace zabko {
 
@@ -16,7 +16,8 @@ std::vector<qint32> AnswerIds(const TTestQuestion& question) {
   return {question.Answer1, question.Answer2, question.Answer3, question.Answer4};
 }
 
-bool IsAskableQuestion(const TTestQuestion& question, const std::function<bool(qint32 id)>& wordExists) {
+bool IsAskableQuestion(const TTestQuestion& question,
+                       const std::function<bool(qint32 id)>& wordExists) {
   const std::vector<qint32> answers = AnswerIds(question);
   if (!wordExists(question.WordId)) return false;
   for (qint32 id : answers) {

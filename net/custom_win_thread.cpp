@@ -1,15 +1,14 @@
 #include "net/custom_win_thread.h"
 
-#include "platform/signal_stack.h"
-
-#include <QtGlobal>
-
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <QtGlobal>
 #include <chrono>
 #include <deque>
 #include <thread>
+
+#include "platform/signal_stack.h"
 
 namespace zabko {
 namespace {
@@ -92,7 +91,9 @@ std::shared_ptr<TEventWinThread> TEventWinThread::Create(TCustomWinThread* owner
   return std::shared_ptr<TEventWinThread>(new TEventWinThread(owner));
 }
 
-TEventWinThread::~TEventWinThread() { terminated_ = true; }
+TEventWinThread::~TEventWinThread() {
+  terminated_ = true;
+}
 
 void TEventWinThread::Terminate() {
   terminated_ = true;
@@ -129,7 +130,8 @@ void TEventWinThread::Resume() {
   if (started_) return;
   started_ = true;
   lock.unlock();
-  WorkerPool::Instance().Run([self = shared_from_this()]() mutable { ThreadProc(std::move(self)); });
+  WorkerPool::Instance().Run(
+      [self = shared_from_this()]() mutable { ThreadProc(std::move(self)); });
 }
 
 void TEventWinThread::ThreadProc(std::shared_ptr<TEventWinThread> self) {
@@ -282,7 +284,8 @@ TCustomWinThread::~TCustomWinThread() {
 
 void TCustomWinThread::Retire(std::shared_ptr<TEventWinThread> worker) {
   std::erase_if(retired_, [](const std::shared_ptr<TEventWinThread>& w) { return w->Finished(); });
-  if (!worker->Started() || worker->Finished()) return;  // released here; a finished thread joins at once
+  if (!worker->Started() || worker->Finished())
+    return;  // released here; a finished thread joins at once
   worker->Abandon();
   retired_.push_back(std::move(worker));
 }

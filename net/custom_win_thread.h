@@ -5,17 +5,15 @@
 // Threading rules: OnExecute runs on the worker and touches only what it was given; OnException
 // and every call the worker makes through Synchronize run on the GUI thread while the worker
 // waits (TGuiDispatcher::Send); OnFinish runs on the GUI thread after the body has ended, handed
-// over behind those calls (TGuiDispatcher::Hand), while the system thread goes back to the pool. A worker that is replaced or whose owner is destroyed
-// is abandoned: its further calls to the GUI thread are dropped and it is told to stop. Linux has
-// no safe way to kill a thread, so stopping is cooperative: the worker's body polls
-// CheckTerminated() between steps and ends soon after.
+// over behind those calls (TGuiDispatcher::Hand), while the system thread goes back to the pool. A
+// worker that is replaced or whose owner is destroyed is abandoned: its further calls to the GUI
+// thread are dropped and it is told to stop. Linux has no safe way to kill a thread, so stopping is
+// cooperative: the worker's body polls CheckTerminated() between steps and ends soon after.
 //
 // Each request gets a fresh worker object; the system thread under it comes from a small pool of
 // idle threads (started when none is free, ended after a while unused), since starting a thread
 // costs a whole scheduler slice on a busy machine.
 #pragma once
-
-#include "platform/gui_dispatcher.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -24,6 +22,8 @@
 #include <memory>
 #include <mutex>
 #include <vector>
+
+#include "platform/gui_dispatcher.h"
 
 namespace zabko {
 
@@ -123,7 +123,7 @@ class TEventWinThread : public std::enable_shared_from_this<TEventWinThread> {
   std::atomic<int> priority_{kNormalThreadPriority};
   std::atomic<bool> priorityChanged_{false};  // the system thread's priority was set for us
   std::atomic<int> inSyncCall_{0};
-  std::atomic<bool> waitedFor_{false};    // the GUI thread waits for the end in WaitFor
+  std::atomic<bool> waitedFor_{false};  // the GUI thread waits for the end in WaitFor
   bool handleExceptions_ = true;
   std::exception_ptr keptException_;
   std::exception_ptr fatalException_;
@@ -171,7 +171,9 @@ class TCustomWinThread {
   bool Destroying() const { return !guard_.Alive(); }
 
   void SetOnExecute(TEventWinThread::TExecuteHook hook) { worker_->OnExecute = std::move(hook); }
-  void SetOnException(TEventWinThread::TExceptionHook hook) { worker_->OnException = std::move(hook); }
+  void SetOnException(TEventWinThread::TExceptionHook hook) {
+    worker_->OnException = std::move(hook);
+  }
   void SetOnFinish(TEventWinThread::TFinishHook hook) { worker_->OnFinish = std::move(hook); }
 
   bool HandleExceptions = true;
@@ -184,7 +186,7 @@ class TCustomWinThread {
 
   std::shared_ptr<TEventWinThread> worker_;
   std::vector<std::shared_ptr<TEventWinThread>> retired_;  // replaced workers that may still run
-  TLifeGuard guard_;  // revoked when destruction begins
+  TLifeGuard guard_;                                       // revoked when destruction begins
 };
 
 }  // namespace zabko

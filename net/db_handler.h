@@ -1,9 +1,9 @@
 // The local data descriptor: the user's data file, the last "LogOff" reply.
 #pragma once
 
-#include "core/data_packet.h"
-
 #include <QString>
+
+#include "core/data_packet.h"
 
 namespace zabko {
 

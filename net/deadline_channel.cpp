@@ -1,8 +1,8 @@
 #include "net/deadline_channel.h"
 
-#include "net/win_http.h"
-
 #include <QTimer>
+
+#include "net/win_http.h"
 
 namespace zabko {
 

@@ -4,12 +4,11 @@
 // programs' main windows talk to the server through one.
 #pragma once
 
-#include "net/web_packet_channel.h"
-
 #include <QElapsedTimer>
-
 #include <functional>
 #include <memory>
+
+#include "net/web_packet_channel.h"
 
 class QTimer;
 

@@ -1,17 +1,16 @@
 #include "net/file_downloader.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <exception>
+
 #include "core/data_packet.h"
 #include "core/exception_log.h"
 #include "core/hasher.h"
 #include "net/http_file_download.h"
 #include "platform/atomic_file.h"
 #include "platform/exception.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-#include <exception>
 
 namespace zabko {
 
@@ -44,11 +43,15 @@ void TFileDownloader::RemoveStaleTempFiles() const {
   for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
     if (!IsDownloadTempName(name)) continue;
     if (QFile::remove(folder.filePath(name)))
-      LogLine(QStringLiteral("Removed what an interrupted download left: %1").arg(folder.filePath(name)).toUtf8());
+      LogLine(QStringLiteral("Removed what an interrupted download left: %1")
+                  .arg(folder.filePath(name))
+                  .toUtf8());
   }
 }
 
-QString TFileDownloader::IndexPath() const { return QDir(Folder).filePath(IndexName); }
+QString TFileDownloader::IndexPath() const {
+  return QDir(Folder).filePath(IndexName);
+}
 
 void TFileDownloader::LoadIndex(TDataPacket& index) const {
   const QString path = IndexPath();
@@ -85,7 +88,8 @@ bool TFileDownloader::DownloadAll(const TDataPacket& fileList) {
       LogLine(QStringLiteral("File list entry %1 lacks its fields").arg(i).toUtf8());
       return false;
     }
-    if (!DownloadFileWithRetries(file.GetString(1), file.GetString(0), file.GetInteger(0), file.GetString(2)))
+    if (!DownloadFileWithRetries(file.GetString(1), file.GetString(0), file.GetInteger(0),
+                                 file.GetString(2)))
       return false;
   }
   return !cancelled_;
@@ -94,7 +98,8 @@ bool TFileDownloader::DownloadAll(const TDataPacket& fileList) {
 namespace {
 
 void LogFailedAttempt(const QByteArray& name, const QString& reason) {
-  LogLine(QStringLiteral("Download of %1 failed: %2").arg(QString::fromLatin1(name), reason).toUtf8());
+  LogLine(
+      QStringLiteral("Download of %1 failed: %2").arg(QString::fromLatin1(name), reason).toUtf8());
 }
 
 }  // namespace
@@ -124,7 +129,8 @@ void TFileDownloader::DownloadOne(const QByteArray& name, const QByteArray& url,
   CurrentURL = url;
   CurrentName = name;
   // The list may not name the index itself, nor a name the download's temporary file uses.
-  if (!IsSafeFileName(name) || QString::fromLatin1(name).compare(IndexName, Qt::CaseInsensitive) == 0 ||
+  if (!IsSafeFileName(name) ||
+      QString::fromLatin1(name).compare(IndexName, Qt::CaseInsensitive) == 0 ||
       IsDownloadTempName(QString::fromLatin1(name)))
     throw Exception(QStringLiteral("Invalid file name: ") + QString::fromLatin1(name));
   const QString path = QDir(Folder).filePath(QString::fromLatin1(name));
@@ -160,7 +166,8 @@ void TFileDownloader::Cancel() {
 }
 
 void TFileDownloader::RecordEntry(const QByteArray& name, const QByteArray& url, qint32 version,
-                                  const QByteArray& hash, const QString& tempPath, const QString& path) {
+                                  const QByteArray& hash, const QString& tempPath,
+                                  const QString& path) {
   // A transfer that wrote nothing fails here with the file's open error.
   QByteArray digest;
   try {

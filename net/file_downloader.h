@@ -7,12 +7,11 @@
 // Integers[0] version.
 #pragma once
 
-#include "net/win_http.h"
-
 #include <QByteArray>
 #include <QString>
-
 #include <functional>
+
+#include "net/win_http.h"
 
 namespace zabko {
 
@@ -37,7 +36,8 @@ class TFileDownloader {
                                const QByteArray& hash);
   // Skips a current file, else fetches it and records it; raises on failure. A name that is not
   // a plain file name ("", "..", a path) fails with "Invalid file name: ".
-  void DownloadOne(const QByteArray& name, const QByteArray& url, qint32 version, const QByteArray& hash);
+  void DownloadOne(const QByteArray& name, const QByteArray& url, qint32 version,
+                   const QByteArray& hash);
   // One transfer of URL into the file Path (virtual so that a test can stand in a transfer that
   // fails in its own way).
   virtual void DownloadFile(const QByteArray& url, const QString& path);

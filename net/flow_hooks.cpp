@@ -6,7 +6,9 @@
 
 namespace zabko {
 
-TDateTime TSystemFlowClock::Now() { return FromQDateTime(QDateTime::currentDateTime()); }
+TDateTime TSystemFlowClock::Now() {
+  return FromQDateTime(QDateTime::currentDateTime());
+}
 
 void TSystemFlowClock::Wait(int ms) {
   QEventLoop loop;

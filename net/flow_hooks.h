@@ -4,11 +4,10 @@
 // fakes.
 #pragma once
 
-#include "core/date_time.h"
-
 #include <QString>
-
 #include <vector>
+
+#include "core/date_time.h"
 
 namespace zabko {
 

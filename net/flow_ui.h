@@ -4,12 +4,12 @@
 // windows; tests implement them with fakes that run inline and answer from a script.
 #pragma once
 
-#include "core/window_services.h"
-
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include "core/window_services.h"
 
 namespace zabko {
 
@@ -22,7 +22,8 @@ class IFileListDownload {
   // the caller gives. False after any failure, which the dialog has already reported.
   virtual bool DownloadFilesWithProgress(const QString& folder, const QString& indexName,
                                          const TDataPacket& fileList, const QString& line1,
-                                         const QString& line2, const QString& line3, bool hebrew) = 0;
+                                         const QString& line2, const QString& line3,
+                                         bool hebrew) = 0;
 };
 
 }  // namespace zabko

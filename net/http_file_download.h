@@ -2,9 +2,9 @@
 // meanwhile. The outcome is read afterwards from the Failed and ErrorKind of Http().
 #pragma once
 
-#include "net/nice_http.h"
-
 #include <functional>
+
+#include "net/nice_http.h"
 
 namespace zabko {
 

@@ -1,26 +1,29 @@
 #include "net/nice_http.h"
 
+#include <utility>
+
 #include "net/http_file_download.h"
 #include "platform/exception.h"
 #include "platform/stream.h"
-
-#include <utility>
 
 namespace zabko {
 
 TNiceHttp::TNiceHttp(bool wait) : http_(std::make_unique<TWinHTTP>()) {
   TWinHTTP& h = *http_;
   h.OnOutputFileError = [this](TCustomWinHTTP&) { ReportError(kHttpOutputFileError); };
-  h.OnConnLost = [this](TCustomWinHTTP&, const QByteArray&, qint64, qint64, TStream&) { ReportError(kHttpConnLost); };
+  h.OnConnLost = [this](TCustomWinHTTP&, const QByteArray&, qint64, qint64, TStream&) {
+    ReportError(kHttpConnLost);
+  };
   h.OnHostUnreachable = [this](TCustomWinHTTP&) { ReportError(kHttpHostUnreachable); };
   h.OnHTTPError = [this](TCustomWinHTTP&, int status, TStream&) {
     HTTPStatus = status;
     ReportError(kHttpStatusError);
   };
-  h.OnProgress = [this](TCustomWinHTTP&, const QByteArray&, const TTransferProgress& progress, TStream&) {
-    OnWinHttpProgress(progress);
+  h.OnProgress = [this](TCustomWinHTTP&, const QByteArray&, const TTransferProgress& progress,
+                        TStream&) { OnWinHttpProgress(progress); };
+  h.OnDone = [this](TCustomWinHTTP&, const QByteArray&, qint64 size, TStream& stream) {
+    OnWinHttpDone(stream, size);
   };
-  h.OnDone = [this](TCustomWinHTTP&, const QByteArray&, qint64 size, TStream& stream) { OnWinHttpDone(stream, size); };
   h.WaitThread = wait;
   h.CacheOptions = coAlwaysReload;
 }
@@ -40,7 +43,9 @@ void TNiceHttp::ReportError(quint8 kind) {
   if (auto handler = OnError) handler(*this);
 }
 
-QString TNiceHttp::GetErrorText() const { return Failed ? QStringLiteral("General HTTP error") : QStringLiteral("No Error"); }
+QString TNiceHttp::GetErrorText() const {
+  return Failed ? QStringLiteral("General HTTP error") : QStringLiteral("No Error");
+}
 
 void TNiceHttp::OnWinHttpProgress(const TTransferProgress& progress) {
   Progress = progress;
@@ -58,7 +63,8 @@ void TNiceHttp::OnWinHttpDone(TStream& stream, qint64 size) {
   }
 }
 
-bool TNiceHttp::Post(const QByteArray& url, const QByteArray& data, QByteArray& reply, bool raiseOnError) {
+bool TNiceHttp::Post(const QByteArray& url, const QByteArray& data, QByteArray& reply,
+                     bool raiseOnError) {
   reply.clear();
   // Each post keeps its own outcome: one started from an event handler during another's wait
   // (which then finds the component busy) must not take or spoil the outer one's.

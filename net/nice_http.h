@@ -2,22 +2,21 @@
 // error kind, keeping the latest transfer progress and, when asked, the reply body.
 #pragma once
 
-#include "net/win_http.h"
-
 #include <QByteArray>
 #include <QString>
-
 #include <functional>
 #include <memory>
+
+#include "net/win_http.h"
 
 namespace zabko {
 
 // Error kinds of TNiceHttp, after the component event that reported the failure.
 enum THttpErrorKind : quint8 {
-  kHttpOutputFileError = 0,   // the output file could not be written
-  kHttpConnLost = 1,          // the transfer broke after a 200 or 206 status
-  kHttpHostUnreachable = 2,   // no status was received
-  kHttpStatusError = 3,       // any other status (HTTPStatus holds it)
+  kHttpOutputFileError = 0,  // the output file could not be written
+  kHttpConnLost = 1,         // the transfer broke after a 200 or 206 status
+  kHttpHostUnreachable = 2,  // no status was received
+  kHttpStatusError = 3,      // any other status (HTTPStatus holds it)
 };
 
 class TNiceHttp {

@@ -28,7 +28,9 @@ bool TBasePacketClient::ChannelSend(const TDataPacket& request, TDataPacket& rep
   return Channel != nullptr && Channel->Send(request, reply);
 }
 
-bool TBasePacketClient::Relogon() { return true; }
+bool TBasePacketClient::Relogon() {
+  return true;
+}
 
 void TBasePacketClient::RefreshRequest(TDataPacket&) {}
 

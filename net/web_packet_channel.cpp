@@ -1,11 +1,11 @@
 #include "net/web_packet_channel.h"
 
+#include <algorithm>
+
 #include "core/data_packet.h"
 #include "net/win_http.h"
 #include "platform/exception_handler.h"
 #include "platform/stream.h"
-
-#include <algorithm>
 
 namespace zabko {
 
@@ -44,7 +44,8 @@ void TWebPacketChannel::HttpDone(const QByteArray&, TStream* body, qint64 size) 
   if (!body) return;
   // The given size, but never more than the stream holds.
   const qint64 available = std::max<qint64>(body->Size() - body->Position(), 0);
-  QByteArray text(static_cast<qsizetype>(std::clamp<qint64>(size, 0, available)), Qt::Uninitialized);
+  QByteArray text(static_cast<qsizetype>(std::clamp<qint64>(size, 0, available)),
+                  Qt::Uninitialized);
   text.resize(static_cast<qsizetype>(body->Read(text.data(), text.size())));
   ReplyText = text;
 }

@@ -2,11 +2,10 @@
 // "AccessIn.ashx?page=APP" and the reply packet is read from the body.
 #pragma once
 
-#include "net/packet_channel.h"
-
 #include <QByteArray>
-
 #include <memory>
+
+#include "net/packet_channel.h"
 
 namespace zabko {
 

@@ -1,19 +1,18 @@
 #include "net/win_http.h"
 
-#include "platform/exception.h"
-#include "platform/stream.h"
+#include <curl/curl.h>
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
+
+#include "platform/exception.h"
+#include "platform/stream.h"
 
 namespace zabko {
 
@@ -21,7 +20,9 @@ namespace zabko {
 // URLs and progress figures
 
 QString TransferTempFileName(const QString& outputFileName) {
-  return QStringLiteral("%1.%2.part").arg(outputFileName).arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0'));
+  return QStringLiteral("%1.%2.part")
+      .arg(outputFileName)
+      .arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0'));
 }
 
 QString TransferTempTarget(const QString& fileName) {
@@ -36,8 +37,8 @@ QByteArray EncodeUrlPath(const QByteArray& path) {
   out.reserve(path.size());
   for (char ch : path) {
     const auto c = static_cast<unsigned char>(ch);
-    const bool encode = c < 32 || c >= 128 || c == ' ' || c == '#' || c == '%' || c == '*' || c == '+' ||
-                        c == '<' || c == '>';
+    const bool encode = c < 32 || c >= 128 || c == ' ' || c == '#' || c == '%' || c == '*' ||
+                        c == '+' || c == '<' || c == '>';
     if (!encode) {
       out += ch;
       continue;
@@ -82,13 +83,15 @@ TCrackedUrl CrackUrl(const QByteArray& url) {
   return cracked;
 }
 
-TTransferProgress ComputeTransferProgress(qint64 contentLength, qint64 offset, qint64 bytesRead, qint64 elapsedMs) {
+TTransferProgress ComputeTransferProgress(qint64 contentLength, qint64 offset, qint64 bytesRead,
+                                          qint64 elapsedMs) {
   TTransferProgress p;
   const qint64 length = std::max<qint64>(contentLength, 0);
   p.DataSize = length + offset;
   p.BytesRead = bytesRead + offset;
   if (p.DataSize > 0)
-    p.PercentsDone = static_cast<quint8>(std::clamp<double>(std::round(p.BytesRead * 100.0 / p.DataSize), 0, 100));
+    p.PercentsDone = static_cast<quint8>(
+        std::clamp<double>(std::round(p.BytesRead * 100.0 / p.DataSize), 0, 100));
   p.ElapsedTime = static_cast<int>(elapsedMs / 1000);
   if (bytesRead > 0) {
     const double total = std::round(static_cast<double>(length) / bytesRead * p.ElapsedTime);
@@ -173,9 +176,11 @@ void TakeReplyHeaders(Transfer& t) {
   r.statusKnown = true;
   r.status = static_cast<int>(code);
   const char* type = nullptr;
-  if (curl_easy_getinfo(t.curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) r.contentType = type;
+  if (curl_easy_getinfo(t.curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
+    r.contentType = type;
   curl_off_t length = -1;
-  if (curl_easy_getinfo(t.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) r.contentLength = length;
+  if (curl_easy_getinfo(t.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
+    r.contentLength = length;
 }
 
 // Opens the body's target: a new temporary file beside the output file for a 200 or 206 reply
@@ -223,7 +228,8 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
 
 // Polled by libcurl during the transfer, at least about once a second: stops an aborted request,
 // and ends one during which no byte moved for the send or receive time-out once connected.
-int CheckStop(void* user, curl_off_t, curl_off_t downloaded, curl_off_t uploadTotal, curl_off_t uploaded) {
+int CheckStop(void* user, curl_off_t, curl_off_t downloaded, curl_off_t uploadTotal,
+              curl_off_t uploaded) {
   Transfer& t = *static_cast<Transfer*>(user);
   Request& r = *t.request;
   if (t.thread->CheckTerminated()) {
@@ -302,8 +308,10 @@ void Perform(Request& r, TEventWinThread& thread, std::function<void()> progress
 
   // A server that never answers, or stops sending, must not hang the program (see CheckStop).
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
-                   static_cast<long>(r.timeouts.ConnectTimeout > 0 ? r.timeouts.ConnectTimeout : kDefaultConnectTimeoutMs));
-  t.receiveTimeoutMs = r.timeouts.ReceiveTimeout > 0 ? r.timeouts.ReceiveTimeout : kDefaultReceiveTimeoutMs;
+                   static_cast<long>(r.timeouts.ConnectTimeout > 0 ? r.timeouts.ConnectTimeout
+                                                                   : kDefaultConnectTimeoutMs));
+  t.receiveTimeoutMs =
+      r.timeouts.ReceiveTimeout > 0 ? r.timeouts.ReceiveTimeout : kDefaultReceiveTimeoutMs;
   t.sendTimeoutMs = r.timeouts.SendTimeout > 0 ? r.timeouts.SendTimeout : kDefaultSendTimeoutMs;
   if (r.timeouts.TotalTimeout > 0)
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeouts.TotalTimeout));
@@ -312,7 +320,8 @@ void Perform(Request& r, TEventWinThread& thread, std::function<void()> progress
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(r.timeouts.LowSpeedTime));
   }
 
-  curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, static_cast<long>(std::clamp(r.bufferSize, 1024, 512 * 1024)));
+  curl_easy_setopt(curl, CURLOPT_BUFFERSIZE,
+                   static_cast<long>(std::clamp(r.bufferSize, 1024, 512 * 1024)));
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CheckStop);
@@ -343,7 +352,8 @@ TCustomWinHTTP::TCustomWinHTTP() : thread_(std::make_unique<TCustomWinThread>())
   thread_->OnWaitTimeoutExpired = [this](TCustomWinThread&, bool& terminateThread) {
     if (auto handler = OnWaitTimeoutExpired) handler(*this, terminateThread);
   };
-  thread_->SetOnException([](TEventWinThread&, std::exception_ptr error) { TGuiDispatcher::HandleException(error); });
+  thread_->SetOnException(
+      [](TEventWinThread&, std::exception_ptr error) { TGuiDispatcher::HandleException(error); });
 }
 
 TCustomWinHTTP::~TCustomWinHTTP() {
@@ -352,11 +362,17 @@ TCustomWinHTTP::~TCustomWinHTTP() {
   current_.reset();
 }
 
-bool TCustomWinHTTP::Read(bool wait) { return Start(Range.StartRange, Range.EndRange, wait); }
+bool TCustomWinHTTP::Read(bool wait) {
+  return Start(Range.StartRange, Range.EndRange, wait);
+}
 
-bool TCustomWinHTTP::ReadRange(qint64 from, qint64 to, bool wait) { return Start(from, to, wait); }
+bool TCustomWinHTTP::ReadRange(qint64 from, qint64 to, bool wait) {
+  return Start(from, to, wait);
+}
 
-bool TCustomWinHTTP::Resume() { return Start(0, 0, false); }
+bool TCustomWinHTTP::Resume() {
+  return Start(0, 0, false);
+}
 
 bool TCustomWinHTTP::Start(qint64 from, qint64 to, bool wait) {
   Q_ASSERT(TGuiDispatcher::IsGuiThread());
@@ -376,10 +392,14 @@ bool TCustomWinHTTP::Start(qint64 from, qint64 to, bool wait) {
   r->outputFileName = OutputFileName;
   // No "Expect: 100-continue" round trip before a POST body.
   r->headers = {"Accept: " + AcceptTypes, "Expect:"};
-  if (CacheOptions & (coAlwaysReload | coPragmaNoCache)) r->headers << "Pragma: no-cache" << "Cache-Control: no-cache";
+  if (CacheOptions & (coAlwaysReload | coPragmaNoCache))
+    r->headers << "Pragma: no-cache"
+               << "Cache-Control: no-cache";
   for (const QByteArray& line : AddHeaders)
     if (!line.trimmed().isEmpty()) r->headers << line.trimmed();
-  if (from > 0 || to > 0) r->headers << "Range: bytes=" + QByteArray::number(from) + "-" + (to > 0 ? QByteArray::number(to) : QByteArray());
+  if (from > 0 || to > 0)
+    r->headers << "Range: bytes=" + QByteArray::number(from) + "-" +
+                      (to > 0 ? QByteArray::number(to) : QByteArray());
   if (!POSTData.isEmpty()) r->headers << "Content-Type: application/x-www-form-urlencoded";
 
   busy_ = true;
@@ -392,7 +412,9 @@ bool TCustomWinHTTP::Start(qint64 from, qint64 to, bool wait) {
     Request* request = r.get();
     // `this` is only used on the GUI thread, where the worker's calls are dropped once the
     // component is gone.
-    Perform(*r, worker, [this, request, &worker] { worker.Synchronize([this, request] { FireProgress(*request); }); });
+    Perform(*r, worker, [this, request, &worker] {
+      worker.Synchronize([this, request] { FireProgress(*request); });
+    });
   });
   thread.SetOnFinish([this, r](TEventWinThread&) { RequestFinished(r); });
 
@@ -456,7 +478,8 @@ void TCustomWinHTTP::RequestFinished(const std::shared_ptr<Request>& request) {
     return;
   }
   if (!r.body) r.body = std::make_unique<TMemoryStream>();
-  const bool completed = statusOk && r.result == CURLE_OK && (r.contentLength < 0 || r.bytesRead == r.contentLength);
+  const bool completed =
+      statusOk && r.result == CURLE_OK && (r.contentLength < 0 || r.bytesRead == r.contentLength);
   if (completed) {
     if (!r.tempPath.isEmpty()) {
       r.body.reset();

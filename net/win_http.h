@@ -12,15 +12,14 @@
 // target only when the transfer completed, so a failed download never destroys the last good file.
 #pragma once
 
-#include "net/custom_win_thread.h"
-#include "platform/gui_dispatcher.h"
-
 #include <QByteArray>
 #include <QList>
 #include <QString>
-
 #include <functional>
 #include <memory>
+
+#include "net/custom_win_thread.h"
+#include "platform/gui_dispatcher.h"
 
 namespace zabko {
 
@@ -38,7 +37,8 @@ struct TTransferProgress {
 
 // The progress figures for ContentLength (-1 when unknown), Offset, BytesRead (of this transfer)
 // and ElapsedMs since the start.
-TTransferProgress ComputeTransferProgress(qint64 contentLength, qint64 offset, qint64 bytesRead, qint64 elapsedMs);
+TTransferProgress ComputeTransferProgress(qint64 contentLength, qint64 offset, qint64 bytesRead,
+                                          qint64 elapsedMs);
 
 enum class TProxyAccessType {
   Preconfig,  // the system's settings: the http_proxy, https_proxy and no_proxy variables
@@ -127,12 +127,14 @@ class TWinLoginComponent {
 
 class TCustomWinHTTP : public TWinLoginComponent {
  public:
-  using TDoneEvent = std::function<void(TCustomWinHTTP& sender, const QByteArray& contentType, qint64 fileSize, TStream& stream)>;
+  using TDoneEvent = std::function<void(TCustomWinHTTP& sender, const QByteArray& contentType,
+                                        qint64 fileSize, TStream& stream)>;
   using TProgressEvent = std::function<void(TCustomWinHTTP& sender, const QByteArray& contentType,
                                             const TTransferProgress& progress, TStream& stream)>;
-  using TConnLostEvent = std::function<void(TCustomWinHTTP& sender, const QByteArray& contentType, qint64 fileSize,
-                                            qint64 bytesRead, TStream& stream)>;
-  using THTTPErrorEvent = std::function<void(TCustomWinHTTP& sender, int errorCode, TStream& stream)>;
+  using TConnLostEvent = std::function<void(TCustomWinHTTP& sender, const QByteArray& contentType,
+                                            qint64 fileSize, qint64 bytesRead, TStream& stream)>;
+  using THTTPErrorEvent =
+      std::function<void(TCustomWinHTTP& sender, int errorCode, TStream& stream)>;
   using TNotifyEvent = std::function<void(TCustomWinHTTP& sender)>;
   using TWaitTimeoutEvent = std::function<void(TCustomWinHTTP& sender, bool& terminateThread)>;
 
@@ -162,7 +164,8 @@ class TCustomWinHTTP : public TWinLoginComponent {
   QList<QByteArray> AddHeaders;
   QByteArray Agent = "Zabko HTTP client";
   TWinHTTPProxy Proxy;
-  TCacheOptions CacheOptions = coReloadIfNoExpireInformation | coReloadUpdatedObjects | coCreateTempFilesIfCantCache;
+  TCacheOptions CacheOptions =
+      coReloadIfNoExpireInformation | coReloadUpdatedObjects | coCreateTempFilesIfCantCache;
   TInternetOptions InternetOptions = ioKeepConnection;
   QString OutputFileName;  // empty: the body stays in memory
   QByteArray POSTData;     // non-empty: the request is a POST with this body

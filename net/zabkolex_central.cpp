@@ -1,5 +1,7 @@
 #include "net/zabkolex_central.h"
 
+#include <QGuiApplication>
+
 #include "core/app_data_manager.h"
 #include "core/cube_management.h"
 #include "core/exception_log.h"
@@ -13,8 +15,6 @@
 #include "platform/exception.h"
 #include "platform/registry_ini_file.h"
 
-#include <QGuiApplication>
-
 namespace zabko {
 namespace {
 
@@ -27,7 +27,9 @@ TZabkolexCentral& Central() {
   return *registered;
 }
 
-void SetCentral(TZabkolexCentral* central) { registered = central; }
+void SetCentral(TZabkolexCentral* central) {
+  registered = central;
+}
 
 TZabkolexCentral::TZabkolexCentral(THooks hooks) : hooks_(std::move(hooks)) {
   TraceLog("  Creating app type specific");
@@ -81,10 +83,10 @@ void TZabkolexCentral::StartProductionLog() {
     InstallProductionLog(dataManager_->GetPath(QStringLiteral("MainLog.txt")));
 }
 
-void TZabkolexCentral::CreateLanguagePacks(const std::vector<std::vector<ILetterButton*>>& letterButtons,
-                                           const TLanguagePack::TClickAllowed& clickAllowed,
-                                           const TLanguagePack::TAfterClick& afterClick,
-                                           const TLanguagePack::TCountsCallback& counts) {
+void TZabkolexCentral::CreateLanguagePacks(
+    const std::vector<std::vector<ILetterButton*>>& letterButtons,
+    const TLanguagePack::TClickAllowed& clickAllowed, const TLanguagePack::TAfterClick& afterClick,
+    const TLanguagePack::TCountsCallback& counts) {
   // Each pack resolves its database's path just before loading it: the last path resolved is
   // that of the pack that failed.
   QString loading;
@@ -139,7 +141,8 @@ void TZabkolexCentral::BuildAudioResources() {
                     return failing;
                   });
   if (hooks_.makePlayer) {
-    const int option = settings_->ReadInteger(QStringLiteral("Settings"), QStringLiteral("Audio"), 6);
+    const int option =
+        settings_->ReadInteger(QStringLiteral("Settings"), QStringLiteral("Audio"), 6);
     player_ = hooks_.makePlayer(resManager_.get(), option, 2);
   }
 }
@@ -167,9 +170,13 @@ TWordList* TZabkolexCentral::CurrentWordList() const {
   return pack ? &pack->WordList() : nullptr;
 }
 
-bool TZabkolexCentral::IsHebrewInterface() const { return !appType_->EnglishInterface(); }
+bool TZabkolexCentral::IsHebrewInterface() const {
+  return !appType_->EnglishInterface();
+}
 
-int TZabkolexCentral::FollowLanguageMode() const { return appType_->FollowLanguageMode(); }
+int TZabkolexCentral::FollowLanguageMode() const {
+  return appType_->FollowLanguageMode();
+}
 
 void TZabkolexCentral::ResetCubeManagement() {
   cube_ = std::make_unique<TCubeManagement>(*settings_);

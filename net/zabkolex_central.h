@@ -8,15 +8,14 @@
 // hands in a factory for it.
 #pragma once
 
-#include "core/app_type_specific.h"
-
 #include <QFont>
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "core/app_type_specific.h"
 
 namespace zabko {
 
@@ -37,7 +36,8 @@ class TZabkolexCentral {
   using TPlayerPtr = std::unique_ptr<TResPlayer, void (*)(TResPlayer*)>;
   // Makes the resource player over a resource manager, from the "Settings"/"Audio" option and
   // the player's cache size.
-  using TPlayerFactory = std::function<TPlayerPtr(TResManager* manager, int audioOption, int maxCount)>;
+  using TPlayerFactory =
+      std::function<TPlayerPtr(TResManager* manager, int audioOption, int maxCount)>;
 
   struct THooks {
     TPlayerFactory makePlayer;

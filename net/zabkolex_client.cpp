@@ -1,9 +1,8 @@
 #include "net/zabkolex_client.h"
 
 #include "core/cube_management.h"
-#include "core/exception_log.h"
-
 #include "core/data_packet.h"
+#include "core/exception_log.h"
 #include "net/web_packet_channel.h"
 #include "platform/exception.h"
 #include "platform/exception_handler.h"
@@ -32,7 +31,8 @@ TWebPacketChannel* WebChannel(TBasePacketChannel* channel) {
 }
 
 void AppendIntegers(const TDataPacket& payload, QStringList& list) {
-  for (int i = 0; i < payload.IntegerCount(); ++i) list.append(QString::number(payload.GetInteger(i)));
+  for (int i = 0; i < payload.IntegerCount(); ++i)
+    list.append(QString::number(payload.GetInteger(i)));
 }
 
 }  // namespace
@@ -74,7 +74,9 @@ QByteArray TZabkolexClient::SetBaseURL(const QByteArray& url) {
   return previous;
 }
 
-QByteArray TZabkolexClient::GetBaseURL() const { return WebChannel(Channel)->BaseURL; }
+QByteArray TZabkolexClient::GetBaseURL() const {
+  return WebChannel(Channel)->BaseURL;
+}
 
 void TZabkolexClient::CheckVersion(bool flag, qint32& version, QByteArray& answerText,
                                    QByteArray& link, QByteArray& exitPage1, QByteArray& exitPage2,
@@ -123,7 +125,8 @@ bool TZabkolexClient::LogOn(qint32 localDataCount, bool flag, TDataPacket* resul
                             reply.StringCount() >= 1 && (!result || reply.PacketCount() >= 1);
       // The key names the user's files: a log-on that hands out a key unfit for that fails.
       const bool safeKey = complete && TCubeManagement::IsSafeUserKey(reply.GetString(0));
-      if (complete && !safeKey) LogLine("LogOn: the server gave a user key that cannot name the user's files");
+      if (complete && !safeKey)
+        LogLine("LogOn: the server gave a user key that cannot name the user's files");
       if (!LogOnRefused && safeKey) {
         SessionId = reply.GetInteger(0);
         LogOnValue = reply.GetInteger(1);

@@ -3,14 +3,13 @@
 // only "CheckVersion", "HasDataMetaData" and the list requests give short replies a meaning.
 #pragma once
 
-#include "net/packet_client.h"
-
 #include <QByteArray>
 #include <QStringList>
-
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "net/packet_client.h"
 
 namespace zabko {
 
@@ -70,9 +69,8 @@ class TZabkolexClient : public TBasePacketClient {
   bool GetWordsStatus(TDataPacket& result);
   bool GetHotWordsData(TDataPacket& result);
   // "Game.GetQuestions" without subject and sub-subject when game is set.
-  bool GetQuestions(quint8 from, quint8 to, qint32 languageCode, qint32 subject,
-                    qint32 subSubject, qint32 count, bool order, bool game,
-                    std::vector<TTestQuestion>& questions);
+  bool GetQuestions(quint8 from, quint8 to, qint32 languageCode, qint32 subject, qint32 subSubject,
+                    qint32 count, bool order, bool game, std::vector<TTestQuestion>& questions);
   void LogOff(const std::vector<qint32>& values, TDataPacket* result = nullptr);
   bool GetDownloadFiles(qint32 version, bool flag1, bool flag2, TDataPacket& result);
   bool GetPreDownloadFiles(qint32 version, const QByteArray& url, TDataPacket& result);

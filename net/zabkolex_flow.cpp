@@ -2,6 +2,9 @@
 // stale record check, group search, working-server choice and word status.
 #include "net/zabkolex_flow.h"
 
+#include <QFileInfo>
+#include <array>
+
 #include "core/cube_management.h"
 #include "core/exception_log.h"
 #include "core/language_pack.h"
@@ -14,10 +17,6 @@
 #include "net/zabkolex_client.h"
 #include "platform/exception.h"
 
-#include <QFileInfo>
-
-#include <array>
-
 namespace zabko {
 namespace {
 
@@ -25,7 +24,9 @@ constexpr int kVersionTries = 3;
 constexpr int kLogOnSteps = 11;
 constexpr const char* kMemberPage = "AccessIn.ashx?page=CUBEMEMBER";
 
-QString Num(qint64 n) { return QString::number(n); }
+QString Num(qint64 n) {
+  return QString::number(n);
+}
 
 }  // namespace
 
@@ -34,14 +35,22 @@ TZabkolexFlow::TZabkolexFlow(TZabkolexCentral& central, const TFlowServices& ser
   central.RefetchFiles = [this](const QStringList& paths) { return RefetchFiles(paths); };
 }
 
-TZabkolexFlow::~TZabkolexFlow() { AppCentral->RefetchFiles = nullptr; }
+TZabkolexFlow::~TZabkolexFlow() {
+  AppCentral->RefetchFiles = nullptr;
+}
 
-TZabkolexClient& TZabkolexFlow::Client() const { return AppCentral->Client(); }
+TZabkolexClient& TZabkolexFlow::Client() const {
+  return AppCentral->Client();
+}
 
 // Always through the central object: the log-on may replace the record.
-TCubeManagement& TZabkolexFlow::Cube() const { return AppCentral->CubeManagement(); }
+TCubeManagement& TZabkolexFlow::Cube() const {
+  return AppCentral->CubeManagement();
+}
 
-QString TZabkolexFlow::Text(const QString& key) const { return AppCentral->Strings().GetString(key); }
+QString TZabkolexFlow::Text(const QString& key) const {
+  return AppCentral->Strings().GetString(key);
+}
 
 void TZabkolexFlow::ConnectToServer() {
   const int steps = 3 * Cube().CandidateCount() + 2;
@@ -61,12 +70,13 @@ void TZabkolexFlow::CheckVersionJob(IProgress& progress) {
   QByteArray link;
   TDataPacket messages;
   // The walk ends with an empty URL; the bound only guards against a record that never ends.
-  for (int servers = 0; !url.isEmpty() && !answered && servers <= cube.CandidateCount(); ++servers) {
+  for (int servers = 0; !url.isEmpty() && !answered && servers <= cube.CandidateCount();
+       ++servers) {
     client.SetBaseURL(url);
     for (int attempt = 0; attempt < kVersionTries && !answered; ++attempt) {
       QByteArray answer;
-      client.CheckVersion(kCheckVersionFlag, version, answer, link, ExitPage1, ExitPage2, serverType,
-                          &messages);
+      client.CheckVersion(kCheckVersionFlag, version, answer, link, ExitPage1, ExitPage2,
+                          serverType, &messages);
       answered = !answer.isEmpty();
       if (!answered) progress.Step();
     }
@@ -347,7 +357,8 @@ void TZabkolexFlow::ApplyWordsStatus(const TDataPacket& status) {
   for (size_t p = 0; p < packs.size(); ++p) {
     TLanguagePack& pack = *packs[p];
     for (int j = 0; j < pack.AlphabetSize(); ++j)
-      for (int s = 0; s < 3; ++s) pack.SetCount(j, s, counts[p][static_cast<size_t>(j)][static_cast<size_t>(s)]);
+      for (int s = 0; s < 3; ++s)
+        pack.SetCount(j, s, counts[p][static_cast<size_t>(j)][static_cast<size_t>(s)]);
     pack.SetCountedKnown(known[p]);
     pack.RefreshCounts(-2);
     // A word the list does not hold has no mark to set.
@@ -357,6 +368,8 @@ void TZabkolexFlow::ApplyWordsStatus(const TDataPacket& status) {
   Messages.Assign(messages);
 }
 
-void TZabkolexFlow::SetHotWords(const TDataPacket& hotWords) { services_.mainWindow->SetHotWords(hotWords); }
+void TZabkolexFlow::SetHotWords(const TDataPacket& hotWords) {
+  services_.mainWindow->SetHotWords(hotWords);
+}
 
 }  // namespace zabko

@@ -11,14 +11,13 @@
 // request uses.
 #pragma once
 
-#include "core/data_packet.h"
-#include "net/answer_holder.h"
-
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
 #include <functional>
+
+#include "core/data_packet.h"
+#include "net/answer_holder.h"
 
 namespace zabko {
 

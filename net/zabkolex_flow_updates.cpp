@@ -1,6 +1,15 @@
 // The second half of the connection flow: language and data files, answer upload, server
 // messages, log-off and the exit page.
-#include "net/zabkolex_flow.h"
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <exception>
 
 #include "core/cube_management.h"
 #include "core/exception_log.h"
@@ -14,22 +23,10 @@
 #include "net/flow_ui.h"
 #include "net/zabkolex_central.h"
 #include "net/zabkolex_client.h"
+#include "net/zabkolex_flow.h"
 #include "platform/atomic_file.h"
 #include "platform/exception.h"
 #include "platform/registry_ini_file.h"
-
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QUrl>
-
-#include <algorithm>
-
-#include <cerrno>
-#include <cmath>
-#include <cstring>
-#include <exception>
 
 namespace zabko {
 namespace {
@@ -65,7 +62,8 @@ bool TZabkolexFlow::IsWebLink(const QByteArray& url) {
 
 QStringList TZabkolexFlow::WebLinks(const QByteArray& link) {
   if (IsWebLink(link)) return {QString::fromLatin1(link)};
-  if (!link.isEmpty()) LogLine("A server link that is not a web link is left out: " + link.left(200));
+  if (!link.isEmpty())
+    LogLine("A server link that is not a web link is left out: " + link.left(200));
   return {};
 }
 
@@ -78,7 +76,8 @@ bool TZabkolexFlow::UpdateLanguageFiles() {
     cube.FirstServer(kind, start, url);
     TDataPacket files;
     bool listed = false;
-    for (int servers = 0; !url.isEmpty() && !listed && servers <= cube.CandidateCount(); ++servers) {
+    for (int servers = 0; !url.isEmpty() && !listed && servers <= cube.CandidateCount();
+         ++servers) {
       client.SetBaseURL(url);
       files.Clear();
       try {
@@ -92,8 +91,8 @@ bool TZabkolexFlow::UpdateLanguageFiles() {
     if (!listed) return false;
     return services_.download->DownloadFilesWithProgress(
         AppCentral->ResolveAppDataPath(QString()), QString::fromLatin1(kLanguageIndex), files,
-        TWStr::Format(Text("UpdatingTimeApprox"), {kLanguageFileMinutes}), Text("UpdatingFilesLine1"),
-        Text("UpdatingFilesLine2"), AppCentral->IsHebrewInterface());
+        TWStr::Format(Text("UpdatingTimeApprox"), {kLanguageFileMinutes}),
+        Text("UpdatingFilesLine1"), Text("UpdatingFilesLine2"), AppCentral->IsHebrewInterface());
   } catch (...) {
     LogLine("The language files could not be updated: " + What(std::current_exception()));
     return false;
@@ -124,7 +123,8 @@ bool TZabkolexFlow::DownloadDataFilesJob(IProgress& progress) {
     }
   } catch (const Exception& e) {
     files.Clear();
-    LogLine("GetDownloadFiles failed (" + e.Message().toUtf8() + "); the data files stay as they are");
+    LogLine("GetDownloadFiles failed (" + e.Message().toUtf8() +
+            "); the data files stay as they are");
   }
   progress.Step();
   const QString folder = DataFilesFolder();
@@ -200,7 +200,8 @@ void TZabkolexFlow::UploadJob(IProgress& progress) {
       const int before = holder.Count();
       if (!holder.Upload(client)) {
         if (relogons == 0) {
-          services_.messages->ShowMessageWithLinks(Text("ErrorDetection"), Text("ConnectionRetry"), {});
+          services_.messages->ShowMessageWithLinks(Text("ErrorDetection"), Text("ConnectionRetry"),
+                                                   {});
           break;
         }
         --relogons;
@@ -373,7 +374,8 @@ QString TZabkolexFlow::MessageText(const TDataPacket& message) {
     return i < message.UTFStringCount() ? message.GetUTFString(i) : QString();
   };
   if (part(4).isEmpty()) return part(1);
-  return part(1) + "~\\n~" + part(2) + "~\\n~" + part(3) + "~[,,16646144]<0>" + part(4) + "~" + part(5);
+  return part(1) + "~\\n~" + part(2) + "~\\n~" + part(3) + "~[,,16646144]<0>" + part(4) + "~" +
+         part(5);
 }
 
 bool TZabkolexFlow::ShowMessage(const TDataPacket& message) {
@@ -383,8 +385,10 @@ bool TZabkolexFlow::ShowMessage(const TDataPacket& message) {
   }
   // The box shows a caption and a text: a message without them, or with both empty, is no
   // message and must not use up one of its showings.
-  if (message.UTFStringCount() < 2 || (message.GetUTFString(0).isEmpty() && MessageText(message).isEmpty())) {
-    LogLine("A server message without its caption or text is left out: " + QByteArray::number(message.GetInteger(0)));
+  if (message.UTFStringCount() < 2 ||
+      (message.GetUTFString(0).isEmpty() && MessageText(message).isEmpty())) {
+    LogLine("A server message without its caption or text is left out: " +
+            QByteArray::number(message.GetInteger(0)));
     return false;
   }
   const TDateTime now = services_.clock->Now();
@@ -414,7 +418,9 @@ void TZabkolexFlow::ShowMessages(const TDataPacket& list) {
     if (ShowMessage(*list.GetPacket(i))) return;
 }
 
-void TZabkolexFlow::ShowPendingMessages() { ShowMessages(Messages); }
+void TZabkolexFlow::ShowPendingMessages() {
+  ShowMessages(Messages);
+}
 
 void TZabkolexFlow::LogOffAtExit() {
   TZabkolexClient& client = Client();

@@ -10,13 +10,9 @@
 // "null") would otherwise report every block at once, and a caller that refills on each report
 // would decode ahead without end. Writes do not block, so that a reset or a close is seen within
 // a moment even when the device has stopped taking data (a suspended sound server).
-#include "platform/signal_stack.h"
-#include "platform/wave_out.h"
-
 #include <alsa/asoundlib.h>
 
 #include <QByteArray>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -25,6 +21,9 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+
+#include "platform/signal_stack.h"
+#include "platform/wave_out.h"
 
 namespace zabko {
 namespace {
@@ -42,35 +41,23 @@ int OpenErrorToResult(int error) {
   switch (-error) {
     case ENOENT:
     case ENODEV:
-    case ENXIO:
-      return wave_result::kBadDeviceId;
+    case ENXIO: return wave_result::kBadDeviceId;
     case EBUSY:
-    case EAGAIN:
-      return wave_result::kAllocated;
-    case ENOMEM:
-      return wave_result::kNoMemory;
-    default:
-      return wave_result::kNoDriver;
+    case EAGAIN: return wave_result::kAllocated;
+    case ENOMEM: return wave_result::kNoMemory;
+    default: return wave_result::kNoDriver;
   }
 }
 
 bool AlsaFormatOf(const TWaveFormat& format, snd_pcm_format_t& alsaFormat) {
-  if (format.FormatTag != kWaveFormatPcm || format.Channels == 0 || format.SamplesPerSec == 0) return false;
+  if (format.FormatTag != kWaveFormatPcm || format.Channels == 0 || format.SamplesPerSec == 0)
+    return false;
   switch (format.BitsPerSample) {
-    case 8:
-      alsaFormat = SND_PCM_FORMAT_U8;
-      break;
-    case 16:
-      alsaFormat = SND_PCM_FORMAT_S16_LE;
-      break;
-    case 24:
-      alsaFormat = SND_PCM_FORMAT_S24_3LE;
-      break;
-    case 32:
-      alsaFormat = SND_PCM_FORMAT_S32_LE;
-      break;
-    default:
-      return false;
+    case 8: alsaFormat = SND_PCM_FORMAT_U8; break;
+    case 16: alsaFormat = SND_PCM_FORMAT_S16_LE; break;
+    case 24: alsaFormat = SND_PCM_FORMAT_S24_3LE; break;
+    case 32: alsaFormat = SND_PCM_FORMAT_S32_LE; break;
+    default: return false;
   }
   return format.BlockAlign == format.Channels * format.BitsPerSample / 8;
 }
@@ -209,16 +196,12 @@ class TAlsaWaveOut final : public TWaveOutDevice {
     switch (snd_pcm_state(pcm_)) {
       case SND_PCM_STATE_PREPARED:
       case SND_PCM_STATE_RUNNING:
-      case SND_PCM_STATE_DRAINING:
-        break;
+      case SND_PCM_STATE_DRAINING: break;
       case SND_PCM_STATE_XRUN:
         snd_pcm_prepare(pcm_);  // ran dry; ready for what comes next
         return framesWritten_;
-      case SND_PCM_STATE_SUSPENDED:
-        snd_pcm_recover(pcm_, -ESTRPIPE, 1);
-        return framesWritten_;
-      default:
-        return framesWritten_;  // stopped or gone: nothing more will play
+      case SND_PCM_STATE_SUSPENDED: snd_pcm_recover(pcm_, -ESTRPIPE, 1); return framesWritten_;
+      default: return framesWritten_;  // stopped or gone: nothing more will play
     }
     if (!delayKnown || delay <= 0) return framesWritten_;
     return framesWritten_ - std::min<uint64_t>(framesWritten_, static_cast<uint64_t>(delay));
@@ -275,8 +258,8 @@ class TAlsaWaveOut final : public TWaveOutDevice {
 
 }  // namespace
 
-int AlsaWaveOutOpen(std::unique_ptr<TWaveOutDevice>& device, unsigned deviceId, const TWaveFormat& format,
-                    TWaveDoneCallback done) {
+int AlsaWaveOutOpen(std::unique_ptr<TWaveOutDevice>& device, unsigned deviceId,
+                    const TWaveFormat& format, TWaveDoneCallback done) {
   if (deviceId != kWaveMapper && deviceId != 0) return wave_result::kBadDeviceId;
   snd_pcm_format_t alsaFormat;
   if (!AlsaFormatOf(format, alsaFormat)) return wave_result::kBadFormat;

@@ -1,18 +1,18 @@
 #include "platform/atomic_file.h"
 
-#include "platform/exception.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-#include <cerrno>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/exception.h"
 
 namespace zabko {
 namespace {
@@ -24,7 +24,9 @@ namespace {
 // The temporary copy of a write is ".<name>.XXXXXX" beside the file, locked (flock) by its
 // writer until the rename. One that can be locked belongs to a writer that died before its
 // rename: a full copy of the file that nothing will ever use.
-QByteArray TemporaryPrefix(const QFileInfo& info) { return QFile::encodeName("." + info.fileName() + "."); }
+QByteArray TemporaryPrefix(const QFileInfo& info) {
+  return QFile::encodeName("." + info.fileName() + ".");
+}
 
 void RemoveStaleTemporaries(const QFileInfo& info) {
   const QByteArray prefix = TemporaryPrefix(info);

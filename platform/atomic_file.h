@@ -2,12 +2,12 @@
 // the bytes go to a temporary file beside it, which is synced and then renamed over it.
 #pragma once
 
-#include "platform/exception.h"
+#include <sys/types.h>
 
 #include <QByteArray>
 #include <QString>
 
-#include <sys/types.h>
+#include "platform/exception.h"
 
 namespace zabko {
 

@@ -39,7 +39,9 @@ void SetCallChainCapture(bool on) {
   g_capture.store(on, std::memory_order_relaxed);
 }
 
-bool CallChainCaptureEnabled() { return g_capture.load(std::memory_order_relaxed); }
+bool CallChainCaptureEnabled() {
+  return g_capture.load(std::memory_order_relaxed);
+}
 
 __attribute__((noinline)) void CaptureCallChain(CallChain& chain, void* site) {
   chain.count = 0;

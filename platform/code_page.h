@@ -18,7 +18,11 @@ QString Cp1255ToWide(const QByteArray& text);
 QByteArray WideToCp1255(const QString& text);
 
 // The system code page is code page 1255.
-inline QString SystemCodePageToWide(const QByteArray& text) { return Cp1255ToWide(text); }
-inline QByteArray WideToSystemCodePage(const QString& text) { return WideToCp1255(text); }
+inline QString SystemCodePageToWide(const QByteArray& text) {
+  return Cp1255ToWide(text);
+}
+inline QByteArray WideToSystemCodePage(const QString& text) {
+  return WideToCp1255(text);
+}
 
 }  // namespace zabko

@@ -1,10 +1,10 @@
 #include "platform/delayed_call.h"
 
-#include "platform/exception.h"
-#include "platform/exception_handler.h"
-
 #include <QPointer>
 #include <QThread>
+
+#include "platform/exception.h"
+#include "platform/exception_handler.h"
 
 namespace zabko {
 

@@ -3,12 +3,11 @@
 // also carries the call chain of the place that raised it.
 #pragma once
 
-#include "platform/call_chain.h"
-
 #include <QByteArray>
 #include <QString>
-
 #include <exception>
+
+#include "platform/call_chain.h"
 
 namespace zabko {
 

@@ -1,11 +1,10 @@
 #include "platform/exception_handler.h"
 
-#include "platform/exception.h"
-
 #include <QtGlobal>
-
 #include <atomic>
 #include <mutex>
+
+#include "platform/exception.h"
 
 namespace zabko {
 
@@ -17,9 +16,13 @@ ApplicationExceptionHandler g_handler;
 
 }  // namespace
 
-void SetCatchAllHook(CatchAllHook hook) { g_hook.store(hook); }
+void SetCatchAllHook(CatchAllHook hook) {
+  g_hook.store(hook);
+}
 
-CatchAllHook GetCatchAllHook() { return g_hook.load(); }
+CatchAllHook GetCatchAllHook() {
+  return g_hook.load();
+}
 
 void SetApplicationExceptionHandler(ApplicationExceptionHandler handler) {
   std::lock_guard lock(g_handler_mutex);

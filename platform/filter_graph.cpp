@@ -1,10 +1,10 @@
 #include "platform/filter_graph.h"
 
-#include "platform/exception.h"
-
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
+
+#include "platform/exception.h"
 
 namespace zabko {
 
@@ -40,7 +40,9 @@ HResult CreateMp3DecoderFilter(std::unique_ptr<TMp3DecoderFilter>& filter) {
   return kSOk;
 }
 
-void SetMp3DecoderFilterAvailable(bool available) { g_decoderAvailable = available; }
+void SetMp3DecoderFilterAvailable(bool available) {
+  g_decoderAvailable = available;
+}
 
 HResult TFilterGraph::Create(std::unique_ptr<TFilterGraph>& graph) {
   graph.reset();

@@ -4,12 +4,11 @@
 // Results are HRESULT-style codes: 0 success, negative failure.
 #pragma once
 
-#include "platform/media_clip.h"
-
 #include <QString>
-
 #include <cstdint>
 #include <memory>
+
+#include "platform/media_clip.h"
 
 namespace zabko {
 
@@ -77,7 +76,7 @@ class TFilterGraph {
   HResult WaitForCompletion(uint32_t timeout, long* eventCode);
 
  private:
-  TMediaClip* clip_ = nullptr;          // the clip rendered, owned by clipOwned_ or a filter
+  TMediaClip* clip_ = nullptr;  // the clip rendered, owned by clipOwned_ or a filter
   std::unique_ptr<TMediaClip> clipOwned_;
   TMp3DecoderFilter* filter_ = nullptr;
   bool running_ = false;

@@ -1,20 +1,19 @@
 #include "platform/gui_dispatcher.h"
 
-#include "platform/exception.h"
-#include "platform/exception_handler.h"
-
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMetaObject>
 #include <QThread>
 #include <QTimer>
 #include <QtGlobal>
-
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <vector>
+
+#include "platform/exception.h"
+#include "platform/exception_handler.h"
 
 namespace zabko {
 namespace {
@@ -90,7 +89,8 @@ auto WaitForSentCall(DispatcherState& s, Wait wait) {
 // Queues Item for the GUI thread and makes sure it will look: a GUI thread sleeping in
 // WaitForSentCall is woken through the condition alone, else a drain goes on its event loop.
 // Caller holds Lock; true when it was unlocked here.
-bool Queue(DispatcherState& s, std::unique_lock<std::mutex>& lock, QCoreApplication* app, SentCall* item) {
+bool Queue(DispatcherState& s, std::unique_lock<std::mutex>& lock, QCoreApplication* app,
+           SentCall* item) {
   s.sent.push_back(item);
   if (s.guiServing > 0) {
     // Notified after unlocking, so that the GUI thread does not wake only to find the mutex held.
@@ -243,7 +243,8 @@ bool TGuiDispatcher::ServeSentCallsFor(const std::function<bool()>& done, int us
       continue;
     }
     if (done()) return true;
-    if (WaitForSentCall(s, [&] { return s.guiWake.wait_until(lock, end); }) == std::cv_status::timeout) {
+    if (WaitForSentCall(s, [&] { return s.guiWake.wait_until(lock, end); }) ==
+        std::cv_status::timeout) {
       if (!s.sent.empty()) continue;
       return done();
     }
@@ -290,7 +291,9 @@ TPumpingWait::TPumpingWait() : state_(std::make_shared<State>()) {}
 
 TPumpingWait::~TPumpingWait() = default;
 
-void TPumpingWait::Signal() { state_->Signal(); }
+void TPumpingWait::Signal() {
+  state_->Signal();
+}
 
 std::function<void()> TPumpingWait::Signaller() const {
   return [state = state_] { state->Signal(); };

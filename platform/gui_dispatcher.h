@@ -66,7 +66,8 @@ class TGuiDispatcher {
   // itself it runs at once). Returns the exception Call raised, or null. A call whose guard has
   // expired, or that is still waiting when the application goes away, is dropped: Send returns
   // null without running it (Dropped, when given, tells which).
-  static std::exception_ptr Send(const TCall& call, TLifeGuard::Token guard = {}, bool* dropped = nullptr);
+  static std::exception_ptr Send(const TCall& call, TLifeGuard::Token guard = {},
+                                 bool* dropped = nullptr);
 
   // From a worker: queues Call behind the calls sent before it and returns at once. It runs where
   // sent calls run (so a GUI thread waiting in WaitRunningSentCalls or ServeSentCallsFor runs it

@@ -1,12 +1,11 @@
 #include "platform/mci.h"
 
-#include "platform/exception.h"
-#include "platform/media_clip.h"
-
 #include <QList>
-
 #include <map>
 #include <memory>
+
+#include "platform/exception.h"
+#include "platform/media_clip.h"
 
 namespace zabko {
 
@@ -14,7 +13,9 @@ namespace {
 
 // Aliases compare without case.
 struct Caseless {
-  bool operator()(const QByteArray& a, const QByteArray& b) const { return qstricmp(a.constData(), b.constData()) < 0; }
+  bool operator()(const QByteArray& a, const QByteArray& b) const {
+    return qstricmp(a.constData(), b.constData()) < 0;
+  }
 };
 
 std::map<QByteArray, std::unique_ptr<TMediaClip>, Caseless>& Devices() {
@@ -44,7 +45,9 @@ QList<QByteArray> Words(const QByteArray& command) {
   return words;
 }
 
-bool Is(const QByteArray& word, const char* keyword) { return qstricmp(word.constData(), keyword) == 0; }
+bool Is(const QByteArray& word, const char* keyword) {
+  return qstricmp(word.constData(), keyword) == 0;
+}
 
 int Open(const QList<QByteArray>& words) {
   if (words.size() < 2) return mci_result::kMissingParameter;
@@ -93,6 +96,8 @@ int MciSendString(const QByteArray& command) {
   return mci_result::kNoError;
 }
 
-bool MciIsOpen(const QByteArray& alias) { return Devices().count(alias) != 0; }
+bool MciIsOpen(const QByteArray& alias) {
+  return Devices().count(alias) != 0;
+}
 
 }  // namespace zabko

@@ -1,8 +1,8 @@
 #include "platform/media_clip.h"
 
-#include "platform/exception.h"
-
 #include <utility>
+
+#include "platform/exception.h"
 
 namespace zabko {
 
@@ -13,9 +13,13 @@ TMediaClipOpener& Opener() {
 }
 }  // namespace
 
-void SetMediaClipOpener(TMediaClipOpener opener) { Opener() = std::move(opener); }
+void SetMediaClipOpener(TMediaClipOpener opener) {
+  Opener() = std::move(opener);
+}
 
-bool HasMediaClipOpener() { return static_cast<bool>(Opener()); }
+bool HasMediaClipOpener() {
+  return static_cast<bool>(Opener());
+}
 
 std::unique_ptr<TMediaClip> OpenMediaClip(const QByteArray& path) {
   if (!Opener()) throw Exception("No media playback installed");

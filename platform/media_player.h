@@ -2,11 +2,10 @@
 // device, play, stop and close it. Failures raise zabko::Exception.
 #pragma once
 
-#include "platform/media_clip.h"
-
 #include <QByteArray>
-
 #include <memory>
+
+#include "platform/media_clip.h"
 
 namespace zabko {
 

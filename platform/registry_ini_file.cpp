@@ -1,16 +1,16 @@
 #include "platform/registry_ini_file.h"
 
-#include "platform/atomic_file.h"
-#include "platform/code_page.h"
-#include "platform/exception.h"
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QMutex>
-
 #include <map>
-#include <sys/stat.h>
 #include <vector>
+
+#include "platform/atomic_file.h"
+#include "platform/code_page.h"
+#include "platform/exception.h"
 
 namespace zabko {
 
@@ -44,11 +44,16 @@ QString UnescapeText(const QString& text) {
       continue;
     }
     const QChar n = text[++i];
-    if (n == 'n') out += '\n';
-    else if (n == 'r') out += '\r';
-    else if (n == 'e') out += '=';
-    else if (n == '_') continue;
-    else out += n;
+    if (n == 'n')
+      out += '\n';
+    else if (n == 'r')
+      out += '\r';
+    else if (n == 'e')
+      out += '=';
+    else if (n == '_')
+      continue;
+    else
+      out += n;
   }
   return out;
 }
@@ -56,19 +61,25 @@ QString UnescapeText(const QString& text) {
 // Section names may hold "\" (the key separator) but not line breaks or "]".
 QString EscapeSection(const QString& s) {
   QString out = s;
-  out.replace('%', QStringLiteral("%25")).replace('\n', QStringLiteral("%0A"))
-      .replace('\r', QStringLiteral("%0D")).replace(']', QStringLiteral("%5D"));
+  out.replace('%', QStringLiteral("%25"))
+      .replace('\n', QStringLiteral("%0A"))
+      .replace('\r', QStringLiteral("%0D"))
+      .replace(']', QStringLiteral("%5D"));
   return out;
 }
 
 QString UnescapeSection(const QString& s) {
   QString out = s;
-  out.replace(QStringLiteral("%0A"), QStringLiteral("\n")).replace(QStringLiteral("%0D"), QStringLiteral("\r"))
-      .replace(QStringLiteral("%5D"), QStringLiteral("]")).replace(QStringLiteral("%25"), QStringLiteral("%"));
+  out.replace(QStringLiteral("%0A"), QStringLiteral("\n"))
+      .replace(QStringLiteral("%0D"), QStringLiteral("\r"))
+      .replace(QStringLiteral("%5D"), QStringLiteral("]"))
+      .replace(QStringLiteral("%25"), QStringLiteral("%"));
   return out;
 }
 
-QString Fold(const QString& name) { return name.toLower(); }
+QString Fold(const QString& name) {
+  return name.toLower();
+}
 
 }  // namespace
 
@@ -217,7 +228,10 @@ class IniStore {
   QString Stamp() const {
     struct stat st;
     if (::stat(QFile::encodeName(fileName_).constData(), &st) != 0) return QString();
-    return QStringLiteral("%1.%2.%3").arg(st.st_mtim.tv_sec).arg(st.st_mtim.tv_nsec).arg(st.st_size);
+    return QStringLiteral("%1.%2.%3")
+        .arg(st.st_mtim.tv_sec)
+        .arg(st.st_mtim.tv_nsec)
+        .arg(st.st_size);
   }
 
   Section& Ensure(const QString& section) {
@@ -255,7 +269,8 @@ class IniStore {
       // The key ends at the first "=" that is not escaped.
       qsizetype eq = -1;
       for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line[i] == '\\') ++i;
+        if (line[i] == '\\')
+          ++i;
         else if (line[i] == '=') {
           eq = i;
           break;
@@ -273,7 +288,8 @@ class IniStore {
 
   void FailIfUnreadable() const {
     if (unreadable_)
-      throw Exception(QStringLiteral("Cannot read the settings file %1; it is left as it is").arg(fileName_));
+      throw Exception(
+          QStringLiteral("Cannot read the settings file %1; it is left as it is").arg(fileName_));
   }
 
   void RestoreBatch() {
@@ -330,7 +346,8 @@ class IniStore {
 
 RegistryLocation LocateRegistryKey(const QString& key) {
   QStringList parts = key.split('\\', Qt::SkipEmptyParts);
-  if (!parts.isEmpty() && parts.first().compare(QStringLiteral("Software"), Qt::CaseInsensitive) == 0)
+  if (!parts.isEmpty() &&
+      parts.first().compare(QStringLiteral("Software"), Qt::CaseInsensitive) == 0)
     parts.removeFirst();
   if (parts.isEmpty()) parts << QStringLiteral("Settings");
   const int fileParts = static_cast<int>(std::min<qsizetype>(2, parts.size()));
@@ -361,9 +378,13 @@ std::unique_ptr<TRegistryIniFile> TRegistryIniFile::OpenSubKey(const QString& su
       new TRegistryIniFile(store_, key_ + '\\' + subKey, prefix_ + subKey + '\\'));
 }
 
-QString TRegistryIniFile::Path(const QString& section) const { return prefix_ + section; }
+QString TRegistryIniFile::Path(const QString& section) const {
+  return prefix_ + section;
+}
 
-QString TRegistryIniFile::FileName() const { return store_->FileName(); }
+QString TRegistryIniFile::FileName() const {
+  return store_->FileName();
+}
 
 QByteArray TRegistryIniFile::ReadString(const QString& section, const QString& ident,
                                         const QByteArray& def) const {
@@ -372,7 +393,8 @@ QByteArray TRegistryIniFile::ReadString(const QString& section, const QString& i
   return v ? WideToCp1255(*v) : def;
 }
 
-void TRegistryIniFile::WriteString(const QString& section, const QString& ident, const QByteArray& value) {
+void TRegistryIniFile::WriteString(const QString& section, const QString& ident,
+                                   const QByteArray& value) {
   store_->Refresh();
   store_->Set(Path(section), ident, Cp1255ToWide(value));
 }
@@ -384,12 +406,14 @@ QString TRegistryIniFile::ReadWideString(const QString& section, const QString& 
   return v ? *v : def;
 }
 
-void TRegistryIniFile::WriteWideString(const QString& section, const QString& ident, const QString& value) {
+void TRegistryIniFile::WriteWideString(const QString& section, const QString& ident,
+                                       const QString& value) {
   store_->Refresh();
   store_->Set(Path(section), ident, value);
 }
 
-qint32 TRegistryIniFile::ReadInteger(const QString& section, const QString& ident, qint32 def) const {
+qint32 TRegistryIniFile::ReadInteger(const QString& section, const QString& ident,
+                                     qint32 def) const {
   store_->Refresh();
   const QString* v = store_->Value(Path(section), ident);
   if (!v) return def;
@@ -433,7 +457,8 @@ void TRegistryIniFile::WriteFloat(const QString& section, const QString& ident, 
   store_->Set(Path(section), ident, QString::number(value, 'g', 17));
 }
 
-double TRegistryIniFile::ReadDateTime(const QString& section, const QString& ident, double def) const {
+double TRegistryIniFile::ReadDateTime(const QString& section, const QString& ident,
+                                      double def) const {
   return ReadFloat(section, ident, def);
 }
 
@@ -483,7 +508,9 @@ void TRegistryIniFile::DeleteKey(const QString& section, const QString& ident) {
 
 // ---- TRegistryBatch
 
-TRegistryBatch::TRegistryBatch(TRegistryIniFile& settings) : store_(settings.store_) { store_->BeginBatch(); }
+TRegistryBatch::TRegistryBatch(TRegistryIniFile& settings) : store_(settings.store_) {
+  store_->BeginBatch();
+}
 
 TRegistryBatch::~TRegistryBatch() {
   if (open_) store_->AbandonBatch();

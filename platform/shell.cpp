@@ -1,6 +1,9 @@
 #include "platform/shell.h"
 
-#include "platform/exception.h"
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -10,13 +13,9 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QUrl>
-
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
+
+#include "platform/exception.h"
 
 namespace zabko {
 
@@ -73,8 +72,12 @@ QString TrashFor(const QString& item, dev_t itemDevice, QString& top) {
 
 }  // namespace
 
-void SetDocumentOpener(const QString& program) { OpenerProgram() = program; }
-QString DocumentOpener() { return OpenerProgram(); }
+void SetDocumentOpener(const QString& program) {
+  OpenerProgram() = program;
+}
+QString DocumentOpener() {
+  return OpenerProgram();
+}
 
 namespace {
 
@@ -142,10 +145,10 @@ bool MoveToTrash(const QString& path) {
 
   QString original = item;
   if (!top.isEmpty()) original = QDir(top).relativeFilePath(item);
-  const QByteArray info = "[Trash Info]\nPath=" + QUrl::toPercentEncoding(original, "/") +
-                          "\nDeletionDate=" +
-                          QDateTime::currentDateTime().toString(Qt::ISODate).left(19).toUtf8() +
-                          "\n";
+  const QByteArray info =
+      "[Trash Info]\nPath=" + QUrl::toPercentEncoding(original, "/") +
+      "\nDeletionDate=" + QDateTime::currentDateTime().toString(Qt::ISODate).left(19).toUtf8() +
+      "\n";
   const QString base = QFileInfo(item).fileName();
   for (int n = 1; n < 10000; ++n) {
     const QString name = n == 1 ? base : QStringLiteral("%1.%2").arg(base).arg(n);

@@ -45,6 +45,8 @@ class ThreadSignalStack {
 
 }  // namespace
 
-void InstallThreadSignalStack() { thread_local ThreadSignalStack stack; }
+void InstallThreadSignalStack() {
+  thread_local ThreadSignalStack stack;
+}
 
 }  // namespace zabko

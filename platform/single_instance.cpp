@@ -1,13 +1,13 @@
 #include "platform/single_instance.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QThread>
-
-#include <unistd.h>
 
 namespace zabko {
 
@@ -19,7 +19,8 @@ constexpr int kWriteTimeoutMs = 2000;
 
 }  // namespace
 
-TSingleInstance::TSingleInstance(const QString& name, QObject* parent) : QObject(parent), name_(name) {}
+TSingleInstance::TSingleInstance(const QString& name, QObject* parent)
+    : QObject(parent), name_(name) {}
 
 TSingleInstance::~TSingleInstance() {
   if (server_) server_->close();

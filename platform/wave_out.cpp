@@ -1,8 +1,8 @@
 #include "platform/wave_out.h"
 
-#include "platform/gui_dispatcher.h"
-
 #include <utility>
+
+#include "platform/gui_dispatcher.h"
 
 namespace zabko {
 
@@ -17,7 +17,9 @@ TWaveOutDevice::TWaveOutDevice(TWaveDoneCallback done) : reports_(std::make_shar
   reports_->done = std::move(done);
 }
 
-TWaveOutDevice::~TWaveOutDevice() { reports_->open = false; }
+TWaveOutDevice::~TWaveOutDevice() {
+  reports_->open = false;
+}
 
 int TWaveOutDevice::PrepareHeader(TWaveHeader* header) {
   if (header == nullptr) return wave_result::kInvalidParam;
@@ -74,8 +76,8 @@ TWaveOutOpener& CurrentOpener() {
 
 }  // namespace
 
-int WaveOutOpen(std::unique_ptr<TWaveOutDevice>& device, unsigned deviceId, const TWaveFormat& format,
-                TWaveDoneCallback done) {
+int WaveOutOpen(std::unique_ptr<TWaveOutDevice>& device, unsigned deviceId,
+                const TWaveFormat& format, TWaveDoneCallback done) {
   device.reset();
   const TWaveOutOpener& opener = CurrentOpener();
   if (opener) return opener(device, deviceId, format, std::move(done));
@@ -86,6 +88,8 @@ TWaveOutOpener SetWaveOutOpener(TWaveOutOpener opener) {
   return std::exchange(CurrentOpener(), std::move(opener));
 }
 
-void PostToGuiThread(std::function<void()> call) { TGuiDispatcher::Post(std::move(call)); }
+void PostToGuiThread(std::function<void()> call) {
+  TGuiDispatcher::Post(std::move(call));
+}
 
 }  // namespace zabko

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QByteArray>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,8 +13,8 @@ namespace zabko {
 // Result codes of the wave-output calls; 0 is success.
 namespace wave_result {
 inline constexpr int kNoError = 0;
-inline constexpr int kBadDeviceId = 2;   // the device does not exist
-inline constexpr int kAllocated = 4;     // the device is in use
+inline constexpr int kBadDeviceId = 2;  // the device does not exist
+inline constexpr int kAllocated = 4;    // the device is in use
 inline constexpr int kInvalidHandle = 5;
 inline constexpr int kNoDriver = 6;
 inline constexpr int kNoMemory = 7;
@@ -100,15 +99,15 @@ class TWaveOutDevice {
 using TWaveOutOpener = std::function<int(std::unique_ptr<TWaveOutDevice>& device, unsigned deviceId,
                                          const TWaveFormat& format, TWaveDoneCallback done)>;
 
-int WaveOutOpen(std::unique_ptr<TWaveOutDevice>& device, unsigned deviceId, const TWaveFormat& format,
-                TWaveDoneCallback done);
+int WaveOutOpen(std::unique_ptr<TWaveOutDevice>& device, unsigned deviceId,
+                const TWaveFormat& format, TWaveDoneCallback done);
 
 // Replaces the opener (tests use fakes); an empty one restores ALSA. Returns the previous one.
 TWaveOutOpener SetWaveOutOpener(TWaveOutOpener opener);
 
 // The ALSA opener: device name from the environment variable ZABKO_ALSA_DEVICE, else "default".
-int AlsaWaveOutOpen(std::unique_ptr<TWaveOutDevice>& device, unsigned deviceId, const TWaveFormat& format,
-                    TWaveDoneCallback done);
+int AlsaWaveOutOpen(std::unique_ptr<TWaveOutDevice>& device, unsigned deviceId,
+                    const TWaveFormat& format, TWaveDoneCallback done);
 
 // Runs a call later on the GUI thread, from its event loop (TGuiDispatcher::Post); an exception
 // it raises goes to the application's exception handler.

@@ -1,13 +1,5 @@
 #include "tools/pronunciations.h"
 
-#include "audio/prod_audio.h"
-#include "core/data_packet.h"
-#include "core/word.h"
-#include "platform/code_page.h"
-#include "platform/exception.h"
-#include "tools/res_db_writer.h"
-#include "tools/sound_tools.h"
-
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -16,12 +8,19 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
-
 #include <algorithm>
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <mutex>
 #include <thread>
+
+#include "audio/prod_audio.h"
+#include "core/data_packet.h"
+#include "core/word.h"
+#include "platform/code_page.h"
+#include "platform/exception.h"
+#include "tools/res_db_writer.h"
+#include "tools/sound_tools.h"
 
 namespace zabko {
 
@@ -37,7 +36,8 @@ QString VoiceOf(PronunciationLanguage language) {
 }
 
 PronunciationLanguage Other(PronunciationLanguage language) {
-  return language == PronunciationLanguage::Hebrew ? PronunciationLanguage::English : PronunciationLanguage::Hebrew;
+  return language == PronunciationLanguage::Hebrew ? PronunciationLanguage::English
+                                                   : PronunciationLanguage::Hebrew;
 }
 
 QStringList LameArguments() {
@@ -51,7 +51,8 @@ QStringList AudioDatabaseNames(PronunciationLanguage language) {
   if (language == PronunciationLanguage::Hebrew) {
     for (int i = 1; i <= kHebrewLetters; ++i) names.append(QStringLiteral("Data/Audio%1").arg(i));
   } else {
-    for (int i = 0; i < kEnglishLetters; ++i) names.append(QStringLiteral("Data/Audio") + QChar(u'A' + i));
+    for (int i = 0; i < kEnglishLetters; ++i)
+      names.append(QStringLiteral("Data/Audio") + QChar(u'A' + i));
   }
   return names;
 }
@@ -69,14 +70,16 @@ QString AudioDatabaseOf(const TWord& word, PronunciationLanguage language) {
   return index >= 0 && index < names.size() ? names[index] : QString();
 }
 
-void AddPronunciations(const TWord& word, PronunciationLanguage language, std::vector<TPronunciation>& out) {
+void AddPronunciations(const TWord& word, PronunciationLanguage language,
+                       std::vector<TPronunciation>& out) {
   const QString database = AudioDatabaseOf(word, language);
   if (database.isEmpty()) return;
   const QString headword = word.Headword.isEmpty() ? word.SearchText : word.Headword;
   if (!word.MainSound.Name.isEmpty() && !headword.trimmed().isEmpty()) {
     out.push_back({database, word.MainSound.Name, VoiceOf(language), headword});
   }
-  const size_t extras = std::min(word.ExtraSounds.size(), static_cast<size_t>(word.Meanings.size()));
+  const size_t extras =
+      std::min(word.ExtraSounds.size(), static_cast<size_t>(word.Meanings.size()));
   for (size_t i = 0; i < extras; ++i) {
     const QString meaning = word.Meanings[static_cast<qsizetype>(i)].trimmed();
     if (word.ExtraSounds[i].Name.isEmpty() || meaning.isEmpty()) continue;
@@ -91,7 +94,9 @@ const std::vector<TSilence>& Silences() {
   return silences;
 }
 
-TSpeechMaker::TSpeechMaker(QString cacheDir) : cacheDir_(std::move(cacheDir)) { QDir().mkpath(cacheDir_); }
+TSpeechMaker::TSpeechMaker(QString cacheDir) : cacheDir_(std::move(cacheDir)) {
+  QDir().mkpath(cacheDir_);
+}
 
 bool TSpeechMaker::ToolsPresent(QString* missing) {
   for (const char* tool : {"espeak-ng", "lame"}) {
@@ -128,8 +133,9 @@ void TSpeechMaker::MakeSpeech(const std::vector<TPronunciation>& sounds, int job
       const TPronunciation& sound = *todo.value(files[i]);
       const QString wav = files[i] + ".wav";
       const QString mp3 = files[i] + ".part";
-      const bool made = RunTool("espeak-ng", {"-v", sound.Voice, "-s", "150", "-w", wav, "--", sound.Text}) &&
-                        RunTool("lame", LameArguments() << wav << mp3);
+      const bool made =
+          RunTool("espeak-ng", {"-v", sound.Voice, "-s", "150", "-w", wav, "--", sound.Text}) &&
+          RunTool("lame", LameArguments() << wav << mp3);
       QFile::remove(wav);
       if (made) {
         try {
@@ -154,9 +160,11 @@ void TSpeechMaker::MakeSilence(int milliseconds) {
   if (QFile::exists(target)) return;
   // A WAV file of silence, 16-bit mono at 22.05 kHz.
   const QString wav = target + ".wav";
-  const QByteArray bytes = WaveFileBytes(QByteArray(22050 * milliseconds / 1000 * 2, '\0'), 22050, 1);
+  const QByteArray bytes =
+      WaveFileBytes(QByteArray(22050 * milliseconds / 1000 * 2, '\0'), 22050, 1);
   QFile file(wav);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) throw Exception("Cannot write " + wav);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    throw Exception("Cannot write " + wav);
   file.close();
   const QString part = target + ".part";
   const bool made = RunTool("lame", LameArguments() << wav << part);
@@ -168,7 +176,9 @@ void TSpeechMaker::MakeSilence(int milliseconds) {
   PublishFile(part, target);
 }
 
-qint32 Mp3Milliseconds(const QByteArray& mp3) { return static_cast<qint32>(Mp3ExactMilliseconds(mp3) + 0.5); }
+qint32 Mp3Milliseconds(const QByteArray& mp3) {
+  return static_cast<qint32>(Mp3ExactMilliseconds(mp3) + 0.5);
+}
 
 double Mp3ExactMilliseconds(const QByteArray& mp3) {
   const auto* b = reinterpret_cast<const unsigned char*>(mp3.constData());
@@ -177,7 +187,8 @@ double Mp3ExactMilliseconds(const QByteArray& mp3) {
   if (n >= 10 && mp3.startsWith("ID3")) {
     pos = 10 + ((b[6] & 0x7F) << 21 | (b[7] & 0x7F) << 14 | (b[8] & 0x7F) << 7 | (b[9] & 0x7F));
   }
-  static const int kRatesV1[15] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+  static const int kRatesV1[15] = {0,   32,  40,  48,  56,  64,  80, 96,
+                                   112, 128, 160, 192, 224, 256, 320};
   static const int kRatesV2[15] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
   static const int kSampleRates[3] = {44100, 48000, 32000};
   double milliseconds = 0;
@@ -186,8 +197,8 @@ double Mp3ExactMilliseconds(const QByteArray& mp3) {
     const int layer = (b[pos + 1] >> 1) & 3;    // 1 layer III
     const int bitrateIndex = b[pos + 2] >> 4;
     const int rateIndex = (b[pos + 2] >> 2) & 3;
-    if (b[pos] != 0xFF || (b[pos + 1] & 0xE0) != 0xE0 || version == 1 || layer != 1 || bitrateIndex == 0 ||
-        bitrateIndex == 15 || rateIndex == 3) {
+    if (b[pos] != 0xFF || (b[pos + 1] & 0xE0) != 0xE0 || version == 1 || layer != 1 ||
+        bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3) {
       ++pos;
       continue;
     }
@@ -213,8 +224,8 @@ TSilenceTimes SilenceTimesOf(const TSpeechMaker& maker) {
   return {time("ShortSilence"), time("InterWordSilence"), time("LongSilence")};
 }
 
-void WriteTimedWordDatabase(const QString& inFile, const QString& outFile, const QHash<QByteArray, QString>& made,
-                            const TSilenceTimes& silences) {
+void WriteTimedWordDatabase(const QString& inFile, const QString& outFile,
+                            const QHash<QByteArray, QString>& made, const TSilenceTimes& silences) {
   TDataPacket database;
   database.LoadFromFile(inFile, true);
   if (database.GetInteger(0) != 3010) throw Exception("Not a format 3010 word database: " + inFile);
@@ -247,11 +258,13 @@ int WritePronunciationDatabases(const QString& outDir, const std::vector<TPronun
                                 const TSpeechMaker& maker) {
   QMap<QString, TResDBWriter> writers;
   QMap<QString, QSet<QByteArray>> names;  // upper-cased names per database: the first one wins
-  for (PronunciationLanguage language : {PronunciationLanguage::Hebrew, PronunciationLanguage::English}) {
+  for (PronunciationLanguage language :
+       {PronunciationLanguage::Hebrew, PronunciationLanguage::English}) {
     for (const QString& database : AudioDatabaseNames(language)) writers[database];
   }
   TResDBWriter& base = writers[QStringLiteral("Data/BaseAudio")];
-  for (const TSilence& silence : Silences()) base.AddFile(QString::fromLatin1(silence.Name), maker.SilenceFile(silence.Milliseconds));
+  for (const TSilence& silence : Silences())
+    base.AddFile(QString::fromLatin1(silence.Name), maker.SilenceFile(silence.Milliseconds));
 
   int written = 0;
   for (const TPronunciation& sound : sounds) {
@@ -265,7 +278,8 @@ int WritePronunciationDatabases(const QString& outDir, const std::vector<TPronun
     ++written;
   }
   QDir().mkpath(outDir + "/Data");
-  for (auto it = writers.begin(); it != writers.end(); ++it) it.value().SaveToFile(outDir + "/" + it.key());
+  for (auto it = writers.begin(); it != writers.end(); ++it)
+    it.value().SaveToFile(outDir + "/" + it.key());
   return written;
 }
 

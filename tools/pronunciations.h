@@ -8,7 +8,6 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
-
 #include <vector>
 
 namespace zabko {
@@ -32,7 +31,8 @@ QStringList AudioDatabaseNames(PronunciationLanguage language);
 QString AudioDatabaseOf(const TWord& word, PronunciationLanguage language);
 // The sounds of a word: its main sound speaks the headword in the language's voice, extra sound
 // i speaks meaning i in the other language's voice. Sounds without a name are left out.
-void AddPronunciations(const TWord& word, PronunciationLanguage language, std::vector<TPronunciation>& out);
+void AddPronunciations(const TWord& word, PronunciationLanguage language,
+                       std::vector<TPronunciation>& out);
 
 // The silences of "Data/BaseAudio", by name, with their length in milliseconds.
 struct TSilence {
@@ -84,8 +84,8 @@ TSilenceTimes SilenceTimesOf(const TSpeechMaker& maker);
 // is its playing time plus the short and long silences, less the fixed allowance. Made maps a
 // sound's resource name, upper-cased, to its file; a sound without one keeps its figure. Figures
 // are rounded up, so that a disc filled to its capacity never plays longer.
-void WriteTimedWordDatabase(const QString& inFile, const QString& outFile, const QHash<QByteArray, QString>& made,
-                            const TSilenceTimes& silences);
+void WriteTimedWordDatabase(const QString& inFile, const QString& outFile,
+                            const QHash<QByteArray, QString>& made, const TSilenceTimes& silences);
 
 // Writes BaseAudio and every letter database of both languages below OutDir ("Data/...").
 // Returns the number of sounds written.

@@ -1,20 +1,19 @@
 #include "tools/res_db_writer.h"
 
-#include "core/rle_stream.h"
-#include "platform/code_page.h"
-#include "platform/exception.h"
+#include <jpeglib.h>
 
 #include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
 #include <QtEndian>
-
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 
-#include <jpeglib.h>
+#include "core/rle_stream.h"
+#include "platform/code_page.h"
+#include "platform/exception.h"
 
 namespace zabko {
 namespace {
@@ -24,15 +23,21 @@ void AppendInt32(QByteArray& out, qint64 value) {
   out.append(reinterpret_cast<const char*>(&le), 4);
 }
 
-bool IsJpeg(const QByteArray& bytes) { return bytes.startsWith("\xFF\xD8\xFF"); }
-bool IsBmp(const QByteArray& bytes) { return bytes.startsWith("BM"); }
+bool IsJpeg(const QByteArray& bytes) {
+  return bytes.startsWith("\xFF\xD8\xFF");
+}
+bool IsBmp(const QByteArray& bytes) {
+  return bytes.startsWith("BM");
+}
 
 struct JpegErrors {
   jpeg_error_mgr pub;
   std::jmp_buf jump;
 };
 
-void JpegErrorExit(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1); }
+void JpegErrorExit(j_common_ptr info) {
+  std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
+}
 
 // Plain data only in this frame: libjpeg's error handler jumps back here. Rgb holds the
 // image as packed 8-bit RGB rows.
@@ -56,7 +61,8 @@ bool Compress(const unsigned char* rgb, int width, int height, int quality, unsi
   jpeg_set_quality(&info, quality, TRUE);
   jpeg_start_compress(&info, TRUE);
   while (info.next_scanline < info.image_height) {
-    JSAMPROW row[1] = {const_cast<unsigned char*>(rgb) + static_cast<size_t>(info.next_scanline) * width * 3};
+    JSAMPROW row[1] = {const_cast<unsigned char*>(rgb) +
+                       static_cast<size_t>(info.next_scanline) * width * 3};
     jpeg_write_scanlines(&info, row, 1);
   }
   jpeg_finish_compress(&info);
@@ -75,8 +81,8 @@ QByteArray EncodeJpeg(const QImage& image, int quality) {
     packed.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), qsizetype(rgb.width()) * 3);
   unsigned char* out = nullptr;
   unsigned long outSize = 0;
-  const bool ok = Compress(reinterpret_cast<const unsigned char*>(packed.constData()), rgb.width(), rgb.height(),
-                           std::clamp(quality, 1, 100), &out, &outSize);
+  const bool ok = Compress(reinterpret_cast<const unsigned char*>(packed.constData()), rgb.width(),
+                           rgb.height(), std::clamp(quality, 1, 100), &out, &outSize);
   QByteArray jpeg;
   if (ok) jpeg = QByteArray(reinterpret_cast<const char*>(out), static_cast<qsizetype>(outSize));
   std::free(out);
@@ -89,7 +95,8 @@ QByteArray EncodeBmp(const QImage& image) {
   QByteArray bmp;
   QBuffer buffer(&bmp);
   buffer.open(QIODevice::WriteOnly);
-  if (!image.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP")) throw Exception("BMP encoding failed");
+  if (!image.convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP"))
+    throw Exception("BMP encoding failed");
   return bmp;
 }
 
@@ -123,8 +130,10 @@ void TResDBWriter::AddBitmap(const QString& name, const QByteArray& picture, Bit
   AddData(name, BitmapBlob(picture, kind));
 }
 
-void TResDBWriter::AddImage(const QString& name, const QImage& image, BitmapKind kind, int jpegQuality) {
-  AddBitmap(name, kind == BitmapKind::Jpeg ? EncodeJpeg(image, jpegQuality) : EncodeBmp(image), kind);
+void TResDBWriter::AddImage(const QString& name, const QImage& image, BitmapKind kind,
+                            int jpegQuality) {
+  AddBitmap(name, kind == BitmapKind::Jpeg ? EncodeJpeg(image, jpegQuality) : EncodeBmp(image),
+            kind);
 }
 
 void TResDBWriter::AddBitmapFile(const QString& name, const QString& path, BitmapKind kind) {
@@ -154,7 +163,8 @@ QByteArray TResDBWriter::ToBytes() const {
 
 void TResDBWriter::SaveToFile(const QString& fileName) const {
   QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) throw Exception(QStringLiteral("Cannot create file ") + fileName);
+  if (!file.open(QIODevice::WriteOnly))
+    throw Exception(QStringLiteral("Cannot create file ") + fileName);
   const QByteArray bytes = ToBytes();
   if (file.write(bytes) != bytes.size() || !file.commit())
     throw Exception(QStringLiteral("Cannot write file ") + fileName);

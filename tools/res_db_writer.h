@@ -2,14 +2,13 @@
 // from files or memory, bitmaps with their kind byte.
 #pragma once
 
-#include "core/res_manager.h"
-
 #include <QByteArray>
 #include <QImage>
 #include <QSet>
 #include <QString>
-
 #include <vector>
+
+#include "core/res_manager.h"
 
 namespace zabko {
 

@@ -1,10 +1,10 @@
 #include "tools/sound_tools.h"
 
-#include "platform/exception.h"
-
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include "platform/exception.h"
 
 namespace zabko {
 
@@ -13,7 +13,9 @@ QByteArray WaveFileBytes(const QByteArray& pcm16, int sampleRate, int channels) 
   auto put32 = [&](qint32 v) {
     for (int i = 0; i < 4; ++i) bytes.append(static_cast<char>((v >> (8 * i)) & 0xFF));
   };
-  auto put16 = [&](qint16 v) { bytes.append(static_cast<char>(v & 0xFF)).append(static_cast<char>((v >> 8) & 0xFF)); };
+  auto put16 = [&](qint16 v) {
+    bytes.append(static_cast<char>(v & 0xFF)).append(static_cast<char>((v >> 8) & 0xFF));
+  };
   const qint32 dataBytes = static_cast<qint32>(pcm16.size());
   bytes.append("RIFF");
   put32(36 + dataBytes);
@@ -44,7 +46,9 @@ bool RunTool(const QString& program, const QStringList& arguments) {
   return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-bool ToolPresent(const QString& program) { return !QStandardPaths::findExecutable(program).isEmpty(); }
+bool ToolPresent(const QString& program) {
+  return !QStandardPaths::findExecutable(program).isEmpty();
+}
 
 void PublishFile(const QString& made, const QString& target) {
   QFile::remove(target);

@@ -1,15 +1,14 @@
 #include "tools/word_db_writer.h"
 
-#include "core/str.h"
-#include "platform/code_page.h"
-#include "platform/exception.h"
-
 #include <QFile>
 #include <QSaveFile>
-
 #include <algorithm>
 #include <map>
 #include <set>
+
+#include "core/str.h"
+#include "platform/code_page.h"
+#include "platform/exception.h"
 
 namespace zabko {
 
@@ -17,13 +16,16 @@ namespace {
 
 // The 22 letters of the Hebrew alphabet in order; final forms count as their letter.
 int HebrewLetterIndex(QChar ch) {
-  static const char16_t kLetters[22] = {0x05D0, 0x05D1, 0x05D2, 0x05D3, 0x05D4, 0x05D5,
-                                        0x05D6, 0x05D7, 0x05D8, 0x05D9, 0x05DB, 0x05DC,
-                                        0x05DE, 0x05E0, 0x05E1, 0x05E2, 0x05E4, 0x05E6,
-                                        0x05E7, 0x05E8, 0x05E9, 0x05EA};
+  static const char16_t kLetters[22] = {
+      0x05D0, 0x05D1, 0x05D2, 0x05D3, 0x05D4, 0x05D5, 0x05D6, 0x05D7, 0x05D8, 0x05D9, 0x05DB,
+      0x05DC, 0x05DE, 0x05E0, 0x05E1, 0x05E2, 0x05E4, 0x05E6, 0x05E7, 0x05E8, 0x05E9, 0x05EA};
   char16_t u = ch.unicode();
   switch (u) {
-    case 0x05DA: case 0x05DD: case 0x05DF: case 0x05E3: case 0x05E5: ++u; break;
+    case 0x05DA:
+    case 0x05DD:
+    case 0x05DF:
+    case 0x05E3:
+    case 0x05E5: ++u; break;
     default: break;
   }
   const auto* end = kLetters + 22;
@@ -61,7 +63,9 @@ QList<std::pair<int, QStringList>> ReadTable(const QString& fileName, int column
     QStringList cells = line.split(u'\t');
     if (cells.size() != columns)
       throw Exception(QStringLiteral("%1:%2: expected %3 tab-separated columns")
-                          .arg(fileName).arg(lineNumber).arg(columns));
+                          .arg(fileName)
+                          .arg(lineNumber)
+                          .arg(columns));
     for (QString& c : cells) c = TWStr::Trim(c);
     rows.append({lineNumber, cells});
   }
@@ -105,12 +109,15 @@ void TWordDBWriter::AddWord(const QString& text, const QString& meanings, qint32
   w.SoundLength = EstimateSpokenLength(text);
   const QStringList parts = meanings.split(u';');
   for (qsizetype k = 0; k < parts.size(); ++k) {
-    w.ExtraSounds.append({w.SoundName + '_' + QByteArray::number(k + 1), EstimateSpokenLength(parts[k].trimmed())});
+    w.ExtraSounds.append(
+        {w.SoundName + '_' + QByteArray::number(k + 1), EstimateSpokenLength(parts[k].trimmed())});
   }
   AddWord(w);
 }
 
-qint32 EstimateSpokenLength(const QString& text) { return 500 + 60 * static_cast<qint32>(text.size()); }
+qint32 EstimateSpokenLength(const QString& text) {
+  return 500 + 60 * static_cast<qint32>(text.size());
+}
 
 qint32 TWordDBWriter::LetterNumberOf(const QString& text) const {
   if (text.isEmpty()) return 0;

@@ -12,13 +12,12 @@
 //   subjects with words of that letter, each with its sub-subjects and their word counts.
 #pragma once
 
-#include "core/data_packet.h"
-#include "core/word.h"
-
 #include <QList>
 #include <QString>
-
 #include <memory>
+
+#include "core/data_packet.h"
+#include "core/word.h"
 
 namespace zabko {
 

@@ -1,9 +1,9 @@
 #include "ui/alpha_blend_form.h"
 
-#include "platform/gui/window_helpers.h"
-
 #include <QEvent>
 #include <QPainter>
+
+#include "platform/gui/window_helpers.h"
 
 namespace zabko {
 
@@ -28,13 +28,15 @@ void TAlphaBlendForm::paintEvent(QPaintEvent*) {
 }
 
 bool TAlphaBlendForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+  if (watched == parentWidget() && event->type() == QEvent::Resize)
+    setGeometry(parentWidget()->rect());
   return false;
 }
 
 QWidget* DimmerTarget(QWidget* active) {
   QWidget* covered = active ? active->window() : nullptr;
-  while (covered && !covered->isVisible()) covered = covered->parentWidget() ? covered->parentWidget()->window() : nullptr;
+  while (covered && !covered->isVisible())
+    covered = covered->parentWidget() ? covered->parentWidget()->window() : nullptr;
   return covered;
 }
 
@@ -60,6 +62,8 @@ TAlphaBlendForm* CreateDimmer(TColor color, int alphaPercent, bool show, QWidget
   return cover;
 }
 
-TAlphaBlendForm* ShowDimmer(int alphaPercent, bool show) { return CreateDimmer(kDimmerGrey, alphaPercent, show); }
+TAlphaBlendForm* ShowDimmer(int alphaPercent, bool show) {
+  return CreateDimmer(kDimmerGrey, alphaPercent, show);
+}
 
 }  // namespace zabko

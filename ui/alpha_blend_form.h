@@ -4,10 +4,10 @@
 // every platform plugin, the offscreen one included; it follows the covered window's size.
 #pragma once
 
-#include "ui/win_color.h"
-
 #include <QPointer>
 #include <QWidget>
+
+#include "ui/win_color.h"
 
 namespace zabko {
 
@@ -43,8 +43,8 @@ inline constexpr TColor kDimmerGrey = 0x808080;
 QWidget* DimmerTarget(QWidget* active);
 
 // A cover of Color and AlphaPercent over Covered (by default DimmerTarget of the application's
-// active window), shown when Show is asked for and the covered window is visible. None when there is
-// no window to cover or the cover cannot be made. The cover is a child of the covered window:
+// active window), shown when Show is asked for and the covered window is visible. None when there
+// is no window to cover or the cover cannot be made. The cover is a child of the covered window:
 // delete it to remove it.
 TAlphaBlendForm* CreateDimmer(TColor color, int alphaPercent, bool show);
 TAlphaBlendForm* CreateDimmer(TColor color, int alphaPercent, bool show, QWidget* covered);

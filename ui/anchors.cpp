@@ -32,7 +32,8 @@ class TAnchorKeeper : public QObject {
 
 void EnsureKeeper(QWidget* parent) {
   for (QObject* child : parent->children()) {
-    if (child->objectName() == QLatin1String(kKeeperName) && dynamic_cast<TAnchorKeeper*>(child)) return;
+    if (child->objectName() == QLatin1String(kKeeperName) && dynamic_cast<TAnchorKeeper*>(child))
+      return;
   }
   new TAnchorKeeper(parent);
 }
@@ -76,8 +77,10 @@ void ApplyAnchors(QWidget* parent) {
     if (before == now || anchors == kDefaultAnchors) continue;
     QRect r = control->geometry();
     int x = r.x(), y = r.y(), w = r.width(), h = r.height();
-    Follow(anchors & TAnchorKind::Left, anchors & TAnchorKind::Right, now.width() - before.width(), x, w);
-    Follow(anchors & TAnchorKind::Top, anchors & TAnchorKind::Bottom, now.height() - before.height(), y, h);
+    Follow(anchors & TAnchorKind::Left, anchors & TAnchorKind::Right, now.width() - before.width(),
+           x, w);
+    Follow(anchors & TAnchorKind::Top, anchors & TAnchorKind::Bottom,
+           now.height() - before.height(), y, h);
     control->setGeometry(x, y, qMax(0, w), qMax(0, h));
   }
 }

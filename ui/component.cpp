@@ -11,11 +11,17 @@ namespace {
 constexpr char kTagProperty[] = "zabkoTag";
 }
 
-int Tag(const QObject* component) { return component->property(kTagProperty).toInt(); }
+int Tag(const QObject* component) {
+  return component->property(kTagProperty).toInt();
+}
 
-void SetTag(QObject* component, int tag) { component->setProperty(kTagProperty, tag); }
+void SetTag(QObject* component, int tag) {
+  component->setProperty(kTagProperty, tag);
+}
 
-TColor FontColor(const QWidget* control) { return ToWinColor(control->palette().color(QPalette::WindowText)); }
+TColor FontColor(const QWidget* control) {
+  return ToWinColor(control->palette().color(QPalette::WindowText));
+}
 
 void SetFontColor(QWidget* control, TColor color) {
   QPalette palette = control->palette();

@@ -3,13 +3,12 @@
 // library keeps in the font and Qt in the palette.
 #pragma once
 
-#include "ui/win_color.h"
-
 #include <QObject>
 #include <QString>
 #include <QWidget>
-
 #include <utility>
+
+#include "ui/win_color.h"
 
 class QMouseEvent;
 class QWidget;

@@ -1,14 +1,5 @@
 #include "ui/download_form.h"
 
-#include "core/data_packet.h"
-#include "core/exception_log.h"
-#include "net/file_downloader.h"
-#include "platform/exception.h"
-#include "platform/exception_handler.h"
-#include "ui/tnt_label.h"
-#include "ui/win_font.h"
-#include "ui/progress_runner_form.h"
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -19,8 +10,16 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <QWindow>
-
 #include <cmath>
+
+#include "core/data_packet.h"
+#include "core/exception_log.h"
+#include "net/file_downloader.h"
+#include "platform/exception.h"
+#include "platform/exception_handler.h"
+#include "ui/progress_runner_form.h"
+#include "ui/tnt_label.h"
+#include "ui/win_font.h"
 
 namespace zabko {
 
@@ -45,18 +44,25 @@ QProgressBar* MakeBar(QWidget* parent, const QString& name, int top) {
   return bar;
 }
 
-void SetBar(QProgressBar* bar, int value) { bar->setValue(qBound(bar->minimum(), value, bar->maximum())); }
+void SetBar(QProgressBar* bar, int value) {
+  bar->setValue(qBound(bar->minimum(), value, bar->maximum()));
+}
 
 }  // namespace
 
 TDownloadTexts EnglishDownloadTexts() {
-  return {QStringLiteral("Downloading software updates..."), QStringLiteral("Update"), QStringLiteral("from"),
-          QStringLiteral("Downloaded"), QStringLiteral("KB"), QStringLiteral("KBps"), QStringLiteral("ETA")};
+  return {QStringLiteral("Downloading software updates..."),
+          QStringLiteral("Update"),
+          QStringLiteral("from"),
+          QStringLiteral("Downloaded"),
+          QStringLiteral("KB"),
+          QStringLiteral("KBps"),
+          QStringLiteral("ETA")};
 }
 
 QString FileCountText(const TDownloadTexts& texts, int fileNumber, int fileCount) {
-  return texts.Title + QStringLiteral(" (") + texts.Update + ' ' + QString::number(fileNumber) + ' ' + texts.From +
-         ' ' + QString::number(fileCount) + ')';
+  return texts.Title + QStringLiteral(" (") + texts.Update + ' ' + QString::number(fileNumber) +
+         ' ' + texts.From + ' ' + QString::number(fileCount) + ')';
 }
 
 QString FormatDuration(qint64 seconds) {
@@ -69,10 +75,10 @@ QString FormatDuration(qint64 seconds) {
 
 QString CurrentFileText(const TDownloadTexts& texts, const TTransferProgress& progress) {
   const double rate = std::isfinite(progress.TransferRate) ? progress.TransferRate : 0.0;
-  return texts.Downloaded + ' ' + QString::number(progress.BytesRead / 1024) + QStringLiteral(" / ") +
-         QString::number(progress.DataSize / 1024) + ' ' + texts.KB + QStringLiteral(" (") +
-         QString::number(rate, 'f', 2) + ' ' + texts.Rate + QStringLiteral(") - ") + texts.Time + ' ' +
-         FormatDuration(progress.EstimatedTimeLeft);
+  return texts.Downloaded + ' ' + QString::number(progress.BytesRead / 1024) +
+         QStringLiteral(" / ") + QString::number(progress.DataSize / 1024) + ' ' + texts.KB +
+         QStringLiteral(" (") + QString::number(rate, 'f', 2) + ' ' + texts.Rate +
+         QStringLiteral(") - ") + texts.Time + ' ' + FormatDuration(progress.EstimatedTimeLeft);
 }
 
 TDownloadForm::TDownloadForm(QWidget* parent) : TModalForm(parent, QStringLiteral("DownloadForm")) {
@@ -103,7 +109,8 @@ TDownloadForm::TDownloadForm(QWidget* parent) : TModalForm(parent, QStringLitera
 
   refreshTimer_ = new QTimer(this);
   refreshTimer_->setSingleShot(true);
-  connect(refreshTimer_, &QTimer::timeout, this, [this] { Guarded([this] { RefreshProgress(); }); });
+  connect(refreshTimer_, &QTimer::timeout, this,
+          [this] { Guarded([this] { RefreshProgress(); }); });
   CenterOnScreen();
 }
 
@@ -132,7 +139,8 @@ void TDownloadForm::SetLines(const QString& line1, const QString& line2, const Q
   line3Lbl_->SetCaption(line3);
 }
 
-bool TDownloadForm::Download(const QString& folder, const QString& indexName, const TDataPacket& fileList) {
+bool TDownloadForm::Download(const QString& folder, const QString& indexName,
+                             const TDataPacket& fileList) {
   TFileDownloader downloader(folder, indexName);
   downloader_ = &downloader;
   struct TUnderWay {
@@ -169,7 +177,9 @@ void TDownloadForm::keyPressEvent(QKeyEvent* event) {
   if (!EscapeToWayOut(event, OnWayOut)) TModalForm::keyPressEvent(event);
 }
 
-void TDownloadForm::OnProgress(TFileDownloader& downloader) { ShowProgress(downloader.FileNumber, downloader.Progress); }
+void TDownloadForm::OnProgress(TFileDownloader& downloader) {
+  ShowProgress(downloader.FileNumber, downloader.Progress);
+}
 
 void TDownloadForm::ShowOverActiveWindow() {
   // The window manager stacks a window over its owner: the owner is told as the open modal
@@ -226,7 +236,8 @@ TDownloadDialog::TDownloadDialog(QWidget* owner)
         // A failed download is a failed start: the program ends with status 1. Ends the loops
         // that run now, and the first one to start if none does yet.
         QCoreApplication::exit(1);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
       }),
       owner_(owner) {}
 
@@ -243,7 +254,8 @@ QString TDownloadDialog::FailureText(bool hebrew) {
 
 bool TDownloadDialog::DownloadFilesWithProgress(const QString& folder, const QString& indexName,
                                                 const TDataPacket& fileList, const QString& line1,
-                                                const QString& line2, const QString& line3, bool hebrew) {
+                                                const QString& line2, const QString& line3,
+                                                bool hebrew) {
   if (!form_) {
     form_ = std::make_unique<TDownloadForm>(owner_);
     form_->OnWayOut = [this] {
@@ -270,7 +282,8 @@ bool TDownloadDialog::DownloadFilesWithProgress(const QString& folder, const QSt
     return true;
   } catch (...) {
     RecordCaughtException(std::current_exception());
-    LogLine(("Download of the file list failed: " + ExceptionMessage(std::current_exception())).toUtf8());
+    LogLine(("Download of the file list failed: " + ExceptionMessage(std::current_exception()))
+                .toUtf8());
     Guarded([&] {
       if (ShowFailure) ShowFailure(FailureText(hebrew), hebrew);
     });

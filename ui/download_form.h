@@ -7,17 +7,16 @@
 // and Cancel makes the download fail at once.
 #pragma once
 
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+
 #include "net/flow_ui.h"
 #include "net/win_http.h"
 #include "ui/modal_form.h"
 #include "ui/progress_runner_form.h"
-
-#include <QElapsedTimer>
-#include <QPointer>
-#include <QString>
-
-#include <functional>
-#include <memory>
 
 class QFrame;
 class QListWidget;
@@ -105,8 +104,8 @@ class TDownloadForm : public TModalForm {
   int fileNumber_ = 0;
   TTransferProgress progress_;
   bool refreshPending_ = false;
-  QElapsedTimer lastRefresh_;  // invalid until the first refresh of a download
-  QTimer* refreshTimer_ = nullptr;  // shows held-back figures at the end of the frame
+  QElapsedTimer lastRefresh_;              // invalid until the first refresh of a download
+  QTimer* refreshTimer_ = nullptr;         // shows held-back figures at the end of the frame
   TFileDownloader* downloader_ = nullptr;  // the download under way
 };
 
@@ -120,9 +119,9 @@ class TDownloadDialog : public IFileListDownload {
   // The progress window hidden while the dialog is up (none: nothing is hidden).
   void SetProgressForm(TProgressRunnerForm* form) { progressForm_ = form; }
 
-  bool DownloadFilesWithProgress(const QString& folder, const QString& indexName, const TDataPacket& fileList,
-                                 const QString& line1, const QString& line2, const QString& line3,
-                                 bool hebrew) override;
+  bool DownloadFilesWithProgress(const QString& folder, const QString& indexName,
+                                 const TDataPacket& fileList, const QString& line1,
+                                 const QString& line2, const QString& line3, bool hebrew) override;
 
   // Tells the user that the download failed (default: a standard error box with Text).
   std::function<void(const QString& text, bool hebrew)> ShowFailure;

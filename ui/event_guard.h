@@ -4,9 +4,9 @@
 // do the same, and a handler connected to a plain Qt signal is wrapped with GuardedSlot.
 #pragma once
 
-#include "platform/exception_handler.h"
-
 #include <utility>
+
+#include "platform/exception_handler.h"
 
 namespace zabko {
 

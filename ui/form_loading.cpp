@@ -1,8 +1,8 @@
 #include "ui/form_loading.h"
 
-#include "ui/anchors.h"
-
 #include <QWidget>
+
+#include "ui/anchors.h"
 
 namespace zabko {
 
@@ -10,7 +10,9 @@ namespace {
 thread_local TFormLoading* current = nullptr;
 }
 
-TFormLoading::TFormLoading(QWidget* form) : form_(form), outer_(current) { current = this; }
+TFormLoading::TFormLoading(QWidget* form) : form_(form), outer_(current) {
+  current = this;
+}
 
 TFormLoading::~TFormLoading() {
   if (open_ && current == this) current = outer_;

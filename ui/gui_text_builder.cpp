@@ -1,13 +1,12 @@
 #include "ui/gui_text_builder.h"
 
+#include <QWidget>
+#include <algorithm>
+
 #include "platform/exception.h"
 #include "ui/component.h"
 #include "ui/event_guard.h"
 #include "ui/tnt_label.h"
-
-#include <QWidget>
-
-#include <algorithm>
 
 namespace zabko {
 
@@ -29,7 +28,9 @@ int ParseInteger(const QString& text) {
   return value;
 }
 
-[[noreturn]] void Malformed(const QString& piece) { throw Exception("Invalid text markup: " + piece); }
+[[noreturn]] void Malformed(const QString& piece) {
+  throw Exception("Invalid text markup: " + piece);
+}
 
 TGUIFont UnderlineOnly(TGUIFont font) {
   font.Style = TFontStyle::Underline;
@@ -40,9 +41,13 @@ TGUIFont UnderlineOnly(TGUIFont font) {
 
 // ---- TGUILabel -------------------------------------------------------------------------------
 
-int TGUILabel::TextWidth(const QString& text) { return MeasureCanvas().TextWidth(Font, text); }
+int TGUILabel::TextWidth(const QString& text) {
+  return MeasureCanvas().TextWidth(Font, text);
+}
 
-int TGUILabel::TextHeight(const QString& text) { return MeasureCanvas().TextHeight(Font, text); }
+int TGUILabel::TextHeight(const QString& text) {
+  return MeasureCanvas().TextHeight(Font, text);
+}
 
 QString TGUILabel::FitPrefix(int width, QStringList* rest) {
   QStringList words = Text.split(' ', Qt::SkipEmptyParts);
@@ -63,7 +68,9 @@ QString TGUILabel::FitPrefix(int width, QStringList* rest) {
   return part;
 }
 
-bool TGUILabel::CanSplit(int width) { return !FitPrefix(width, nullptr).isEmpty(); }
+bool TGUILabel::CanSplit(int width) {
+  return !FitPrefix(width, nullptr).isEmpty();
+}
 
 std::unique_ptr<TGUITextItem> TGUILabel::Split(int width) {
   QStringList rest;
@@ -78,7 +85,9 @@ std::unique_ptr<TGUITextItem> TGUILabel::Split(int width) {
   return head;
 }
 
-TTntLabel* TGUILabel::MakeControl(QWidget* owner) { return new TTntLabel(owner); }
+TTntLabel* TGUILabel::MakeControl(QWidget* owner) {
+  return new TTntLabel(owner);
+}
 
 TTntLabel* TGUILabel::CreateControl(QWidget* parent, int bottom, int left) {
   TTntLabel* label = MakeControl(parent);
@@ -102,18 +111,26 @@ TTntLabel* TGUILabel::CreateControl(QWidget* parent, int bottom, int left) {
 
 // ---- TGUILink --------------------------------------------------------------------------------
 
-TGUILink::TGUILink(TGUITextBuilder* builder) : TGUILabel(builder), LinkHandler(builder->LinkHandler) {}
+TGUILink::TGUILink(TGUITextBuilder* builder)
+    : TGUILabel(builder), LinkHandler(builder->LinkHandler) {}
 
-int TGUILink::TextWidth(const QString& text) { return MeasureCanvas().TextWidth(UnderlineOnly(Font), text); }
+int TGUILink::TextWidth(const QString& text) {
+  return MeasureCanvas().TextWidth(UnderlineOnly(Font), text);
+}
 
-int TGUILink::TextHeight(const QString& text) { return MeasureCanvas().TextHeight(UnderlineOnly(Font), text); }
+int TGUILink::TextHeight(const QString& text) {
+  return MeasureCanvas().TextHeight(UnderlineOnly(Font), text);
+}
 
-TTntLabel* TGUILink::MakeControl(QWidget* owner) { return new TLinkLabel2(owner); }
+TTntLabel* TGUILink::MakeControl(QWidget* owner) {
+  return new TLinkLabel2(owner);
+}
 
 TTntLabel* TGUILink::CreateControl(QWidget* parent, int bottom, int left) {
   auto* label = static_cast<TLinkLabel2*>(TGUILabel::CreateControl(parent, bottom, left));
   if (LinkHandler) {
-    QObject::connect(label, &TTntLabel::OnClick, label, [handler = LinkHandler, label] { handler(label); });
+    QObject::connect(label, &TTntLabel::OnClick, label,
+                     [handler = LinkHandler, label] { handler(label); });
   }
   label->SetShowLink(true);
   label->SetLinkColor(Color);
@@ -179,7 +196,8 @@ void TGUITextBuilder::ParseRun(const QString& piece) {
   runs_.push_back(std::move(run));
 }
 
-std::unique_ptr<TGUITextItem> TGUITextBuilder::TakeNext(int remaining, bool force, bool& endOfLine) {
+std::unique_ptr<TGUITextItem> TGUITextBuilder::TakeNext(int remaining, bool force,
+                                                        bool& endOfLine) {
   endOfLine = false;
   if (runs_.empty()) return nullptr;
   TGUITextItem& first = *runs_.front();
@@ -196,15 +214,16 @@ std::unique_ptr<TGUITextItem> TGUITextBuilder::TakeNext(int remaining, bool forc
   if (first.CanSplit(remaining)) {
     std::unique_ptr<TGUITextItem> head = first.Split(remaining);
     // Everything fitted once blanks were collapsed: nothing is left to place.
-    if (auto* rest = dynamic_cast<TGUILabel*>(&first); rest && rest->Text.isEmpty()) runs_.pop_front();
+    if (auto* rest = dynamic_cast<TGUILabel*>(&first); rest && rest->Text.isEmpty())
+      runs_.pop_front();
     return head;
   }
   if (force) return takeWhole();
   return nullptr;
 }
 
-int TGUITextBuilder::PlaceLine(QWidget* parent, std::vector<std::unique_ptr<TGUITextItem>>& line, int y, int left,
-                               int width) {
+int TGUITextBuilder::PlaceLine(QWidget* parent, std::vector<std::unique_ptr<TGUITextItem>>& line,
+                               int y, int left, int width) {
   int lineHeight = 0;
   for (const auto& run : line) lineHeight = std::max(lineHeight, run->Height());
   int sum = 0;
@@ -244,7 +263,9 @@ void TGUITextBuilder::LayoutInRect(QWidget* parent, const TNRect& rect) {
   for (TTntLabel* label : CreatedLabels()) SetAnchors(label, Anchors);
 }
 
-void TGUITextBuilder::LayoutInPanel(QWidget* panel) { LayoutInRect(panel, {0, 0, panel->width(), panel->height()}); }
+void TGUITextBuilder::LayoutInPanel(QWidget* panel) {
+  LayoutInRect(panel, {0, 0, panel->width(), panel->height()});
+}
 
 QList<TTntLabel*> TGUITextBuilder::CreatedLabels() const {
   QList<TTntLabel*> labels;

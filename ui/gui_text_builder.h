@@ -10,19 +10,18 @@
 // clear exception rather than reading past anything, and labels show their text as plain text.
 #pragma once
 
-#include "ui/anchors.h"
-#include "ui/n_manager.h"
-#include "ui/text_measure.h"
-#include "ui/win_color.h"
-
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-
 #include <deque>
 #include <functional>
 #include <memory>
+
+#include "ui/anchors.h"
+#include "ui/n_manager.h"
+#include "ui/text_measure.h"
+#include "ui/win_color.h"
 
 class QWidget;
 
@@ -130,7 +129,8 @@ class TGUITextBuilder {
 
  private:
   std::unique_ptr<TGUITextItem> TakeNext(int remaining, bool force, bool& endOfLine);
-  int PlaceLine(QWidget* parent, std::vector<std::unique_ptr<TGUITextItem>>& line, int y, int left, int width);
+  int PlaceLine(QWidget* parent, std::vector<std::unique_ptr<TGUITextItem>>& line, int y, int left,
+                int width);
 
   std::deque<std::unique_ptr<TGUITextItem>> runs_;
   QList<QPointer<TTntLabel>> created_;

@@ -1,5 +1,11 @@
 #include "ui/message_form.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <limits>
+
 #include "core/file.h"
 #include "core/zabkolex_strings.h"
 #include "platform/gui/window_helpers.h"
@@ -10,16 +16,9 @@
 #include "ui/gui_text_builder.h"
 #include "ui/n_base.h"
 #include "ui/n_button.h"
+#include "ui/progress_runner_form.h"
 #include "ui/tnt_label.h"
 #include "ui/win_font.h"
-#include "ui/progress_runner_form.h"
-
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QScreen>
-
-#include <limits>
 
 namespace zabko {
 
@@ -31,7 +30,8 @@ constexpr int kButtonHeight = 32;
 constexpr int kYesSpriteX = 81;
 constexpr int kContinueSpriteX = 162;
 
-void StyleButton(TNButton* button, TNManager* manager, TNBitmapComponent* sheet, int size, int x, int deltaX) {
+void StyleButton(TNButton* button, TNManager* manager, TNBitmapComponent* sheet, int size, int x,
+                 int deltaX) {
   button->SetManager(manager);
   button->SetBitmapComponent(sheet);
   button->SetSize(size);
@@ -69,7 +69,10 @@ class TMeasureScope {
 }  // namespace
 
 TMessageForm::TMessageForm(TNManager* manager, const TZabkolexStrings& strings, QWidget* parent)
-    : TModalForm(parent, QStringLiteral("MessageForm")), LinkOpener(TFile::ShellOpen), manager_(manager), strings_(strings) {
+    : TModalForm(parent, QStringLiteral("MessageForm")),
+      LinkOpener(TFile::ShellOpen),
+      manager_(manager),
+      strings_(strings) {
   resize(kDesignWidth, kDesignHeight);
   setLayoutDirection(Qt::RightToLeft);
   setFont(WinFont(QStringLiteral("Arial"), 0, -15));
@@ -120,7 +123,8 @@ void TMessageForm::AlignPanels() {
 }
 
 int TMessageForm::LayoutText(const QString& text, int width, int bottom, bool& overflow) {
-  const QList<TTntLabel*> old = bkg_->findChildren<TTntLabel*>(QString(), Qt::FindDirectChildrenOnly);
+  const QList<TTntLabel*> old =
+      bkg_->findChildren<TTntLabel*>(QString(), Qt::FindDirectChildrenOnly);
   for (auto it = old.rbegin(); it != old.rend(); ++it) delete *it;
 
   TGUITextBuilder builder;
@@ -146,7 +150,8 @@ int TMessageForm::WidestText() const {
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
   if (!screen) return kMaxTextWidth;
   const int frame = qMax(frameGeometry().width() - geometry().width(), kFrameAllowance);
-  return qBound(kStartWidth, screen->availableGeometry().width() - frame - kMarkWidth, kMaxTextWidth);
+  return qBound(kStartWidth, screen->availableGeometry().width() - frame - kMarkWidth,
+                kMaxTextWidth);
 }
 
 void TMessageForm::Prepare(const QString& caption, const QString& text) {
@@ -178,7 +183,8 @@ void TMessageForm::Prepare(const QString& caption, const QString& text) {
   setFixedSize(width + kMarkWidth, kDesignHeight + extra);
   AlignPanels();
   ApplyAnchors(this);
-  for (TNButton* button : {noBtn_, yesBtn_, downloadBtn_}) button->move(button->x(), kButtonTop + extra);
+  for (TNButton* button : {noBtn_, yesBtn_, downloadBtn_})
+    button->move(button->x(), kButtonTop + extra);
   extraHeight_ = extra;
 }
 
@@ -207,7 +213,8 @@ void TMessageForm::SetButtons(int flags) {
   downloadBtn_->setVisible(flags & kButtonDownload);
 }
 
-bool TMessageForm::ShowMessageBox(const QString& caption, const QString& text, int flags, const QStringList& links) {
+bool TMessageForm::ShowMessageBox(const QString& caption, const QString& text, int flags,
+                                  const QStringList& links) {
   if (InModalLoop()) {
     TMessageForm nested(manager_, strings_, parentWidget());
     nested.LinkOpener = LinkOpener;
@@ -242,7 +249,8 @@ bool TMessageForm::ShowMessageBox(const QString& caption, const QString& text, i
   return ShowModal() == mrOk;
 }
 
-void TMessageForm::ShowMessageWithLinks(const QString& caption, const QString& text, const QStringList& links) {
+void TMessageForm::ShowMessageWithLinks(const QString& caption, const QString& text,
+                                        const QStringList& links) {
   ShowMessageBox(caption, text, kButtonOK, links);
 }
 
@@ -277,28 +285,35 @@ void TMessageForm::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Escape:
       pressed = noBtn_->isVisible() ? noBtn_ : yesBtn_->isVisible() ? yesBtn_ : nullptr;
       break;
-    default:
-      break;
+    default: break;
   }
   if (!pressed) {
     TModalForm::keyPressEvent(event);
     return;
   }
   event->accept();
-  if (pressed == yesBtn_) YesBtnClick();
-  else NoBtnClick();
+  if (pressed == yesBtn_)
+    YesBtnClick();
+  else
+    NoBtnClick();
 }
 
-void TMessageForm::YesBtnClick() { SetModalResult(mrOk); }
+void TMessageForm::YesBtnClick() {
+  SetModalResult(mrOk);
+}
 
-void TMessageForm::NoBtnClick() { SetModalResult(mrCancel); }
+void TMessageForm::NoBtnClick() {
+  SetModalResult(mrCancel);
+}
 
 void TMessageForm::DownloadBtnClick() {
   OpenLink(0);
   SetModalResult(mrCancel);
 }
 
-void TMessageForm::LinkClick(QObject* sender) { OpenLink(Tag(sender)); }
+void TMessageForm::LinkClick(QObject* sender) {
+  OpenLink(Tag(sender));
+}
 
 void TMessageForm::OpenLink(int number) {
   // Link numbers come from the text; one without an entry opens nothing.

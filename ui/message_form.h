@@ -9,14 +9,13 @@
 // the tallest whatever is left is cut off, so every text ends the growth.
 #pragma once
 
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+
 #include "net/flow_ui.h"
 #include "ui/alpha_blend_form.h"
 #include "ui/modal_form.h"
-
-#include <QPointer>
-#include <QStringList>
-
-#include <functional>
 
 namespace zabko {
 
@@ -57,9 +56,11 @@ class TMessageForm : public TModalForm, public IMessageService {
   // with OK (the yes button, whatever its caption). The download button opens link 0, when
   // there is one, and answers false. A box asked for while this one is open (an error reported
   // from a timer meanwhile) shows in a second box of the same kind over it.
-  bool ShowMessageBox(const QString& caption, const QString& text, int flags, const QStringList& links);
+  bool ShowMessageBox(const QString& caption, const QString& text, int flags,
+                      const QStringList& links);
   // An OK box.
-  void ShowMessageWithLinks(const QString& caption, const QString& text, const QStringList& links) override;
+  void ShowMessageWithLinks(const QString& caption, const QString& text,
+                            const QStringList& links) override;
   // ShowMessageBox without links, then pending events are processed.
   bool AskYesNo(const QString& caption, const QString& text, int flags) override;
 

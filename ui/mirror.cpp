@@ -1,14 +1,13 @@
 #include "ui/mirror.h"
 
-#include "ui/anchors.h"
-#include "ui/my_shape.h"
-#include "ui/n_base.h"
-
 #include <QFrame>
 #include <QGroupBox>
 #include <QWidget>
-
 #include <algorithm>
+
+#include "ui/anchors.h"
+#include "ui/my_shape.h"
+#include "ui/n_base.h"
 
 namespace zabko {
 
@@ -56,7 +55,8 @@ void MirrorChildren(QWidget* parent, bool recursive, std::initializer_list<const
 
 void MirrorTitleBitmap(TNStatic* title) {
   const QString name = title->BackgroundName();
-  if (!name.isEmpty() && !name.startsWith(QLatin1String("[U]"))) title->SetBackgroundName("[U]" + name);
+  if (!name.isEmpty() && !name.startsWith(QLatin1String("[U]")))
+    title->SetBackgroundName("[U]" + name);
 }
 
 }  // namespace zabko

@@ -23,7 +23,8 @@ void MirrorControl(QWidget* control, TAnchorMirror anchors = TAnchorMirror::Swap
 
 // Mirrors every child control of Parent, and with Recursive the children of container controls
 // (panels, not the inner parts of Qt's composite controls), skipping the controls in Except.
-void MirrorChildren(QWidget* parent, bool recursive, std::initializer_list<const QWidget*> except = {},
+void MirrorChildren(QWidget* parent, bool recursive,
+                    std::initializer_list<const QWidget*> except = {},
                     TAnchorMirror anchors = TAnchorMirror::Swap);
 
 // "[U]" before the title's background name (once), so the bar's bitmap reads left to right.

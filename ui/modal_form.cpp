@@ -1,8 +1,5 @@
 #include "ui/modal_form.h"
 
-#include "platform/exception.h"
-#include "platform/exception_handler.h"
-
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -10,11 +7,15 @@
 #include <QKeyEvent>
 #include <QScreen>
 
+#include "platform/exception.h"
+#include "platform/exception_handler.h"
+
 namespace zabko {
 
 TModalForm::TModalForm(QWidget* parent, const QString& name, TFormKind kind)
-    : QWidget(parent, kind == TFormKind::Docked ? Qt::Widget
-                                                : Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QWidget(parent, kind == TFormKind::Docked
+                          ? Qt::Widget
+                          : Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(name);
 }
 

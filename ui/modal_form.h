@@ -7,7 +7,6 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QWidget>
-
 #include <functional>
 
 class QKeyEvent;
@@ -26,7 +25,8 @@ class TModalForm : public QWidget {
 
  public:
   // A top-level dialog window without border icons, or a plain child widget of Parent.
-  explicit TModalForm(QWidget* parent = nullptr, const QString& name = QString(), TFormKind kind = TFormKind::Dialog);
+  explicit TModalForm(QWidget* parent = nullptr, const QString& name = QString(),
+                      TFormKind kind = TFormKind::Dialog);
 
   // Shows the window application-modal and returns its modal result once one is set; a window
   // closed by the window manager, or an application that quits meanwhile, gives mrCancel. A

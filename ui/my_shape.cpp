@@ -1,11 +1,10 @@
 #include "ui/my_shape.h"
 
-#include "ui/event_guard.h"
-
 #include <QMouseEvent>
 #include <QPainter>
-
 #include <algorithm>
+
+#include "ui/event_guard.h"
 
 namespace zabko {
 
@@ -13,7 +12,9 @@ namespace {
 
 // The class library's shapes cover right - left pixels; Qt's outline of a 1-pixel pen covers
 // one more, so the Qt rectangle is one pixel smaller each way.
-QRect QtOutline(const QRect& area) { return area.adjusted(0, 0, -1, -1); }
+QRect QtOutline(const QRect& area) {
+  return area.adjusted(0, 0, -1, -1);
+}
 
 }  // namespace
 
@@ -22,9 +23,11 @@ void DrawWinRectangle(QPainter& canvas, const QRect& area) {
   // (QT_SCALE_FACTOR=1.5) a stroked one-pixel line at every other position covers no screen
   // pixel, while a filled rectangle always covers at least one.
   const int pen = std::max(1, canvas.pen().width());
-  const QRect outer(area.x() - pen / 2, area.y() - pen / 2, area.width() + pen - 1, area.height() + pen - 1);
+  const QRect outer(area.x() - pen / 2, area.y() - pen / 2, area.width() + pen - 1,
+                    area.height() + pen - 1);
   const QRect inner = outer.adjusted(pen, pen, -pen, -pen);
-  if (canvas.brush().style() != Qt::NoBrush && !inner.isEmpty()) canvas.fillRect(inner, canvas.brush());
+  if (canvas.brush().style() != Qt::NoBrush && !inner.isEmpty())
+    canvas.fillRect(inner, canvas.brush());
   if (canvas.pen().style() == Qt::NoPen) return;
   const QColor colour = canvas.pen().color();
   if (inner.isEmpty()) {
@@ -42,19 +45,37 @@ void DrawWinRoundRect(QPainter& canvas, const QRect& area, int radiusX, int radi
   canvas.drawRoundedRect(QtOutline(area), radiusX / 2.0, radiusY / 2.0);
 }
 
-void DrawWinEllipse(QPainter& canvas, const QRect& area) { canvas.drawEllipse(QtOutline(area)); }
+void DrawWinEllipse(QPainter& canvas, const QRect& area) {
+  canvas.drawEllipse(QtOutline(area));
+}
 
 // ---- TMyShape --------------------------------------------------------------------------------
 
-TMyShape::TMyShape(QWidget* parent, const QString& name) : QWidget(parent) { setObjectName(name); }
+TMyShape::TMyShape(QWidget* parent, const QString& name) : QWidget(parent) {
+  setObjectName(name);
+}
 
-void TMyShape::SetShape(TShapeType shape) { SetAndRepaint(this, shape_, shape); }
-void TMyShape::SetPenColor(TColor color) { SetAndRepaint(this, penColor_, color); }
-void TMyShape::SetPenWidth(int width) { SetAndRepaint(this, penWidth_, width); }
-void TMyShape::SetBrushColor(TColor color) { SetAndRepaint(this, brushColor_, color); }
-void TMyShape::SetBrushClear(bool clear) { SetAndRepaint(this, brushClear_, clear); }
-void TMyShape::SetRadiusX(int radius) { SetAndRepaint(this, radiusX_, radius); }
-void TMyShape::SetRadiusY(int radius) { SetAndRepaint(this, radiusY_, radius); }
+void TMyShape::SetShape(TShapeType shape) {
+  SetAndRepaint(this, shape_, shape);
+}
+void TMyShape::SetPenColor(TColor color) {
+  SetAndRepaint(this, penColor_, color);
+}
+void TMyShape::SetPenWidth(int width) {
+  SetAndRepaint(this, penWidth_, width);
+}
+void TMyShape::SetBrushColor(TColor color) {
+  SetAndRepaint(this, brushColor_, color);
+}
+void TMyShape::SetBrushClear(bool clear) {
+  SetAndRepaint(this, brushClear_, clear);
+}
+void TMyShape::SetRadiusX(int radius) {
+  SetAndRepaint(this, radiusX_, radius);
+}
+void TMyShape::SetRadiusY(int radius) {
+  SetAndRepaint(this, radiusY_, radius);
+}
 
 QRect TMyShape::ShapeRect() const {
   const int p = penWidth_;
@@ -66,7 +87,8 @@ QRect TMyShape::ShapeRect() const {
     --w;
     --h;
   }
-  if (shape_ == TShapeType::Square || shape_ == TShapeType::RoundSquare || shape_ == TShapeType::Circle) {
+  if (shape_ == TShapeType::Square || shape_ == TShapeType::RoundSquare ||
+      shape_ == TShapeType::Circle) {
     const int side = std::min(w, h);
     x += (w - side) / 2;
     y += (h - side) / 2;
@@ -82,9 +104,7 @@ void TMyShape::paintEvent(QPaintEvent*) {
   const QRect area = ShapeRect();
   switch (shape_) {
     case TShapeType::Rectangle:
-    case TShapeType::Square:
-      DrawWinRectangle(canvas, area);
-      break;
+    case TShapeType::Square: DrawWinRectangle(canvas, area); break;
     case TShapeType::RoundRect:
     case TShapeType::RoundSquare:
       canvas.setRenderHint(QPainter::Antialiasing);
@@ -100,12 +120,22 @@ void TMyShape::paintEvent(QPaintEvent*) {
 
 // ---- TRoundedPanel ---------------------------------------------------------------------------
 
-TRoundedPanel::TRoundedPanel(QWidget* parent, const QString& name) : QWidget(parent) { setObjectName(name); }
+TRoundedPanel::TRoundedPanel(QWidget* parent, const QString& name) : QWidget(parent) {
+  setObjectName(name);
+}
 
-void TRoundedPanel::SetColor(TColor color) { SetAndRepaint(this, color_, color); }
-void TRoundedPanel::SetBackgroundColor(TColor color) { SetAndRepaint(this, backgroundColor_, color); }
-void TRoundedPanel::SetRadiusX(int radius) { SetAndRepaint(this, radiusX_, radius); }
-void TRoundedPanel::SetRadiusY(int radius) { SetAndRepaint(this, radiusY_, radius); }
+void TRoundedPanel::SetColor(TColor color) {
+  SetAndRepaint(this, color_, color);
+}
+void TRoundedPanel::SetBackgroundColor(TColor color) {
+  SetAndRepaint(this, backgroundColor_, color);
+}
+void TRoundedPanel::SetRadiusX(int radius) {
+  SetAndRepaint(this, radiusX_, radius);
+}
+void TRoundedPanel::SetRadiusY(int radius) {
+  SetAndRepaint(this, radiusY_, radius);
+}
 
 void TRoundedPanel::paintEvent(QPaintEvent*) {
   QPainter canvas(this);

@@ -2,10 +2,10 @@
 // and TRoundedPanel, a rounded rectangle on a background colour.
 #pragma once
 
+#include <QWidget>
+
 #include "ui/component.h"
 #include "ui/win_color.h"
-
-#include <QWidget>
 
 namespace zabko {
 

@@ -1,10 +1,10 @@
 #include "ui/n_base.h"
 
-#include "ui/component.h"
-#include "ui/event_guard.h"
-
 #include <QMouseEvent>
 #include <QPainter>
+
+#include "ui/component.h"
+#include "ui/event_guard.h"
 
 namespace zabko {
 
@@ -31,11 +31,17 @@ void TNBase::SetColor(TColor color) {
   update();
 }
 
-void TNBase::SetCaption(const QString& caption) { SetAndRepaint(this, caption_, caption); }
+void TNBase::SetCaption(const QString& caption) {
+  SetAndRepaint(this, caption_, caption);
+}
 
-void TNBase::SetAlignment(TAlignment alignment) { SetAndRepaint(this, alignment_, alignment); }
+void TNBase::SetAlignment(TAlignment alignment) {
+  SetAndRepaint(this, alignment_, alignment);
+}
 
-void TNBase::Loaded() { loading_ = false; }
+void TNBase::Loaded() {
+  loading_ = false;
+}
 
 void TNBase::mousePressEvent(QMouseEvent* event) {
   click_.Press(event);
@@ -67,11 +73,17 @@ void TNStatic::SetBackgroundName(const QString& name) {
   }
 }
 
-void TNStatic::SetTile(bool tile) { SetAndRepaint(this, tile_, tile); }
+void TNStatic::SetTile(bool tile) {
+  SetAndRepaint(this, tile_, tile);
+}
 
-void TNStatic::SetStretchDraw(bool stretch) { SetAndRepaint(this, stretchDraw_, stretch); }
+void TNStatic::SetStretchDraw(bool stretch) {
+  SetAndRepaint(this, stretchDraw_, stretch);
+}
 
-void TNStatic::SetDrawerIndex(int index) { SetAndRepaint(this, drawerIndex_, index); }
+void TNStatic::SetDrawerIndex(int index) {
+  SetAndRepaint(this, drawerIndex_, index);
+}
 
 void TNStatic::Loaded() {
   TNBase::Loaded();
@@ -82,7 +94,8 @@ void TNStatic::Loaded() {
 
 void TNStatic::ManagerChanged() {
   // A manager given after the name (outside a form load) still takes the drawer.
-  if (!IsLoading() && Manager() && !backgroundName_.isEmpty()) SetDrawerIndex(Manager()->GetDrawer(backgroundName_));
+  if (!IsLoading() && Manager() && !backgroundName_.isEmpty())
+    SetDrawerIndex(Manager()->GetDrawer(backgroundName_));
 }
 
 void TNStatic::PaintBackground(QPainter& canvas) {
@@ -106,7 +119,9 @@ void TNStatic::paintEvent(QPaintEvent*) {
 
 TNFrameStatic::TNFrameStatic(QWidget* parent, const QString& name) : TNStatic(parent, name) {}
 
-void TNFrameStatic::SetSize(int size) { SetAndRepaint(this, size_, size); }
+void TNFrameStatic::SetSize(int size) {
+  SetAndRepaint(this, size_, size);
+}
 
 void TNFrameStatic::paintEvent(QPaintEvent*) {
   TNManager* manager = Manager();

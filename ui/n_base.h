@@ -3,16 +3,15 @@
 // Geometry is absolute; Color fills what no bitmap covers.
 #pragma once
 
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
 #include "ui/component.h"
 #include "ui/event_guard.h"
 #include "ui/form_loading.h"
 #include "ui/n_manager.h"
 #include "ui/win_color.h"
-
-#include <QPointer>
-#include <QWidget>
-
-#include <functional>
 
 namespace zabko {
 

@@ -8,7 +8,9 @@
 
 namespace zabko {
 
-TNButton::TNButton(QWidget* parent, const QString& name) : TNStatic(parent, name) { setMouseTracking(true); }
+TNButton::TNButton(QWidget* parent, const QString& name) : TNStatic(parent, name) {
+  setMouseTracking(true);
+}
 
 void TNButton::Repaint(bool reload) {
   if (reload && !IsLoading()) ReloadDrawers();
@@ -33,7 +35,9 @@ void TNButton::SetCanBeDown(bool canBeDown) {
   UpdateState();
 }
 
-void TNButton::SetClickableWhenDown(bool clickable) { clickableWhenDown_ = clickable; }
+void TNButton::SetClickableWhenDown(bool clickable) {
+  clickableWhenDown_ = clickable;
+}
 
 void TNButton::SetSize(int size) {
   if (size == size_) return;
@@ -42,10 +46,18 @@ void TNButton::SetSize(int size) {
   update();
 }
 
-void TNButton::SetDeltaYPlain(int delta) { SetAndRepaint(this, deltaYPlain_, delta); }
-void TNButton::SetDeltaYDown(int delta) { SetAndRepaint(this, deltaYDown_, delta); }
-void TNButton::SetDeltaYOver(int delta) { SetAndRepaint(this, deltaYOver_, delta); }
-void TNButton::SetDeltaX(int delta) { SetAndRepaint(this, deltaX_, delta); }
+void TNButton::SetDeltaYPlain(int delta) {
+  SetAndRepaint(this, deltaYPlain_, delta);
+}
+void TNButton::SetDeltaYDown(int delta) {
+  SetAndRepaint(this, deltaYDown_, delta);
+}
+void TNButton::SetDeltaYOver(int delta) {
+  SetAndRepaint(this, deltaYOver_, delta);
+}
+void TNButton::SetDeltaX(int delta) {
+  SetAndRepaint(this, deltaX_, delta);
+}
 
 void TNButton::SetDown(bool down) {
   down_ = down;
@@ -136,9 +148,13 @@ void TNButton::SetHovered(bool hovered) {
   Fire(this, hovered ? &TNButton::OnMouseEnter : &TNButton::OnMouseLeave);
 }
 
-void TNButton::enterEvent(QEnterEvent*) { SetHovered(true); }
+void TNButton::enterEvent(QEnterEvent*) {
+  SetHovered(true);
+}
 
-void TNButton::leaveEvent(QEvent*) { SetHovered(false); }
+void TNButton::leaveEvent(QEvent*) {
+  SetHovered(false);
+}
 
 bool TNButton::TakesLeftButton(QMouseEvent* event) {
   // Other buttons are swallowed; the left one is ignored while Down unless ClickableWhenDown.
@@ -177,6 +193,8 @@ void TNButton::mouseMoveEvent(QMouseEvent* event) {
   event->accept();
 }
 
-void TNButton::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+void TNButton::contextMenuEvent(QContextMenuEvent* event) {
+  event->accept();
+}
 
 }  // namespace zabko

@@ -1,17 +1,17 @@
 #include "ui/n_manager.h"
 
+#include <QPainter>
+#include <algorithm>
+
 #include "platform/exception.h"
 #include "ui/res_bitmap_source.h"
-
-#include <QPainter>
-
-#include <algorithm>
 
 namespace zabko {
 
 // ---- drawers ---------------------------------------------------------------------------------
 
-TNBitmapDrawer::TNBitmapDrawer(const QString& name, TNBitmapSource& source) : bitmap_(source.LoadBitmap(name)) {
+TNBitmapDrawer::TNBitmapDrawer(const QString& name, TNBitmapSource& source)
+    : bitmap_(source.LoadBitmap(name)) {
   Name = name;
 }
 
@@ -33,7 +33,8 @@ void TNBitmapDrawer::Draw(QPainter& canvas, const TNRect& source, const TNRect& 
   canvas.restore();
 }
 
-TNPartialBitmapDrawer::TNPartialBitmapDrawer(const TNImageDrawer* base, int x, int y, int width, int height)
+TNPartialBitmapDrawer::TNPartialBitmapDrawer(const TNImageDrawer* base, int x, int y, int width,
+                                             int height)
     : Base(base), X(x), Y(y), Width_(width), Height_(height) {
   Name = PartName(base->Name, x, y, width, height);
 }
@@ -48,13 +49,16 @@ void TNPartialBitmapDrawer::Draw(QPainter& canvas, const TNRect& source, const T
   Base->Draw(canvas, {source.Left + X, source.Top + Y, source.Right + X, source.Bottom + Y}, dest);
 }
 
-QString TNPartialBitmapDrawer::PartName(const QString& baseName, int x, int y, int width, int height) {
+QString TNPartialBitmapDrawer::PartName(const QString& baseName, int x, int y, int width,
+                                        int height) {
   return baseName + QStringLiteral("%1,%2,%3,%4").arg(x).arg(y).arg(width).arg(height);
 }
 
 // ---- manager ---------------------------------------------------------------------------------
 
-TNManager::TNManager(QObject* owner, const QString& name) : QObject(owner) { setObjectName(name); }
+TNManager::TNManager(QObject* owner, const QString& name) : QObject(owner) {
+  setObjectName(name);
+}
 
 TNManager::~TNManager() = default;
 
@@ -64,7 +68,9 @@ void TNManager::SetFilename(const QString& filename) {
   source_ = CreateResBitmapSource(filename);
 }
 
-void TNManager::SetBitmapSource(std::unique_ptr<TNBitmapSource> source) { source_ = std::move(source); }
+void TNManager::SetBitmapSource(std::unique_ptr<TNBitmapSource> source) {
+  source_ = std::move(source);
+}
 
 int TNManager::Find(const QString& name) const {
   for (size_t i = 0; i < drawers_.size(); ++i) {
@@ -89,7 +95,9 @@ int TNManager::GetDrawer(const QString& name) {
 }
 
 int TNManager::GetPartDrawer(int x, int y, const QString& name, int height, int width) {
-  if (const int found = Find(TNPartialBitmapDrawer::PartName(name, x, y, width, height)); found >= 0) return found;
+  if (const int found = Find(TNPartialBitmapDrawer::PartName(name, x, y, width, height));
+      found >= 0)
+    return found;
   const int base = Find(name);
   if (base < 0) throw Exception(name + " not loaded");
   return Append(std::make_unique<TNPartialBitmapDrawer>(drawers_[base].get(), x, y, width, height));
@@ -100,7 +108,8 @@ const TNImageDrawer* TNManager::Drawer(int index) const {
   return drawers_[index].get();
 }
 
-void TNManager::Tile(const TNImageDrawer& drawer, const TNRect& source, QPainter& canvas, const TNRect& dest) const {
+void TNManager::Tile(const TNImageDrawer& drawer, const TNRect& source, QPainter& canvas,
+                     const TNRect& dest) const {
   const int sourceWidth = source.Width();
   const int sourceHeight = source.Height();
   const int drawerWidth = drawer.Width();
@@ -129,29 +138,33 @@ void TNManager::DrawPlain(QPainter& canvas, int x, int drawerIndex, int y) const
   }
 }
 
-void TNManager::DrawStretched(QPainter& canvas, int x, int drawerIndex, int height, int width, int y) const {
+void TNManager::DrawStretched(QPainter& canvas, int x, int drawerIndex, int height, int width,
+                              int y) const {
   if (const TNImageDrawer* drawer = Drawer(drawerIndex)) {
-    drawer->Draw(canvas, {0, 0, drawer->Width(), drawer->Height()}, TNRect::FromSize(x, y, width, height));
+    drawer->Draw(canvas, {0, 0, drawer->Width(), drawer->Height()},
+                 TNRect::FromSize(x, y, width, height));
   }
 }
 
-void TNManager::DrawTiled(QPainter& canvas, int x, int drawerIndex, int height, int width, int y) const {
+void TNManager::DrawTiled(QPainter& canvas, int x, int drawerIndex, int height, int width,
+                          int y) const {
   if (const TNImageDrawer* drawer = Drawer(drawerIndex)) {
-    Tile(*drawer, {0, 0, drawer->Width(), drawer->Height()}, canvas, TNRect::FromSize(x, y, width, height));
+    Tile(*drawer, {0, 0, drawer->Width(), drawer->Height()}, canvas,
+         TNRect::FromSize(x, y, width, height));
   }
 }
 
-void TNManager::DrawPartTiled(const TNRect& source, QPainter& canvas, int drawerIndex, int height, int width,
-                              int top, int left) const {
+void TNManager::DrawPartTiled(const TNRect& source, QPainter& canvas, int drawerIndex, int height,
+                              int width, int top, int left) const {
   if (const TNImageDrawer* drawer = Drawer(drawerIndex)) {
     Tile(*drawer, source, canvas, TNRect::FromSize(left, top, width, height));
   }
 }
 
-void TNManager::DrawPart(int sourceLeft, int sourceTop, int drawerIndex, int height, int width, int destTop,
-                         int destLeft, QPainter& canvas) const {
-  DrawPartTiled(TNRect::FromSize(sourceLeft, sourceTop, width, height), canvas, drawerIndex, height, width,
-                destTop, destLeft);
+void TNManager::DrawPart(int sourceLeft, int sourceTop, int drawerIndex, int height, int width,
+                         int destTop, int destLeft, QPainter& canvas) const {
+  DrawPartTiled(TNRect::FromSize(sourceLeft, sourceTop, width, height), canvas, drawerIndex, height,
+                width, destTop, destLeft);
 }
 
 // ---- bitmap component ------------------------------------------------------------------------

@@ -5,15 +5,14 @@
 // the buttons of one sprite sheet share one decoded bitmap.
 #pragma once
 
-#include "ui/form_loading.h"
-
 #include <QImage>
 #include <QObject>
 #include <QRect>
 #include <QString>
-
 #include <memory>
 #include <vector>
+
+#include "ui/form_loading.h"
 
 class QPainter;
 
@@ -127,7 +126,8 @@ class TNManager : public QObject {
  private:
   int Find(const QString& name) const;
   int Append(std::unique_ptr<TNImageDrawer> drawer);
-  void Tile(const TNImageDrawer& drawer, const TNRect& source, QPainter& canvas, const TNRect& dest) const;
+  void Tile(const TNImageDrawer& drawer, const TNRect& source, QPainter& canvas,
+            const TNRect& dest) const;
 
   QString filename_;
   std::unique_ptr<TNBitmapSource> source_;

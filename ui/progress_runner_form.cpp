@@ -1,7 +1,5 @@
 #include "ui/progress_runner_form.h"
 
-#include "ui/event_guard.h"
-
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -9,10 +7,12 @@
 #include <QThread>
 #include <QTimer>
 
+#include "ui/event_guard.h"
+
 namespace zabko {
 
-TProgressRunnerForm::TProgressRunnerForm(QWidget* parent, const QString& name, const QString& timerName,
-                                         int startDelayMs)
+TProgressRunnerForm::TProgressRunnerForm(QWidget* parent, const QString& name,
+                                         const QString& timerName, int startDelayMs)
     : TModalForm(parent, name) {
   startTimer_ = new QTimer(this);
   startTimer_->setObjectName(timerName);
@@ -59,9 +59,13 @@ void TProgressRunnerForm::Step() {
   ProcessMessages();
 }
 
-void TProgressRunnerForm::SetCaption(const QString& caption) { ShowText(caption); }
+void TProgressRunnerForm::SetCaption(const QString& caption) {
+  ShowText(caption);
+}
 
-void TProgressRunnerForm::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void TProgressRunnerForm::ProcessMessages() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void TProgressRunnerForm::HideForMessage() {
   if (messageDepth_++ == 0) visibleBeforeMessage_ = isVisible();
@@ -131,7 +135,8 @@ void TProgressRunnerForm::Finish() {
   if (!failed_) {
     QProgressBar* bar = Bar();
     const int limit = MaxFillSteps();
-    for (int filled = 0; bar->value() < bar->maximum() && (limit == 0 || filled < limit); ++filled) {
+    for (int filled = 0; bar->value() < bar->maximum() && (limit == 0 || filled < limit);
+         ++filled) {
       Step();
       QThread::msleep(kFillStepMs);
     }

@@ -15,11 +15,11 @@
 // that the job ends as its own failure does.
 #pragma once
 
-#include "net/flow_ui.h"
-#include "ui/modal_form.h"
-
 #include <exception>
 #include <functional>
+
+#include "net/flow_ui.h"
+#include "ui/modal_form.h"
 
 class QProgressBar;
 class QTimer;
@@ -33,7 +33,8 @@ class TProgressRunnerForm : public TModalForm, public IProgressRunner, public IP
   static constexpr int kFillStepMs = 10;
 
   // The start timer is named TimerName and fires StartDelayMs after the window shows.
-  TProgressRunnerForm(QWidget* parent, const QString& name, const QString& timerName, int startDelayMs);
+  TProgressRunnerForm(QWidget* parent, const QString& name, const QString& timerName,
+                      int startDelayMs);
 
   // Steps below 0 count as 0. A job that itself calls RunJob while the window runs gets its
   // inner job run at once inside the same window (with the inner caption), so that no second

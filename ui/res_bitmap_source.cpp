@@ -1,9 +1,9 @@
 #include "ui/res_bitmap_source.h"
 
-#include "core/res_manager.h"
-
 #include <QCoreApplication>
 #include <QDir>
+
+#include "core/res_manager.h"
 
 namespace zabko {
 

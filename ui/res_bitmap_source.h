@@ -1,9 +1,9 @@
 // The skin's bitmaps from a resource database file.
 #pragma once
 
-#include "ui/n_manager.h"
-
 #include <memory>
+
+#include "ui/n_manager.h"
 
 namespace zabko {
 

@@ -1,8 +1,8 @@
 #include "ui/text_measure.h"
 
-#include "platform/exception.h"
-
 #include <QFontMetrics>
+
+#include "platform/exception.h"
 
 namespace zabko {
 
@@ -27,7 +27,9 @@ QFont TCanvasTextMeasure::LabelFont(const TGUIFont& font) {
   return result;
 }
 
-void SetMeasureCanvas(TTextMeasure* measure) { sharedMeasure = measure; }
+void SetMeasureCanvas(TTextMeasure* measure) {
+  sharedMeasure = measure;
+}
 
 TTextMeasure& MeasureCanvas() {
   if (!sharedMeasure) throw Exception("Missing Canvas object");

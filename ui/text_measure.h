@@ -3,10 +3,10 @@
 // when it is first shown; tests set a fixed-width fake.
 #pragma once
 
-#include "ui/win_font.h"
-
 #include <QFont>
 #include <QString>
+
+#include "ui/win_font.h"
 
 namespace zabko {
 

@@ -1,10 +1,10 @@
 #include "ui/tnt_label.h"
 
-#include "ui/component.h"
-#include "ui/event_guard.h"
-
 #include <QEnterEvent>
 #include <QMouseEvent>
+
+#include "ui/component.h"
+#include "ui/event_guard.h"
 
 namespace zabko {
 
@@ -27,7 +27,9 @@ void TTntLabel::SetAutoSize(bool autoSize) {
   FitToCaption();
 }
 
-void TTntLabel::SetTransparent(bool transparent) { setAutoFillBackground(!transparent); }
+void TTntLabel::SetTransparent(bool transparent) {
+  setAutoFillBackground(!transparent);
+}
 
 void TTntLabel::FitToCaption() {
   if (autoSize_ && !wordWrap()) resize(sizeHint());

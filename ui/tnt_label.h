@@ -4,11 +4,11 @@
 // hover colours.
 #pragma once
 
-#include "ui/component.h"
-#include "ui/win_color.h"
-
 #include <QLabel>
 #include <QPointer>
+
+#include "ui/component.h"
+#include "ui/win_color.h"
 
 namespace zabko {
 

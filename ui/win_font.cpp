@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QHash>
-
 #include <cmath>
 #include <cstdlib>
 
@@ -45,7 +44,9 @@ void SetWinFontHeight(QFont& font, int height) {
   }
 }
 
-void SetWinFontSize(QFont& font, int size) { SetWinFontHeight(font, -MulDiv(size, 96, 72)); }
+void SetWinFontSize(QFont& font, int size) {
+  SetWinFontHeight(font, -MulDiv(size, 96, 72));
+}
 
 void SetWinFontStyle(QFont& font, TFontStyles style) {
   font.setBold(style.testFlag(TFontStyle::Bold));

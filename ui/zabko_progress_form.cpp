@@ -1,16 +1,17 @@
 #include "ui/zabko_progress_form.h"
 
+#include <QProgressBar>
+
 #include "ui/form_loading.h"
 #include "ui/n_base.h"
 #include "ui/tnt_label.h"
 #include "ui/win_font.h"
 
-#include <QProgressBar>
-
 namespace zabko {
 
 TZabkoProgressForm::TZabkoProgressForm(TNManager* manager, QWidget* parent)
-    : TProgressRunnerForm(parent, QStringLiteral("ZabkoProgressForm"), QStringLiteral("TimerStart"), kStartDelayMs) {
+    : TProgressRunnerForm(parent, QStringLiteral("ZabkoProgressForm"), QStringLiteral("TimerStart"),
+                          kStartDelayMs) {
   setWindowFlag(Qt::WindowStaysOnTopHint);
   setFixedSize(471, 99);
   setLayoutDirection(Qt::RightToLeft);
@@ -36,7 +37,9 @@ TZabkoProgressForm::TZabkoProgressForm(TNManager* manager, QWidget* parent)
   loading.Finish();
 }
 
-void TZabkoProgressForm::ShowText(const QString& text) { mainLbl_->SetCaption(text); }
+void TZabkoProgressForm::ShowText(const QString& text) {
+  mainLbl_->SetCaption(text);
+}
 
 void TZabkoProgressForm::ApplyLeftToRight() {
   setWindowTitle(QStringLiteral("Please wait..."));

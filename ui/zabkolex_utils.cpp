@@ -1,13 +1,13 @@
 #include "ui/zabkolex_utils.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QToolTip>
+
 #include "core/zabkolex_strings.h"
 #include "net/zabkolex_central.h"
 #include "ui/n_base.h"
 #include "ui/tnt_label.h"
-
-#include <QApplication>
-#include <QEvent>
-#include <QToolTip>
 
 namespace zabko {
 namespace {
@@ -54,12 +54,16 @@ class TInternalHintWindow : public QObject {
 
 }  // namespace
 
-void ApplyPanelText(const QString& prefix, TNBase* panel, bool hintRequired, const TZabkolexStrings* strings) {
-  ApplyText(prefix, panel, hintRequired, strings, [panel](const QString& text) { panel->SetCaption(text); });
+void ApplyPanelText(const QString& prefix, TNBase* panel, bool hintRequired,
+                    const TZabkolexStrings* strings) {
+  ApplyText(prefix, panel, hintRequired, strings,
+            [panel](const QString& text) { panel->SetCaption(text); });
 }
 
-void ApplyLabelText(const QString& prefix, TTntLabel* label, bool hintRequired, const TZabkolexStrings* strings) {
-  ApplyText(prefix, label, hintRequired, strings, [label](const QString& text) { label->SetCaption(text); });
+void ApplyLabelText(const QString& prefix, TTntLabel* label, bool hintRequired,
+                    const TZabkolexStrings* strings) {
+  ApplyText(prefix, label, hintRequired, strings,
+            [label](const QString& text) { label->SetCaption(text); });
 }
 
 void ApplyPanelTexts(const QString& prefix, const QList<TNBase*>& panels, bool hintRequired,

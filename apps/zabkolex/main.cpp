@@ -1,7 +1,7 @@
 // The learning program.
-#include "apps/program_body.h"
-
 #include <QApplication>
+
+#include "apps/program_body.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);

@@ -1,7 +1,7 @@
 // The game program.
-#include "apps/game_body.h"
-
 #include <QApplication>
+
+#include "apps/game_body.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);

@@ -1,15 +1,14 @@
 // zabko-devserver: the stand-in for the system's own server, on loopback.
-#include "devserver/dev_server.h"
-#include "platform/exception.h"
-
 #include <QDir>
 #include <QFileInfo>
-
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "devserver/dev_server.h"
+#include "platform/exception.h"
 
 using namespace zabko;
 using namespace zabko::dev;

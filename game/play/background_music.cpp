@@ -7,8 +7,8 @@
 
 namespace zabko {
 
-TMPG123BackgroundMusic::TMPG123BackgroundMusic(const QByteArray& introFile, const QByteArray& loopFile,
-                                               int bufferSize) {
+TMPG123BackgroundMusic::TMPG123BackgroundMusic(const QByteArray& introFile,
+                                               const QByteArray& loopFile, int bufferSize) {
   intro_ = std::make_unique<TMPG123Wrapper>(introFile);
   intro_->SetupFormat();
   loop_ = std::make_unique<TMPG123Wrapper>(loopFile);
@@ -32,7 +32,9 @@ TMPG123BackgroundMusic::TMPG123BackgroundMusic(const QByteArray& introFile, cons
   buffer_->SetSize(qMax(bufferSize, 0));
 }
 
-TMPG123BackgroundMusic::~TMPG123BackgroundMusic() { Stop(); }
+TMPG123BackgroundMusic::~TMPG123BackgroundMusic() {
+  Stop();
+}
 
 void TMPG123BackgroundMusic::Play() {
   out_->OnBufferDone = [this](TACMOut*, TWaveHeader*) {

@@ -3,8 +3,8 @@
 #include "core/data_packet.h"
 #include "core/exception_log.h"
 #include "core/str.h"
-#include "net/nice_http.h"
 #include "net/deadline_channel.h"
+#include "net/nice_http.h"
 #include "platform/exception_handler.h"
 
 namespace zabko {
@@ -37,8 +37,8 @@ bool TGameClient::HandShake(qint32 kind, QByteArray& uid, qint32& session, QStri
   if (!uid.isEmpty()) args->AddString(uid);
   if (session != -1) args->AddInteger(session);
   const bool called = Call(request, reply, kTries);
-  if (!called || reply.StringCount() < 1 || reply.UTFStringCount() < 1 || reply.BooleanCount() < 1 ||
-      reply.IntegerCount() < 1) {
+  if (!called || reply.StringCount() < 1 || reply.UTFStringCount() < 1 ||
+      reply.BooleanCount() < 1 || reply.IntegerCount() < 1) {
     if (called) LogLine("Game.HandShake: the reply lacks a field");
     message = FailureText;
     return false;

@@ -3,13 +3,12 @@
 // packet protocol as a form POST to a web page.
 #pragma once
 
-#include "net/zabkolex_client.h"
-
 #include <QByteArray>
 #include <QString>
-
 #include <memory>
 #include <vector>
+
+#include "net/zabkolex_client.h"
 
 namespace zabko {
 

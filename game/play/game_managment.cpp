@@ -1,13 +1,13 @@
 #include "game/play/game_managment.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPainterPath>
+
 #include "core/exception_log.h"
 #include "core/res_manager.h"
 #include "game/play/game_utils.h"
 #include "platform/exception.h"
-
-#include <QElapsedTimer>
-#include <QFile>
-#include <QPainterPath>
 
 namespace zabko {
 
@@ -20,19 +20,22 @@ qint64 MonotonicTickCount() {
   return clock.elapsed();
 }
 
-std::unique_ptr<TBackgroundMusic> MakeMPG123Music(const QString& introFile, const QString& loopFile, int bufferSize) {
-  return std::make_unique<TMPG123BackgroundMusic>(QFile::encodeName(introFile), QFile::encodeName(loopFile),
-                                                  bufferSize);
+std::unique_ptr<TBackgroundMusic> MakeMPG123Music(const QString& introFile, const QString& loopFile,
+                                                  int bufferSize) {
+  return std::make_unique<TMPG123BackgroundMusic>(QFile::encodeName(introFile),
+                                                  QFile::encodeName(loopFile), bufferSize);
 }
 
 // --- TShowBitmap ---
 
-TShowBitmap::TShowBitmap(const QString& resourceName, int kind, int durationMs, TResManager& resManager)
+TShowBitmap::TShowBitmap(const QString& resourceName, int kind, int durationMs,
+                         TResManager& resManager)
     : durationMs_(durationMs), kind_(kind) {
   QImage picture;
   resManager.LoadBitmap(picture, resourceName);
   // The picture's background is whatever its bottom-left pixel shows.
-  const TColor key = picture.isNull() ? clBlack : ToWinColor(picture.pixelColor(0, picture.height() - 1));
+  const TColor key =
+      picture.isNull() ? clBlack : ToWinColor(picture.pixelColor(0, picture.height() - 1));
   picture_ = KeyedImage(picture, key);
 }
 
@@ -44,7 +47,8 @@ bool TShowBitmap::Supersedes(const TGraphicObject& other) const {
 void TShowBitmap::Draw(QPainter& canvas, int areaWidth, int areaHeight) {
   const int px = (areaWidth - picture_.width()) / 2;
   const int py = (areaHeight - picture_.height()) / 2;
-  const QRectF box(px - kMargin, py - kMargin, picture_.width() + 2 * kMargin, picture_.height() + 2 * kMargin);
+  const QRectF box(px - kMargin, py - kMargin, picture_.width() + 2 * kMargin,
+                   picture_.height() + 2 * kMargin);
   const qreal radius = kCorner / 2.0;
   canvas.save();
   canvas.setRenderHint(QPainter::Antialiasing);
@@ -63,8 +67,8 @@ void TShowBitmap::Draw(QPainter& canvas, int areaWidth, int areaHeight) {
 
 // --- TGameManagment ---
 
-TGameManagment::TGameManagment(const QByteArray& name, TDataFileCallback dataFile, TResManager* resManager,
-                               int areaHeight, int areaWidth)
+TGameManagment::TGameManagment(const QByteArray& name, TDataFileCallback dataFile,
+                               TResManager* resManager, int areaHeight, int areaWidth)
     : DataFile(std::move(dataFile)),
       TickCount(MonotonicTickCount),
       MusicFactory(MakeMPG123Music),
@@ -113,11 +117,14 @@ void TGameManagment::DrawInfo(QPainter& canvas, int width, int height) {
   canvas.setPen(Qt::white);
   const int line = TextRect(canvas, QStringLiteral("0")).height();
   TextOutRight(canvas, width - 8, 6, QString::fromUtf8("ניקוד: ") + QString::number(score_));
-  TextOutRight(canvas, width - 8, 6 + line, QString::fromUtf8("זמן: ") + QString::number(ElapsedMs()));
+  TextOutRight(canvas, width - 8, 6 + line,
+               QString::fromUtf8("זמן: ") + QString::number(ElapsedMs()));
   canvas.restore();
 }
 
-void TGameManagment::Init() { score_ = 0; }
+void TGameManagment::Init() {
+  score_ = 0;
+}
 
 void TGameManagment::Tick() {
   MoveAll();
@@ -156,7 +163,9 @@ void TGameManagment::ReplaceCharacter(int index, std::unique_ptr<TCharacter> cha
   characters_[static_cast<size_t>(index)] = std::move(character);
 }
 
-void TGameManagment::RemoveCharacter(int index) { characters_.erase(characters_.begin() + index); }
+void TGameManagment::RemoveCharacter(int index) {
+  characters_.erase(characters_.begin() + index);
+}
 
 int TGameManagment::IndexOfCharacter(const TCharacter* character) const {
   for (int i = 0; i < CharacterCount(); ++i) {
@@ -198,7 +207,9 @@ QString TGameManagment::ClockText() const {
 
 bool TGameManagment::AddOverlay(std::unique_ptr<TGraphicObject> overlay) {
   overlay->StartTick = Now();
-  std::erase_if(overlays_, [&](const std::unique_ptr<TGraphicObject>& listed) { return overlay->Supersedes(*listed); });
+  std::erase_if(overlays_, [&](const std::unique_ptr<TGraphicObject>& listed) {
+    return overlay->Supersedes(*listed);
+  });
   for (const auto& listed : overlays_) {
     if (listed->Supersedes(*overlay)) return false;
   }

@@ -11,19 +11,18 @@
 // Drawing goes through a QPainter on the play area's back buffer (a QImage).
 #pragma once
 
-#include "game/play/background_music.h"
-#include "game/play/sprite.h"
-#include "net/zabkolex_client.h"
-
 #include <QByteArray>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
 #include <QString>
-
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "game/play/background_music.h"
+#include "game/play/sprite.h"
+#include "net/zabkolex_client.h"
 
 namespace zabko {
 
@@ -81,18 +80,19 @@ class TGameManagment {
   using TWordLookup = std::function<TWord*(qint32 wordId)>;
   using TNextQuestion = std::function<void(TTestQuestion& record)>;
   // Asked word id, answer kind (2 right, 0 wrong), choice (1-4), the question.
-  using TAnswerCallback = std::function<void(qint32 askedWordId, int kind, int choice, const TTestQuestion& record)>;
+  using TAnswerCallback =
+      std::function<void(qint32 askedWordId, int kind, int choice, const TTestQuestion& record)>;
   // A file name ("Game Music\A1.mp3") to its full path in the data folder.
   using TDataFileCallback = std::function<QString(const QString& fileName)>;
   using TTickCount = std::function<qint64()>;
-  using TMusicFactory =
-      std::function<std::unique_ptr<TBackgroundMusic>(const QString& introFile, const QString& loopFile, int bufferSize)>;
+  using TMusicFactory = std::function<std::unique_ptr<TBackgroundMusic>(
+      const QString& introFile, const QString& loopFile, int bufferSize)>;
 
   static constexpr int kMusicBufferSize = 0x100000;
 
   // Empty arrays, no music; the sheets come with Setup. The resource manager is not owned.
-  TGameManagment(const QByteArray& name, TDataFileCallback dataFile, TResManager* resManager, int areaHeight,
-                 int areaWidth);
+  TGameManagment(const QByteArray& name, TDataFileCallback dataFile, TResManager* resManager,
+                 int areaHeight, int areaWidth);
   virtual ~TGameManagment();
   TGameManagment(const TGameManagment&) = delete;
   TGameManagment& operator=(const TGameManagment&) = delete;
@@ -224,6 +224,7 @@ class TGameManagment {
 // Milliseconds of the monotonic clock.
 qint64 MonotonicTickCount();
 // A TMPG123BackgroundMusic over the two files.
-std::unique_ptr<TBackgroundMusic> MakeMPG123Music(const QString& introFile, const QString& loopFile, int bufferSize);
+std::unique_ptr<TBackgroundMusic> MakeMPG123Music(const QString& introFile, const QString& loopFile,
+                                                  int bufferSize);
 
 }  // namespace zabko

@@ -1,14 +1,13 @@
 #include "game/play/game_utils.h"
 
-#include "platform/gui/window_helpers.h"
-#include "ui/alpha_blend_form.h"
-#include "ui/modal_form.h"
-
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPointer>
-
 #include <memory>
+
+#include "platform/gui/window_helpers.h"
+#include "ui/alpha_blend_form.h"
+#include "ui/modal_form.h"
 
 namespace zabko {
 
@@ -22,7 +21,8 @@ int ShowModalDimmed(TModalForm& form, TColor color, int alpha) {
   if (target) cover.reset(CreateDimmer(color, alpha, true, target));
   if (cover) {
     const QRect area(cover->mapToGlobal(QPoint(0, 0)), cover->size());
-    form.move(area.left() + (area.width() - form.width()) / 2, area.top() + (area.height() - form.height()) / 2);
+    form.move(area.left() + (area.width() - form.width()) / 2,
+              area.top() + (area.height() - form.height()) / 2);
   }
   // The cover is a child of the covered window, which may go first while the form shows.
   QPointer<TAlphaBlendForm> guard(cover.release());
@@ -33,15 +33,19 @@ int ShowModalDimmed(TModalForm& form, TColor color, int alpha) {
   return form.ShowModal();
 }
 
-int ShowModalGreyDimmed(TModalForm& form, int alpha) { return ShowModalDimmed(form, kDimmerGrey, alpha); }
+int ShowModalGreyDimmed(TModalForm& form, int alpha) {
+  return ShowModalDimmed(form, kDimmerGrey, alpha);
+}
 
-QMessageBox::StandardButton PlainBox(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons) {
+QMessageBox::StandardButton PlainBox(QWidget* parent, const QString& text,
+                                     QMessageBox::StandardButtons buttons) {
   QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, buttons, parent);
   box.setLayoutDirection(Qt::RightToLeft);
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-void AlphaBlendCanvas(QPainter& dest, int x, int y, int alpha, const QImage& source, int height, int width) {
+void AlphaBlendCanvas(QPainter& dest, int x, int y, int alpha, const QImage& source, int height,
+                      int width) {
   dest.save();
   dest.setOpacity(qBound(0, alpha, 255) / 255.0);
   dest.drawImage(QPoint(x, y), source, QRect(0, 0, width, height));
@@ -57,9 +61,13 @@ QRect TextRect(const QPainter& canvas, const QString& text) {
   return QRect(0, 0, metrics.horizontalAdvance(text), metrics.height());
 }
 
-QRect OffsetRectBy(const QRect& rect, int dx, int dy) { return rect.translated(dx, dy); }
+QRect OffsetRectBy(const QRect& rect, int dx, int dy) {
+  return rect.translated(dx, dy);
+}
 
-QRect InflateRectBy(const QRect& rect, int dx, int dy) { return rect.adjusted(-dx, -dy, dx, dy); }
+QRect InflateRectBy(const QRect& rect, int dx, int dy) {
+  return rect.adjusted(-dx, -dy, dx, dy);
+}
 
 void TextOutRight(QPainter& canvas, int x, int y, const QString& text) {
   const QFontMetrics metrics(canvas.font());
@@ -77,7 +85,9 @@ int RandomBetween(int a, int b, const TRandomIndex& random) {
   return a + DrawRandomIndex(random, b - a + 1);
 }
 
-TCharSet FullCharSet() { return TCharSet().set(); }
+TCharSet FullCharSet() {
+  return TCharSet().set();
+}
 
 QByteArray ReplaceCharsInSet(const QByteArray& text, const TCharSet& set, char replacement) {
   QByteArray result = text;

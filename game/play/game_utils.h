@@ -3,18 +3,17 @@
 // call, dimmed modal showing of the game's dialogs, a random range and a character replacement.
 #pragma once
 
-#include "core/word.h"
-#include "ui/win_color.h"
-#include "ui/win_font.h"
-
 #include <QByteArray>
 #include <QImage>
 #include <QMessageBox>
 #include <QPainter>
 #include <QRect>
 #include <QString>
-
 #include <bitset>
+
+#include "core/word.h"
+#include "ui/win_color.h"
+#include "ui/win_font.h"
 
 namespace zabko {
 
@@ -33,11 +32,13 @@ int ShowModalGreyDimmed(TModalForm& form, int alpha);
 
 // The game's notices and confirmations: a plain right-to-left message box over Parent (none for
 // a top-level box) with the application's title; returns the button chosen.
-QMessageBox::StandardButton PlainBox(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons);
+QMessageBox::StandardButton PlainBox(QWidget* parent, const QString& text,
+                                     QMessageBox::StandardButtons buttons);
 
 // Copies the rectangle (0, 0, Width, Height) of Source onto Dest at (X, Y), blended at the
 // constant opacity Alpha / 255 (source over, the source's own alpha kept as its mask).
-void AlphaBlendCanvas(QPainter& dest, int x, int y, int alpha, const QImage& source, int height, int width);
+void AlphaBlendCanvas(QPainter& dest, int x, int y, int alpha, const QImage& source, int height,
+                      int width);
 // The same for the whole of Bitmap.
 void AlphaBlendBitmap(QPainter& dest, int x, int y, int alpha, const QImage& bitmap);
 

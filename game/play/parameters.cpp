@@ -29,11 +29,13 @@ TBaseIniParameters::~TBaseIniParameters() {
   if (file_) file_->UpdateFile();
 }
 
-QByteArray TBaseIniParameters::DoReadString(const QString& section, const QString& key, const QByteArray& def) const {
+QByteArray TBaseIniParameters::DoReadString(const QString& section, const QString& key,
+                                            const QByteArray& def) const {
   return file_ ? file_->ReadString(section, key, def) : def;
 }
 
-qint32 TBaseIniParameters::DoReadInteger(const QString& section, const QString& key, qint32 def) const {
+qint32 TBaseIniParameters::DoReadInteger(const QString& section, const QString& key,
+                                         qint32 def) const {
   return file_ ? file_->ReadInteger(section, key, def) : def;
 }
 
@@ -41,7 +43,8 @@ bool TBaseIniParameters::DoReadBool(const QString& section, const QString& key, 
   return file_ ? file_->ReadBool(section, key, def) : def;
 }
 
-void TBaseIniParameters::DoWriteString(const QString& section, const QString& key, const QByteArray& value) {
+void TBaseIniParameters::DoWriteString(const QString& section, const QString& key,
+                                       const QByteArray& value) {
   if (file_) file_->WriteString(section, key, value);
 }
 
@@ -57,7 +60,8 @@ void TBaseIniParameters::DoReadSection(const QString& section, QStringList& list
   list = file_ ? file_->ReadSection(section) : QStringList();
 }
 
-TRegistryParameters::TRegistryParameters(const QString& path, bool readOnly) : TBaseIniParameters(readOnly) {
+TRegistryParameters::TRegistryParameters(const QString& path, bool readOnly)
+    : TBaseIniParameters(readOnly) {
   // The base classes are complete here, so this opens the key.
   TRegistryParameters::SetPath(path);
 }
@@ -69,11 +73,13 @@ void TRegistryParameters::SetPath(const QString& path) {
 }
 
 QString GameRegistryKey(const TZabkolexStrings& strings) {
-  return strings.GetString(QStringLiteral("RegistryPath")) + strings.GetString(QStringLiteral("ExeName"));
+  return strings.GetString(QStringLiteral("RegistryPath")) +
+         strings.GetString(QStringLiteral("ExeName"));
 }
 
 QString LearningRegistryKey(const TZabkolexStrings& strings) {
-  return strings.GetString(QStringLiteral("RegistryPath")) + strings.GetString(QStringLiteral("ZabkoExeName"));
+  return strings.GetString(QStringLiteral("RegistryPath")) +
+         strings.GetString(QStringLiteral("ZabkoExeName"));
 }
 
 }  // namespace zabko

@@ -9,7 +9,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 
 namespace zabko {
@@ -29,13 +28,17 @@ class TParameters {
   qint32 ReadInteger(const QString& section, const QString& key, qint32 def) const {
     return DoReadInteger(section, key, def);
   }
-  bool ReadBool(const QString& section, const QString& key, bool def) const { return DoReadBool(section, key, def); }
+  bool ReadBool(const QString& section, const QString& key, bool def) const {
+    return DoReadBool(section, key, def);
+  }
   // Writes fail with "Parameters are readonly" on a read-only store.
   void WriteString(const QString& section, const QString& key, const QByteArray& value);
   void WriteInteger(const QString& section, const QString& key, qint32 value);
   void WriteBool(const QString& section, const QString& key, bool value);
   // The value names of a section, replacing List's contents.
-  void ReadSection(const QString& section, QStringList& list) const { DoReadSection(section, list); }
+  void ReadSection(const QString& section, QStringList& list) const {
+    DoReadSection(section, list);
+  }
 
   // Stores the path; a store that keeps its values somewhere opens it here.
   virtual void SetPath(const QString& path) { path_ = path; }
@@ -45,10 +48,12 @@ class TParameters {
  protected:
   explicit TParameters(bool readOnly) : readOnly_(readOnly) {}
 
-  virtual QByteArray DoReadString(const QString& section, const QString& key, const QByteArray& def) const = 0;
+  virtual QByteArray DoReadString(const QString& section, const QString& key,
+                                  const QByteArray& def) const = 0;
   virtual qint32 DoReadInteger(const QString& section, const QString& key, qint32 def) const = 0;
   virtual bool DoReadBool(const QString& section, const QString& key, bool def) const = 0;
-  virtual void DoWriteString(const QString& section, const QString& key, const QByteArray& value) = 0;
+  virtual void DoWriteString(const QString& section, const QString& key,
+                             const QByteArray& value) = 0;
   virtual void DoWriteInteger(const QString& section, const QString& key, qint32 value) = 0;
   virtual void DoWriteBool(const QString& section, const QString& key, bool value) = 0;
   virtual void DoReadSection(const QString& section, QStringList& list) const = 0;
@@ -69,7 +74,8 @@ class TBaseIniParameters : public TParameters {
  protected:
   explicit TBaseIniParameters(bool readOnly) : TParameters(readOnly) {}
 
-  QByteArray DoReadString(const QString& section, const QString& key, const QByteArray& def) const override;
+  QByteArray DoReadString(const QString& section, const QString& key,
+                          const QByteArray& def) const override;
   qint32 DoReadInteger(const QString& section, const QString& key, qint32 def) const override;
   bool DoReadBool(const QString& section, const QString& key, bool def) const override;
   void DoWriteString(const QString& section, const QString& key, const QByteArray& value) override;

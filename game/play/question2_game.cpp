@@ -1,16 +1,15 @@
 #include "game/play/question2_game.h"
 
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+
 #include "core/exception_log.h"
 #include "core/word.h"
 #include "game/play/game_utils.h"
 #include "game/play/sprite.h"
 #include "net/answer_holder.h"
 #include "platform/exception.h"
-
-#include <QFontMetrics>
-#include <QPainter>
-
-#include <algorithm>
 
 namespace zabko {
 
@@ -41,7 +40,15 @@ TQuestion2Game::TQuestion2Game(const QByteArray& name, const QByteArray& answerF
 }
 
 void TQuestion2Game::InitStages() {
-  Stages = {{{1, 2, 5}, {1, 3, 6}, {2, 3, 5}, {2, 4, 1}, {3, 4, 4}, {3, 5, 6}, {4, 5, 0}, {4, 6, 3}, {5, 6, 2}}};
+  Stages = {{{1, 2, 5},
+             {1, 3, 6},
+             {2, 3, 5},
+             {2, 4, 1},
+             {3, 4, 4},
+             {3, 5, 6},
+             {4, 5, 0},
+             {4, 6, 3},
+             {5, 6, 2}}};
 }
 
 const TQuestion2Game::TStage& TQuestion2Game::CurrentStage() const {
@@ -73,8 +80,8 @@ void TQuestion2Game::SpawnAnswers() {
 
 void TQuestion2Game::ChangeSheet(int index) {
   const TCharacter* old = Character(index);
-  auto changed =
-      std::make_unique<TCharacter>(old->X, Sprite(CurrentStage().Sheet), old->Direction, old->Dy, old->Dx, old->Y);
+  auto changed = std::make_unique<TCharacter>(old->X, Sprite(CurrentStage().Sheet), old->Direction,
+                                              old->Dy, old->Dx, old->Y);
   changed->Slot = old->Slot;
   ReplaceCharacter(index, std::move(changed));
 }
@@ -167,7 +174,9 @@ void TQuestion2Game::Reset() {
   NextQuestion(true);
 }
 
-void TQuestion2Game::SpawnInitial() { SpawnAnswers(); }
+void TQuestion2Game::SpawnInitial() {
+  SpawnAnswers();
+}
 
 void TQuestion2Game::Respawn(int count) {
   if (Answered) PlaySound("shoot_good.mp3");
@@ -181,8 +190,8 @@ void TQuestion2Game::DrawTexts(QPainter& canvas) {
 }
 
 void TQuestion2Game::DrawQuestion(QPainter& canvas) {
-  DrawLabel(canvas, QuestionText, 500, TFontStyle::Bold, 20, QString::fromLatin1(QuestionFontName), 5, 25, 30,
-            AreaWidth() / 2);
+  DrawLabel(canvas, QuestionText, 500, TFontStyle::Bold, 20, QString::fromLatin1(QuestionFontName),
+            5, 25, 30, AreaWidth() / 2);
 }
 
 void TQuestion2Game::DrawAnswers(QPainter& canvas) {
@@ -191,8 +200,8 @@ void TQuestion2Game::DrawAnswers(QPainter& canvas) {
     if (IsExploding(c)) continue;
     const TWord* word = WordLookup ? WordLookup(AnswerAt(c->Slot)) : nullptr;
     if (!word) continue;
-    DrawLabel(canvas, word->Headword, 0, TFontStyle::Bold, 13, QString::fromLatin1(AnswerFontName), 2, 10,
-              c->Y + c->Height() / 4 + 20, c->X);
+    DrawLabel(canvas, word->Headword, 0, TFontStyle::Bold, 13, QString::fromLatin1(AnswerFontName),
+              2, 10, c->Y + c->Height() / 4 + 20, c->X);
   }
 }
 
@@ -202,8 +211,8 @@ QString TQuestion2Game::ShownText(const QString& text) const {
 }
 
 QRect TQuestion2Game::LabelBox(const QString& text, int maxWidth, TFontStyles style, int size,
-                               const QString& fontName, int verticalPadding, int horizontalPadding, int centerY,
-                               int centerX, QFont& fitted) const {
+                               const QString& fontName, int verticalPadding, int horizontalPadding,
+                               int centerY, int centerX, QFont& fitted) const {
   SetFontNSS(fitted, fontName, size, style);
   int textWidth = QFontMetrics(fitted).horizontalAdvance(text);
   while (maxWidth > 0 && textWidth > maxWidth && size > kSmallestFontSize) {
@@ -217,14 +226,15 @@ QRect TQuestion2Game::LabelBox(const QString& text, int maxWidth, TFontStyles st
   return QRect(centerX - width / 2, centerY - height / 2, width, height);
 }
 
-void TQuestion2Game::DrawLabel(QPainter& canvas, const QString& text, int maxWidth, TFontStyles style, int size,
-                               const QString& fontName, int verticalPadding, int horizontalPadding, int centerY,
+void TQuestion2Game::DrawLabel(QPainter& canvas, const QString& text, int maxWidth,
+                               TFontStyles style, int size, const QString& fontName,
+                               int verticalPadding, int horizontalPadding, int centerY,
                                int centerX) {
   if (text.isEmpty()) return;
   const QString shown = ShownText(text);
   QFont font;
-  const QRect box =
-      LabelBox(shown, maxWidth, style, size, fontName, verticalPadding, horizontalPadding, centerY, centerX, font);
+  const QRect box = LabelBox(shown, maxWidth, style, size, fontName, verticalPadding,
+                             horizontalPadding, centerY, centerX, font);
 
   // A white rounded box with the default black pen, blended onto the scene at half strength.
   canvas.save();
@@ -240,7 +250,8 @@ void TQuestion2Game::DrawLabel(QPainter& canvas, const QString& text, int maxWid
   canvas.setPen(Qt::white);
   canvas.setBrush(Qt::NoBrush);
   canvas.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), kLabelRadius, kLabelRadius);
-  const QRect textArea = box.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
+  const QRect textArea =
+      box.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
   canvas.setClipRect(textArea);
   canvas.setFont(font);
   canvas.setPen(Qt::black);

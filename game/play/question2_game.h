@@ -5,17 +5,16 @@
 // answer through the answer callback.
 #pragma once
 
-#include "core/integer_list.h"
-#include "game/play/shoot_game.h"
-#include "net/zabkolex_client.h"
-#include "ui/win_font.h"
-
 #include <QByteArray>
 #include <QFont>
 #include <QRect>
 #include <QString>
-
 #include <array>
+
+#include "core/integer_list.h"
+#include "game/play/shoot_game.h"
+#include "net/zabkolex_client.h"
+#include "ui/win_font.h"
 
 class QPainter;
 
@@ -32,8 +31,9 @@ class TQuestion2Game : public TShootGame {
   static constexpr int kAnswerCount = 4;
   static constexpr int kSmallestFontSize = 6;
 
-  TQuestion2Game(const QByteArray& name, const QByteArray& answerFontName, const QByteArray& questionFontName,
-                 TDataFileCallback dataFile, TResManager* resManager, int areaHeight, int areaWidth);
+  TQuestion2Game(const QByteArray& name, const QByteArray& answerFontName,
+                 const QByteArray& questionFontName, TDataFileCallback dataFile,
+                 TResManager* resManager, int areaHeight, int areaWidth);
 
   // The next-question callback of the model; NextQuestion below hides its name.
   void SetQuestionSource(TNextQuestion source) { TGameManagment::NextQuestion = std::move(source); }
@@ -60,12 +60,14 @@ class TQuestion2Game : public TShootGame {
   // text fits MaxWidth (0: no limit), at most down to the smallest size, and a text still too
   // wide is clipped to a box of MaxWidth.
   void DrawLabel(QPainter& canvas, const QString& text, int maxWidth, TFontStyles style, int size,
-                 const QString& fontName, int verticalPadding, int horizontalPadding, int centerY, int centerX);
+                 const QString& fontName, int verticalPadding, int horizontalPadding, int centerY,
+                 int centerX);
   // The text a label shows: one '*' per character while hidden.
   QString ShownText(const QString& text) const;
   // The box of a label and the font fitted to its maximum width.
-  QRect LabelBox(const QString& text, int maxWidth, TFontStyles style, int size, const QString& fontName,
-                 int verticalPadding, int horizontalPadding, int centerY, int centerX, QFont& fitted) const;
+  QRect LabelBox(const QString& text, int maxWidth, TFontStyles style, int size,
+                 const QString& fontName, int verticalPadding, int horizontalPadding, int centerY,
+                 int centerX, QFont& fitted) const;
   // The stage whose sheet and speeds new answer characters get (stage 1's before any stage).
   const TStage& CurrentStage() const;
   // The answer id at an answer position 0-3.

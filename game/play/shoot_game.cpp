@@ -1,11 +1,11 @@
 #include "game/play/shoot_game.h"
 
+#include <algorithm>
+
 #include "audio/res_player.h"
 #include "core/exception_log.h"
 #include "game/play/sprite.h"
 #include "platform/exception.h"
-
-#include <algorithm>
 
 namespace zabko {
 
@@ -42,11 +42,13 @@ TShootGame::TShootGame(const QByteArray& name, TDataFileCallback dataFile, TResM
 void TShootGame::LoadSprites(TResManager* resManager) {
   if (!resManager) return;
   for (const TSheet& s : kSheets)
-    ExplosionSheet = AddSprite(std::make_unique<TSprite>(s.prefix, s.kind, s.delay, s.transparent, s.height,
-                                                         s.width, *resManager, s.frames));
+    ExplosionSheet = AddSprite(std::make_unique<TSprite>(s.prefix, s.kind, s.delay, s.transparent,
+                                                         s.height, s.width, *resManager, s.frames));
 }
 
-int TShootGame::RandomIndex(int count) const { return DrawRandomIndex(Random, count); }
+int TShootGame::RandomIndex(int count) const {
+  return DrawRandomIndex(Random, count);
+}
 
 void TShootGame::SpawnRandom(int sheet) {
   if (SpriteCount() < 2) return;  // no sheets were loaded
@@ -65,8 +67,8 @@ bool TShootGame::IsExploding(const TCharacter* character) const {
 
 void TShootGame::Explode(int index) {
   const TCharacter* old = Character(index);
-  auto explosion = std::make_unique<TCharacter>(old->X, Sprite(ExplosionSheet), old->Direction, old->Dy, old->Dx,
-                                                old->Y);
+  auto explosion = std::make_unique<TCharacter>(old->X, Sprite(ExplosionSheet), old->Direction,
+                                                old->Dy, old->Dx, old->Y);
   Dying.push_back(explosion.get());
   ReplaceCharacter(index, std::move(explosion));
 }

@@ -4,13 +4,12 @@
 // new characters.
 #pragma once
 
-#include "core/word.h"
-#include "game/play/game_managment.h"
-
 #include <QByteArray>
-
 #include <functional>
 #include <vector>
+
+#include "core/word.h"
+#include "game/play/game_managment.h"
 
 namespace zabko {
 
@@ -24,8 +23,8 @@ class TShootGame : public TGameManagment {
   static constexpr int kInitialCharacters = 15;
 
   // Made with TGameManagment::MakeGame, which loads the sheets.
-  TShootGame(const QByteArray& name, TDataFileCallback dataFile, TResManager* resManager, int areaHeight,
-             int areaWidth);
+  TShootGame(const QByteArray& name, TDataFileCallback dataFile, TResManager* resManager,
+             int areaHeight, int areaWidth);
 
   // The sheet that a random spawn draws from: 0 to the sheet count - 2 (never the explosion).
   void SpawnRandom(int sheet = -1);

@@ -26,8 +26,8 @@ QImage KeyedImage(const QImage& picture, TColor key) {
   return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-TSprite::TSprite(const QByteArray& prefix, quint8 kind, int frameDelay, TColor transparentColor, int height, int width,
-                 TResManager& resManager, int framesPerSet)
+TSprite::TSprite(const QByteArray& prefix, quint8 kind, int frameDelay, TColor transparentColor,
+                 int height, int width, TResManager& resManager, int framesPerSet)
     : prefix_(prefix),
       kind_(kind),
       frameDelay_(frameDelay),
@@ -49,23 +49,28 @@ TSprite::TSprite(const QByteArray& prefix, quint8 kind, int frameDelay, TColor t
 }
 
 QString TSprite::FrameName(const QByteArray& prefix, quint8 kind, int direction, int frame) {
-  const QString suffix = kind == skDirected ? QString::fromLatin1(DirectionSuffix(direction)) : QString();
-  return QString::fromLatin1(prefix) + suffix + QStringLiteral("%1.bmp").arg(frame, 4, 10, QLatin1Char('0'));
+  const QString suffix =
+      kind == skDirected ? QString::fromLatin1(DirectionSuffix(direction)) : QString();
+  return QString::fromLatin1(prefix) + suffix +
+         QStringLiteral("%1.bmp").arg(frame, 4, 10, QLatin1Char('0'));
 }
 
 int TSprite::ImageIndex(int direction, int frame) const {
   switch (kind_) {
-    case skDirected:
-      return direction * framesPerSet_ + frame;
-    case skOneSet:
-      return frame;
-    default:
-      return 0;
+    case skDirected: return direction * framesPerSet_ + frame;
+    case skOneSet: return frame;
+    default: return 0;
   }
 }
 
 TCharacter::TCharacter(int x, TSprite* sprite, quint8 direction, int dy, int dx, int y)
-    : Sprite(sprite), X(x), Y(y), Dy(dy), Dx(dx), Direction(direction), TicksLeft(sprite->FrameDelay()) {}
+    : Sprite(sprite),
+      X(x),
+      Y(y),
+      Dy(dy),
+      Dx(dx),
+      Direction(direction),
+      TicksLeft(sprite->FrameDelay()) {}
 
 void TCharacter::Move(int areaWidth, int areaHeight) {
   if (TicksLeft-- == 1) {
@@ -74,13 +79,21 @@ void TCharacter::Move(int areaWidth, int areaHeight) {
   }
 
   switch (Direction) {
-    case dirE: case dirSE: case dirNE: X += Dx; break;
-    case dirSW: case dirW: case dirNW: X -= Dx; break;
+    case dirE:
+    case dirSE:
+    case dirNE: X += Dx; break;
+    case dirSW:
+    case dirW:
+    case dirNW: X -= Dx; break;
     default: break;
   }
   switch (Direction) {
-    case dirNW: case dirN: case dirNE: Y -= Dy; break;
-    case dirSE: case dirS: case dirSW: Y += Dy; break;
+    case dirNW:
+    case dirN:
+    case dirNE: Y -= Dy; break;
+    case dirSE:
+    case dirS:
+    case dirSW: Y += Dy; break;
     default: break;
   }
 
@@ -90,13 +103,15 @@ void TCharacter::Move(int areaWidth, int areaHeight) {
   const bool west = Direction == dirSW || Direction == dirW || Direction == dirNW;
   const bool east = Direction == dirE || Direction == dirSE || Direction == dirNE;
   if ((X < hw + Dx && west) || (areaWidth - hw - Dx < X && east)) {
-    static const quint8 mirrored[kDirectionCount] = {dirW, dirSW, dirS, dirSE, dirE, dirNE, dirN, dirNW};
+    static const quint8 mirrored[kDirectionCount] = {dirW, dirSW, dirS, dirSE,
+                                                     dirE, dirNE, dirN, dirNW};
     Direction = mirrored[Direction];
   }
   const bool north = Direction == dirNW || Direction == dirN || Direction == dirNE;
   const bool south = Direction == dirSE || Direction == dirS || Direction == dirSW;
   if ((Y < hh + Dy && north) || (areaHeight - hh - Dy < Y && south)) {
-    static const quint8 flipped[kDirectionCount] = {dirE, dirNE, dirN, dirNW, dirW, dirSW, dirS, dirSE};
+    static const quint8 flipped[kDirectionCount] = {dirE, dirNE, dirN, dirNW,
+                                                    dirW, dirSW, dirS, dirSE};
     Direction = flipped[Direction];
   }
 }
@@ -107,6 +122,8 @@ void TCharacter::Draw(QPainter& canvas) const {
   canvas.drawImage(QPoint(X - Width() / 2, Y - Height() / 2), Sprite->Image(index));
 }
 
-bool TCharacter::IsLastFrame() const { return Frame == Sprite->FramesPerSet() - 1 && TicksLeft == 1; }
+bool TCharacter::IsLastFrame() const {
+  return Frame == Sprite->FramesPerSet() - 1 && TicksLeft == 1;
+}
 
 }  // namespace zabko

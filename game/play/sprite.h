@@ -9,14 +9,13 @@
 // whose prefix ends with the blank).
 #pragma once
 
-#include "ui/win_color.h"
-
 #include <QByteArray>
 #include <QImage>
 #include <QPainter>
 #include <QString>
-
 #include <vector>
+
+#include "ui/win_color.h"
 
 namespace zabko {
 
@@ -36,8 +35,8 @@ class TSprite {
   // Loads every frame through ResManager (LoadBitmap); a missing frame fails with the
   // manager's "File not found in DB: " + name. Each frame becomes Width x Height, its pixels of
   // exactly TransparentColor (a Windows colour value) transparent.
-  TSprite(const QByteArray& prefix, quint8 kind, int frameDelay, TColor transparentColor, int height, int width,
-          TResManager& resManager, int framesPerSet);
+  TSprite(const QByteArray& prefix, quint8 kind, int frameDelay, TColor transparentColor,
+          int height, int width, TResManager& resManager, int framesPerSet);
   TSprite(const TSprite&) = delete;
   TSprite& operator=(const TSprite&) = delete;
 

@@ -1,5 +1,7 @@
 #include "game/play/words_center.h"
 
+#include <algorithm>
+
 #include "core/data_packet.h"
 #include "core/exception_log.h"
 #include "core/language_code.h"
@@ -7,8 +9,6 @@
 #include "core/word.h"
 #include "game/play/game_client.h"
 #include "platform/exception.h"
-
-#include <algorithm>
 
 namespace zabko {
 
@@ -68,19 +68,22 @@ void TWordsCenter::LoadBatch() {
   if (Progress && Client) {
     Progress->RunJob(kFetchSteps, Text("WordCenter.LoadingQuestions"), [this](IProgress& progress) {
       progress.Step();
-      Client->GetQuestions(isEnglish_ ? kEnglishCode : kHebrewCode, static_cast<quint8>(firstLetter_),
-                           static_cast<quint8>(lastLetter_), kBatchSize, queue_);
+      Client->GetQuestions(isEnglish_ ? kEnglishCode : kHebrewCode,
+                           static_cast<quint8>(firstLetter_), static_cast<quint8>(lastLetter_),
+                           kBatchSize, queue_);
     });
   }
   // A question naming a word the databases do not have could not be shown.
   const size_t fetched = queue_.size();
   std::erase_if(queue_, [this](const TTestQuestion& q) { return !IsUsable(q); });
   if (queue_.size() != fetched)
-    LogLine("Questions with words unknown here were left out: " + QByteArray::number(qulonglong(fetched - queue_.size())));
+    LogLine("Questions with words unknown here were left out: " +
+            QByteArray::number(qulonglong(fetched - queue_.size())));
   if (queue_.empty()) throw Exception("Failed to get questions from server");
 }
 
-void TWordsCenter::FillAnswerRow(TDataPacket& row, qint32 wordId, int choice, const TTestQuestion& q) {
+void TWordsCenter::FillAnswerRow(TDataPacket& row, qint32 wordId, int choice,
+                                 const TTestQuestion& q) {
   row.Clear();
   for (int i = 0; i < kAnswerRowSize; ++i) row.AddInteger(-1);
   row.SetInteger(0, wordId);
@@ -93,7 +96,8 @@ void TWordsCenter::FillAnswerRow(TDataPacket& row, qint32 wordId, int choice, co
   row.SetInteger(11, q.CurrentStatus);
 }
 
-void TWordsCenter::RecordAnswer(qint32 wordId, quint8 kind, int choice, const TTestQuestion& question) {
+void TWordsCenter::RecordAnswer(qint32 wordId, quint8 kind, int choice,
+                                const TTestQuestion& question) {
   TDataPacket row;
   FillAnswerRow(row, wordId, choice, question);
   holder_.AddAnswer(isEnglish_ ? kEnglishCode : kHebrewCode, wordId, &row, kind);

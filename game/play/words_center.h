@@ -4,15 +4,14 @@
 // "UpdateWords" before each new batch and at the end of a game.
 #pragma once
 
+#include <QString>
+#include <functional>
+#include <vector>
+
 #include "core/word_list.h"
 #include "core/zabkolex_app.h"
 #include "net/answer_holder.h"
 #include "net/zabkolex_client.h"
-
-#include <QString>
-
-#include <functional>
-#include <vector>
 
 namespace zabko {
 
@@ -56,7 +55,8 @@ class TWordsCenter {
   void Flush();
 
   // The answer row of the server's answer report for one answer.
-  static void FillAnswerRow(TDataPacket& row, qint32 wordId, int choice, const TTestQuestion& question);
+  static void FillAnswerRow(TDataPacket& row, qint32 wordId, int choice,
+                            const TTestQuestion& question);
 
   TAnswerHolder& Answers() { return holder_; }
   const std::vector<TTestQuestion>& Queue() const { return queue_; }

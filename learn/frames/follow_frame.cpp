@@ -1,5 +1,12 @@
 #include "learn/frames/follow_frame.h"
 
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <cmath>
+#include <utility>
+
 #include "core/app_type_specific.h"
 #include "core/language_code.h"
 #include "core/language_pack.h"
@@ -23,19 +30,13 @@
 #include "ui/win_font.h"
 #include "ui/zabkolex_utils.h"
 
-#include <QCalendarWidget>
-#include <QDateEdit>
-#include <QFontMetrics>
-#include <QLineEdit>
-
-#include <cmath>
-#include <utility>
-
 namespace zabko {
 
 namespace {
 
-QString Text(const QString& key) { return Central().Strings().GetString(key); }
+QString Text(const QString& key) {
+  return Central().Strings().GetString(key);
+}
 
 const QString kMain = QStringLiteral("Main");
 
@@ -44,7 +45,9 @@ QDate ToDate(TDateTime value) {
   return QDate(f.year, f.month, f.day);
 }
 
-TDateTime FromDate(const QDate& date) { return EncodeDate(date.year(), date.month(), date.day()); }
+TDateTime FromDate(const QDate& date) {
+  return EncodeDate(date.year(), date.month(), date.day());
+}
 
 TTntLabel* MakeLabel(QWidget* parent, const char* name, int left, int top) {
   auto* label = new TTntLabel(parent, QString::fromLatin1(name));
@@ -131,7 +134,8 @@ TFollowFrm::TFollowFrm(QWidget* parent, TNManager* manager, IFrameHost* host)
   supposeLbl_ = MakeLabel(background_, "SupposeLbl", 35, 70);
   followLbl2_ = MakeLabel(background_, "FollowLbl2", 95, 87);
   amLbl_ = MakeLabel(background_, "AmLbl", 83, 88);
-  for (TTntLabel* letter : {supposeLbl_, amLbl_}) letter->setFont(WinFont(QStringLiteral("Arial"), 0, -13, TFontStyle::Bold));
+  for (TTntLabel* letter : {supposeLbl_, amLbl_})
+    letter->setFont(WinFont(QStringLiteral("Arial"), 0, -13, TFontStyle::Bold));
   followSumLbl_ = new TTntLabel(background_, QStringLiteral("FollowSumLbl"));
   followSumLbl_->SetAutoSize(false);
   followSumLbl_->setGeometry(5, 106, 172, 41);
@@ -153,8 +157,12 @@ TFollowFrm::TFollowFrm(QWidget* parent, TNManager* manager, IFrameHost* host)
   connect(testDP_, &QDateEdit::dateChanged, this, GuardedSlot([this](QDate) { TestDPChange(); }));
 }
 
-TDateTime TFollowFrm::StartDate() const { return FromDate(startDP_->date()); }
-TDateTime TFollowFrm::TestDate() const { return FromDate(testDP_->date()); }
+TDateTime TFollowFrm::StartDate() const {
+  return FromDate(startDP_->date());
+}
+TDateTime TFollowFrm::TestDate() const {
+  return FromDate(testDP_->date());
+}
 
 // Dates set by the program run no change handler, as a picker's own setting does not.
 void TFollowFrm::SetStartDate(TDateTime date) {
@@ -182,9 +190,13 @@ void TFollowFrm::ShowDates(bool show) {
   if (OnShowDates) OnShowDates(show);
 }
 
-bool TFollowFrm::DatesShown() const { return !followOkBtn_->isHidden(); }
+bool TFollowFrm::DatesShown() const {
+  return !followOkBtn_->isHidden();
+}
 
-bool TFollowFrm::IsCollapsed() const { return DockPanel(const_cast<TFollowFrm*>(this))->height() == collapsedHeight_; }
+bool TFollowFrm::IsCollapsed() const {
+  return DockPanel(const_cast<TFollowFrm*>(this))->height() == collapsedHeight_;
+}
 
 TLanguagePack& TFollowFrm::FollowPack() const {
   TZabkolexCentral& central = Central();
@@ -227,7 +239,8 @@ void TFollowFrm::Init() {
   const int after = pack.ReadFollowSupposed(settings, 0);
   if (before < after) {
     host_->MessageService().ShowMessageWithLinks(Text(QStringLiteral("LettersCaption")),
-                                                 Text(QStringLiteral("TimeToStudyLetter")) + pack.GetLetterLabel(after) +
+                                                 Text(QStringLiteral("TimeToStudyLetter")) +
+                                                     pack.GetLetterLabel(after) +
                                                      QStringLiteral("."),
                                                  {});
   }
@@ -239,7 +252,8 @@ void TFollowFrm::Recompute() {
   if (!pack) return;
   QList<TFollowLetter> letters;
   for (int i = 0; i < pack->AlphabetSize(); ++i) {
-    letters.push_back({pack->GetCount(i, 2) + pack->GetCount(i, 1), pack->GetLetterTotal(i), pack->GetLetterLabel(i)});
+    letters.push_back({pack->GetCount(i, 2) + pack->GetCount(i, 1), pack->GetLetterTotal(i),
+                       pack->GetLetterLabel(i)});
   }
   const int am = FollowAmAt(letters);
   amLbl_->SetCaption(letters.value(am).Label);
@@ -296,7 +310,8 @@ void TFollowFrm::TestDPChange() {
 }
 
 void TFollowFrm::MiniBtnClick() {
-  ToggleCollapse(this, miniBtn_, collapsedHeight_, expandedHeight_, QStringLiteral("ShowFollow"), sizeChanged_);
+  ToggleCollapse(this, miniBtn_, collapsedHeight_, expandedHeight_, QStringLiteral("ShowFollow"),
+                 sizeChanged_);
 }
 
 void TFollowFrm::ApplyLeftToRight() {
@@ -312,12 +327,13 @@ void TFollowFrm::ApplyLeftToRight() {
   SetWinFontHeight(captionFont, 20);
   captionLbl_->setFont(captionFont);
   captionLbl_->move(captionLbl_->x(), captionLbl_->y() + 3);
-  for (QWidget* control : {static_cast<QWidget*>(dateLbl1_), static_cast<QWidget*>(dateLbl2_),
-                           static_cast<QWidget*>(startDP_), static_cast<QWidget*>(testDP_),
-                           static_cast<QWidget*>(followOkBtn_), static_cast<QWidget*>(faceStat_),
-                           static_cast<QWidget*>(followLbl1_), static_cast<QWidget*>(followLbl2_),
-                           static_cast<QWidget*>(supposeLbl_), static_cast<QWidget*>(amLbl_),
-                           static_cast<QWidget*>(changeDatesLbl_), static_cast<QWidget*>(followSumLbl_)}) {
+  for (QWidget* control :
+       {static_cast<QWidget*>(dateLbl1_), static_cast<QWidget*>(dateLbl2_),
+        static_cast<QWidget*>(startDP_), static_cast<QWidget*>(testDP_),
+        static_cast<QWidget*>(followOkBtn_), static_cast<QWidget*>(faceStat_),
+        static_cast<QWidget*>(followLbl1_), static_cast<QWidget*>(followLbl2_),
+        static_cast<QWidget*>(supposeLbl_), static_cast<QWidget*>(amLbl_),
+        static_cast<QWidget*>(changeDatesLbl_), static_cast<QWidget*>(followSumLbl_)}) {
     MirrorControl(control);
   }
   setLayoutDirection(Qt::LeftToRight);
@@ -326,7 +342,9 @@ void TFollowFrm::ApplyLeftToRight() {
 
 void TFollowFrm::LoadCaptions() {
   const QString prefix = QStringLiteral("FollowFrm");
-  ApplyLabelTexts(prefix, {dateLbl1_, followLbl1_, changeDatesLbl_, dateLbl2_, followLbl2_, captionLbl_}, false);
+  ApplyLabelTexts(prefix,
+                  {dateLbl1_, followLbl1_, changeDatesLbl_, dateLbl2_, followLbl2_, captionLbl_},
+                  false);
   followOkBtn_->SetCaption(Text(QStringLiteral("OkBtn")));
   miniBtn_->setToolTip(Text(QStringLiteral("FollowFrm.MiniBtn.Hint")));
   if (leftToRight_) {
@@ -338,10 +356,13 @@ void TFollowFrm::LoadCaptions() {
     // Each caption and its letter share one line of the frame: the caption's font shrinks
     // until both fit, then the letter follows the caption.
     const int right = background_->width() - 5;
-    for (const auto& [caption, letter] : {std::pair{followLbl1_, supposeLbl_}, std::pair{followLbl2_, amLbl_}}) {
+    for (const auto& [caption, letter] :
+         {std::pair{followLbl1_, supposeLbl_}, std::pair{followLbl2_, amLbl_}}) {
       const QString text = caption->Caption();
       const int room = right - 5 - 5 - kLetterRoom;
-      ShrinkFontUntil(caption, [&](const QFont& font) { return QFontMetrics(font).horizontalAdvance(text) + 4 <= room; });
+      ShrinkFontUntil(caption, [&](const QFont& font) {
+        return QFontMetrics(font).horizontalAdvance(text) + 4 <= room;
+      });
       caption->move(qMin(caption->x(), right - kLetterRoom - 5 - caption->width()), caption->y());
       letter->move(caption->x() + caption->width() + 5, letter->y());
     }

@@ -4,13 +4,12 @@
 // (behind, on schedule, ahead) that the log-off sends to the server.
 #pragma once
 
+#include <QWidget>
+#include <functional>
+
 #include "core/date_time.h"
 #include "learn/frames/follow_rules.h"
 #include "learn/frames/side_panel.h"
-
-#include <QWidget>
-
-#include <functional>
 
 class QDateEdit;
 

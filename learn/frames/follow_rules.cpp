@@ -15,7 +15,8 @@ int FollowAmAt(const QList<TFollowLetter>& letters) {
   return am;
 }
 
-int FollowShouldBeAt(const QList<TFollowLetter>& letters, double spanDays, double elapsedDays, int words) {
+int FollowShouldBeAt(const QList<TFollowLetter>& letters, double spanDays, double elapsedDays,
+                     int words) {
   if (letters.isEmpty() || elapsedDays <= 0 || words <= 0) return 0;
   if (elapsedDays >= spanDays) return int(letters.size()) - 1;
   double left = elapsedDays;
@@ -29,7 +30,9 @@ int FollowShouldBeAt(const QList<TFollowLetter>& letters, double spanDays, doubl
 TGoOver FollowGoOver(const QList<TFollowLetter>& letters, int should) {
   TGoOver result;
   const int n = int(letters.size());
-  const auto toGoOver = [&](int q) { return q <= should && letters[q].Known <= letters[q].Total / 2; };
+  const auto toGoOver = [&](int q) {
+    return q <= should && letters[q].Known <= letters[q].Total / 2;
+  };
   const auto share = [&](int q) { return double(letters[q].Known) / letters[q].Total; };
   for (int q = 0; q <= should && q < n; ++q) {
     if (!toGoOver(q)) continue;

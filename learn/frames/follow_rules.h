@@ -22,7 +22,8 @@ int FollowAmAt(const QList<TFollowLetter>& letters);
 // The letter the schedule reaches after Elapsed of Span days, the letters spread over the span
 // in proportion to their word counts out of Words (the words not marked known; above 0). Before
 // the start letter 0, after the span the last letter; a walk that finds no letter gives 0.
-int FollowShouldBeAt(const QList<TFollowLetter>& letters, double spanDays, double elapsedDays, int words);
+int FollowShouldBeAt(const QList<TFollowLetter>& letters, double spanDays, double elapsedDays,
+                     int words);
 
 struct TGoOver {
   // " " + first label of each run of consecutive letters to go over, "-" + its last label when

@@ -11,8 +11,8 @@
 
 namespace zabko {
 
-TFooterPlacement PlaceFooter(int printLeft, int playerLeft, int count, int buttonWidth, int prodLeft,
-                             int dotsWidth, int logoWidth) {
+TFooterPlacement PlaceFooter(int printLeft, int playerLeft, int count, int buttonWidth,
+                             int prodLeft, int dotsWidth, int logoWidth) {
   TFooterPlacement result;
   const int n = qMax(count, 1);
   for (int i = 0; i < n; ++i) {
@@ -37,7 +37,8 @@ TFotterFrm::TFotterFrm(QWidget* parent, TNManager* manager) : QWidget(parent) {
   nStatic1_->SetManager(manager);
   nStatic1_->SetTile(true);
   nStatic1_->SetBackgroundName(QStringLiteral("main\\FotterTile.bmp"));
-  SetAnchors(nStatic1_, TAnchorKind::Left | TAnchorKind::Top | TAnchorKind::Right | TAnchorKind::Bottom);
+  SetAnchors(nStatic1_,
+             TAnchorKind::Left | TAnchorKind::Top | TAnchorKind::Right | TAnchorKind::Bottom);
 
   const auto sheet = [&](const char* name, const char* file) {
     auto* component = new TNBitmapComponent(this, QString::fromLatin1(name));
@@ -106,9 +107,11 @@ void TFotterFrm::ApplyAppType() {
   }
   // The print button always shows; an application type hiding it still keeps one in place.
   if (visible.isEmpty()) visible << printBtn_;
-  const TFooterPlacement placement = PlaceFooter(printLeft, playerLeft, int(visible.size()), printBtn_->width(),
-                                                 prodBtn_->x(), rightDots_->width(), viZoLogo_->width());
-  for (qsizetype i = 0; i < visible.size(); ++i) visible[i]->move(placement.ButtonLefts[i], visible[i]->y());
+  const TFooterPlacement placement =
+      PlaceFooter(printLeft, playerLeft, int(visible.size()), printBtn_->width(), prodBtn_->x(),
+                  rightDots_->width(), viZoLogo_->width());
+  for (qsizetype i = 0; i < visible.size(); ++i)
+    visible[i]->move(placement.ButtonLefts[i], visible[i]->y());
   rightDots_->move(placement.RightDotsLeft, rightDots_->y());
   leftDots_->move(placement.LeftDotsLeft, leftDots_->y());
   viZoLogo_->move(placement.LogoLeft, viZoLogo_->y());
@@ -118,11 +121,14 @@ void TFotterFrm::ApplyAppType() {
   appType.StyleMenuButton(prodBtn_);
 }
 
-void TFotterFrm::SetLogo() { viZoLogo_->SetBackgroundName(Central().AppType().GetFooterLogoBitmap()); }
+void TFotterFrm::SetLogo() {
+  viZoLogo_->SetBackgroundName(Central().AppType().GetFooterLogoBitmap());
+}
 
 void TFotterFrm::LoadCaptions() {
-  ApplyPanelTexts(QStringLiteral("FotterFrm"),
-                  {prodBtn_, printBtn_, playerBtn_, cdBtn_, mobileBtn_, contactBtn_, sendFriendBtn_}, false);
+  ApplyPanelTexts(
+      QStringLiteral("FotterFrm"),
+      {prodBtn_, printBtn_, playerBtn_, cdBtn_, mobileBtn_, contactBtn_, sendFriendBtn_}, false);
 }
 
 void TFotterFrm::ApplyLeftToRight() {

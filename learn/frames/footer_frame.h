@@ -24,8 +24,8 @@ struct TFooterPlacement {
 
 // Print and Player are the layout positions of the print and player buttons, read before
 // anything moves; Count (at least 1) the visible output buttons, each ButtonWidth wide.
-TFooterPlacement PlaceFooter(int printLeft, int playerLeft, int count, int buttonWidth, int prodLeft,
-                             int dotsWidth, int logoWidth);
+TFooterPlacement PlaceFooter(int printLeft, int playerLeft, int count, int buttonWidth,
+                             int prodLeft, int dotsWidth, int logoWidth);
 
 class TFotterFrm : public QWidget {
   Q_OBJECT

@@ -3,9 +3,9 @@
 // recorder. The frames reach everything else through Central().
 #pragma once
 
-#include "core/language_pack.h"
-
 #include <QString>
+
+#include "core/language_pack.h"
 
 class QWidget;
 

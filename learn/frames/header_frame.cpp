@@ -1,5 +1,7 @@
 #include "learn/frames/header_frame.h"
 
+#include <QFontMetrics>
+
 #include "core/app_type_specific.h"
 #include "core/zabkolex_strings.h"
 #include "learn/frames/text_fit.h"
@@ -13,8 +15,6 @@
 #include "ui/win_color.h"
 #include "ui/win_font.h"
 #include "ui/zabkolex_utils.h"
-
-#include <QFontMetrics>
 
 namespace zabko {
 
@@ -100,7 +100,8 @@ void THeaderFrm::ApplyAppType() {
   const TAppTypeSpecific& appType = Central().AppType();
   helpBtn_->setVisible(appType.ShowHelpButton());
   const int offset = appType.HeaderButtonOffset();
-  for (TNButton* button : {helpBtn_, homeBtn_, exitBtn_}) button->move(button->x() + offset, button->y());
+  for (TNButton* button : {helpBtn_, homeBtn_, exitBtn_})
+    button->move(button->x() + offset, button->y());
   if (appType.CompactHomeButton()) {
     homeBtn_->setGeometry(helpBtn_->x() + 1, homeBtn_->y(), 45, homeBtn_->height());
     homeBtn_->SetX(homeBtn_->X() + 50);
@@ -108,10 +109,13 @@ void THeaderFrm::ApplyAppType() {
   }
 }
 
-void THeaderFrm::SetLogo() { nStatic1_->SetBackgroundName(Central().AppType().GetMainLogoBitmap()); }
+void THeaderFrm::SetLogo() {
+  nStatic1_->SetBackgroundName(Central().AppType().GetMainLogoBitmap());
+}
 
 void THeaderFrm::LoadCaptions() {
-  ApplyPanelTexts(QStringLiteral("HeaderFrm"), {helpBtn_, exitBtn_, filterBtn_, testBtn_, examBtn_}, false);
+  ApplyPanelTexts(QStringLiteral("HeaderFrm"), {helpBtn_, exitBtn_, filterBtn_, testBtn_, examBtn_},
+                  false);
   const QString poweredBy = Central().Strings().GetString(QStringLiteral("PoweredByLine"));
   poweredBy1Lbl_->SetCaption(poweredBy);
   poweredBy2Lbl_->SetCaption(poweredBy);
@@ -134,10 +138,13 @@ void THeaderFrm::FitCaptions() {
   int right = nStatic1_->x() + nStatic1_->width();
   for (const TNButton* button : {helpBtn_, homeBtn_, exitBtn_}) {
     if (button->isHidden() || button->x() <= left) continue;
-    if (button->y() < line.bottom() && button->y() + button->height() > line.top()) right = qMin(right, button->x() - kCaptionGap);
+    if (button->y() < line.bottom() && button->y() + button->height() > line.top())
+      right = qMin(right, button->x() - kCaptionGap);
   }
   const QString text = poweredBy1Lbl_->Caption();
-  ShrinkFontUntil(poweredBy1Lbl_, [&](const QFont& font) { return QFontMetrics(font).horizontalAdvance(text) <= right - left; });
+  ShrinkFontUntil(poweredBy1Lbl_, [&](const QFont& font) {
+    return QFontMetrics(font).horizontalAdvance(text) <= right - left;
+  });
   // The spare line under the logo takes the same font, so that it stays under the logo too.
   poweredBy2Lbl_->setFont(poweredBy1Lbl_->font());
 }
@@ -180,7 +187,8 @@ void THeaderFrm::ApplyLeftToRight() {
                            static_cast<QWidget*>(homeBtn_)}) {
     SetAnchors(control, TAnchorKind::Top | TAnchorKind::Right);
   }
-  for (TNButton* button : {filterBtn_, testBtn_, examBtn_}) SetAnchors(button, TAnchorKind::Left | TAnchorKind::Top);
+  for (TNButton* button : {filterBtn_, testBtn_, examBtn_})
+    SetAnchors(button, TAnchorKind::Left | TAnchorKind::Top);
   testBtn_->move((examBtn_->x() + filterBtn_->x()) / 2, testBtn_->y());
   setLayoutDirection(Qt::LeftToRight);
 }

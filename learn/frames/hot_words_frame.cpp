@@ -21,7 +21,9 @@ namespace zabko {
 
 namespace {
 
-QString Text(const QString& key) { return Central().Strings().GetString(key); }
+QString Text(const QString& key) {
+  return Central().Strings().GetString(key);
+}
 
 // Sets a label's caption in its designed pixel height, then shrinks the font until every line
 // fits: four lines of long hot words need more than the words label's 64 px.
@@ -43,7 +45,8 @@ QString GroupDigits(qint64 value) {
   return negative ? QLatin1Char('-') + digits : digits;
 }
 
-THotWordsFrm::THotWordsFrm(QWidget* parent, TNManager* manager, IFrameHost* host) : QWidget(parent), host_(host) {
+THotWordsFrm::THotWordsFrm(QWidget* parent, TNManager* manager, IFrameHost* host)
+    : QWidget(parent), host_(host) {
   setObjectName(QStringLiteral("HotWordsFrm"));
   resize(186, 149);
   setLayoutDirection(Qt::RightToLeft);
@@ -92,7 +95,8 @@ void THotWordsFrm::SetPacket(const TDataPacket& packet) {
 void THotWordsFrm::Init() {
   collapsedHeight_ = title_.Bar->height();
   expandedHeight_ = title_.Bar->height() + nFrameStatic1_->height();
-  if (!Central().Settings().ReadBool(QStringLiteral("Main"), QStringLiteral("ShowHotWords"), true)) MiniBtnClick();
+  if (!Central().Settings().ReadBool(QStringLiteral("Main"), QStringLiteral("ShowHotWords"), true))
+    MiniBtnClick();
 }
 
 void THotWordsFrm::PackChanged() {
@@ -129,7 +133,8 @@ void THotWordsFrm::Refresh() {
 
   words_.clear();
   QString line;
-  const TDataPacket* ids = index >= 0 && index + 1 < packet_->PacketCount() ? packet_->GetPacket(index + 1) : nullptr;
+  const TDataPacket* ids =
+      index >= 0 && index + 1 < packet_->PacketCount() ? packet_->GetPacket(index + 1) : nullptr;
   const TWordList* list = current ? &current->WordList() : nullptr;
   if (ids && list) {
     for (int k = 0; k < ids->IntegerCount(); ++k) {
@@ -144,13 +149,15 @@ void THotWordsFrm::Refresh() {
   SetFittedCaption(wordsLbl_, line, wordsPixels_);
 }
 
-void THotWordsFrm::WordsLblClick() { host_->ShowStringList(Text(QStringLiteral("HotWordsFrm.ListCaption")), words_); }
+void THotWordsFrm::WordsLblClick() {
+  host_->ShowStringList(Text(QStringLiteral("HotWordsFrm.ListCaption")), words_);
+}
 
 void THotWordsFrm::MiniBtnClick() {
   // The main window hides the panel by giving it no height: then the button does nothing.
   if (DockPanel(this)->height() == 0) return;
-  ToggleCollapse(this, title_.MiniBtn, collapsedHeight_, expandedHeight_, QStringLiteral("ShowHotWords"),
-                 sizeChanged_);
+  ToggleCollapse(this, title_.MiniBtn, collapsedHeight_, expandedHeight_,
+                 QStringLiteral("ShowHotWords"), sizeChanged_);
 }
 
 void THotWordsFrm::LoadCaptions() {

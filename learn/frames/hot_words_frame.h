@@ -3,12 +3,11 @@
 // a list in the word summary. The panel collapses to its title bar.
 #pragma once
 
+#include <QWidget>
+#include <memory>
+
 #include "core/language_pack.h"
 #include "learn/frames/side_panel.h"
-
-#include <QWidget>
-
-#include <memory>
 
 namespace zabko {
 
@@ -33,7 +32,8 @@ class THotWordsFrm : public QWidget {
   THotWordsFrm(QWidget* parent, TNManager* manager, IFrameHost* host);
   ~THotWordsFrm() override;
 
-  // Keeps a copy of the packet (item 0: two counts; item k + 1: the word ids of pack k) and shows it.
+  // Keeps a copy of the packet (item 0: two counts; item k + 1: the word ids of pack k) and shows
+  // it.
   void SetPacket(const TDataPacket& packet);
   // The heights, and the collapse stored in "Main"/"ShowHotWords".
   void Init();

@@ -1,5 +1,7 @@
 #include "learn/frames/letter_frame.h"
 
+#include <QEvent>
+
 #include "core/file.h"
 #include "core/language_code.h"
 #include "core/language_pack.h"
@@ -26,13 +28,13 @@
 #include "ui/win_font.h"
 #include "ui/zabkolex_utils.h"
 
-#include <QEvent>
-
 namespace zabko {
 
 namespace {
 
-QString Text(const QString& key) { return Central().Strings().GetString(key); }
+QString Text(const QString& key) {
+  return Central().Strings().GetString(key);
+}
 
 const QString kLetterSheet = QStringLiteral("Main\\SingleLetter2.bmp");
 const QString kShortLetterSheet = QStringLiteral("Main\\SingleLetterShort.bmp");
@@ -138,8 +140,8 @@ TLetterFrm::TLetterFrm(QWidget* parent, TNManager* manager, IFrameHost* host)
     panels_[i]->setGeometry(174, 1, 572, 51);
     SetAnchors(panels_[i], TAnchorKind::Left | TAnchorKind::Top | TAnchorKind::Right);
     panels_[i]->installEventFilter(this);
-    letterCmps_[i] = new TNBitmapComponent(this, i == 0 ? QStringLiteral("LetterCmp")
-                                                        : QStringLiteral("LetterCmp%1").arg(i + 1));
+    letterCmps_[i] = new TNBitmapComponent(
+        this, i == 0 ? QStringLiteral("LetterCmp") : QStringLiteral("LetterCmp%1").arg(i + 1));
     letterCmps_[i]->SetManager(manager);
     letterCmps_[i]->SetFilename(kLetterSheet);
   }
@@ -167,14 +169,16 @@ TLetterFrm::TLetterFrm(QWidget* parent, TNManager* manager, IFrameHost* host)
 
 void TLetterFrm::SetupPanels() {
   for (int n = 2;; ++n) {
-    auto* panel = findChild<QWidget*>(QStringLiteral("LettersPnl%1").arg(n), Qt::FindDirectChildrenOnly);
+    auto* panel =
+        findChild<QWidget*>(QStringLiteral("LettersPnl%1").arg(n), Qt::FindDirectChildrenOnly);
     if (!panel) break;
     panel->hide();
   }
   letterPanels_.clear();
   const QList<int> ids = Central().AppType().GetLanguageIds();
   for (qsizetype i = 0; i < ids.size(); ++i) {
-    auto* panel = findChild<QWidget*>(QStringLiteral("LettersPnl%1").arg(i + 1), Qt::FindDirectChildrenOnly);
+    auto* panel =
+        findChild<QWidget*>(QStringLiteral("LettersPnl%1").arg(i + 1), Qt::FindDirectChildrenOnly);
     if (!panel) break;
     letterPanels_.push_back(panel);
     panel->setVisible(i == 0);
@@ -187,7 +191,9 @@ void TLetterFrm::SetupPanels() {
   }
 }
 
-void TLetterFrm::ShowInfoButton() { infoBtn_->setVisible(Central().AppType().ShowInfoButton()); }
+void TLetterFrm::ShowInfoButton() {
+  infoBtn_->setVisible(Central().AppType().ShowInfoButton());
+}
 
 void TLetterFrm::SetupLetters() {
   TZabkolexCentral& central = Central();
@@ -218,7 +224,10 @@ void TLetterFrm::SetupLetters() {
 
   IFrameHost* host = host_;
   central.CreateLanguagePacks(
-      buttons, [host](TLanguagePack& pack, ILetterButton* button) { return host->CanChangeLetter(pack, button); },
+      buttons,
+      [host](TLanguagePack& pack, ILetterButton* button) {
+        return host->CanChangeLetter(pack, button);
+      },
       [host](TLanguagePack& pack, ILetterButton* button) { host->LetterChosen(pack, button); },
       [this](TLanguagePack&, int s0, int s1, int s2, int total) { ShowCounts(s0, s1, s2, total); });
 
@@ -231,7 +240,8 @@ void TLetterFrm::SetupLetters() {
       const QString hint = packs[p]->GetLetterHint(button->Tag);
       button->setToolTip(hint);
       button->setToolTipDuration(hint.isEmpty() ? 0 : -1);
-      const int width = qMax(measure.TextWidth(GUIFontOf(button->font()), caption) + 12, button->width());
+      const int width =
+          qMax(measure.TextWidth(GUIFontOf(button->font()), caption) + 12, button->width());
       button->resize(width, button->height());
     }
   }
@@ -298,7 +308,8 @@ void TLetterFrm::LettersPnl1Resize(QWidget* panel) {
   for (const TLetterButton* button : buttons) widths << button->width();
   const QList<int> ids = Central().AppType().GetLanguageIds();
   const bool leftToRight = pack < ids.size() && ids[pack] != 0;
-  const TLetterPlacement placement = PlaceLetters(panel->width(), panel->height(), widths, leftToRight);
+  const TLetterPlacement placement =
+      PlaceLetters(panel->width(), panel->height(), widths, leftToRight);
   TNBitmapComponent* sheet = letterCmps_[pack];
   const QString file = placement.TwoRows ? kShortLetterSheet : kLetterSheet;
   if (sheet->Filename() != file) sheet->SetFilename(file);
@@ -336,10 +347,18 @@ void TLetterFrm::CountClick(const char* titleKey, int lowest, int highest) {
   ShowWordList(Text(QString::fromLatin1(titleKey)), lowest, highest);
 }
 
-void TLetterFrm::NoLblClick() { CountClick("LetterFrm.WordsIDontKnow", 0, 0); }
-void TLetterFrm::PartialLblClick() { CountClick("LetterFrm.WordsIPartialKnow", 1, 1); }
-void TLetterFrm::YesLblClick() { CountClick("LetterFrm.WordsIKnow", 2, 2); }
-void TLetterFrm::TotalLblClick() { CountClick("LetterFrm.AllWords", 0, 2); }
+void TLetterFrm::NoLblClick() {
+  CountClick("LetterFrm.WordsIDontKnow", 0, 0);
+}
+void TLetterFrm::PartialLblClick() {
+  CountClick("LetterFrm.WordsIPartialKnow", 1, 1);
+}
+void TLetterFrm::YesLblClick() {
+  CountClick("LetterFrm.WordsIKnow", 2, 2);
+}
+void TLetterFrm::TotalLblClick() {
+  CountClick("LetterFrm.AllWords", 0, 2);
+}
 
 void TLetterFrm::ShowWordList(const QString& title, int lowestLevel, int highestLevel) {
   TZabkolexCentral& central = Central();
@@ -354,7 +373,8 @@ void TLetterFrm::ShowWordList(const QString& title, int lowestLevel, int highest
     fullTitle += Text(QStringLiteral("LetterFrm.FromAllLetterCaption"));
   } else {
     first = last = selected;
-    fullTitle += Text(QStringLiteral("LetterFrm.FromLetterCaption")) + pack->GetLetterLabel(selected);
+    fullTitle +=
+        Text(QStringLiteral("LetterFrm.FromLetterCaption")) + pack->GetLetterLabel(selected);
   }
   const int code = pack->GetCode();
   fullTitle += Text(code == kHebrewCode ? QStringLiteral("LetterFrm.HebrewCaption")
@@ -362,14 +382,17 @@ void TLetterFrm::ShowWordList(const QString& title, int lowestLevel, int highest
 
   QStringList list;
   TZabkolexFlow& flow = host_->Flow();
-  const QString caption = TWStr::Format(Text(QStringLiteral("LetterFrm.CalculatingCaption")), {fullTitle});
-  host_->ProgressRunner().RunJob(central.AnswerHolder().Count() + 1, caption, [&](IProgress& progress) {
-    progress.Step();
-    // The answers reach the server before it counts.
-    flow.UploadAnswers(progress);
-    progress.Step();
-    central.Client().GetFilterList2(list, quint8(first), quint8(last), quint8(lowestLevel), quint8(highestLevel), code);
-  });
+  const QString caption =
+      TWStr::Format(Text(QStringLiteral("LetterFrm.CalculatingCaption")), {fullTitle});
+  host_->ProgressRunner().RunJob(
+      central.AnswerHolder().Count() + 1, caption, [&](IProgress& progress) {
+        progress.Step();
+        // The answers reach the server before it counts.
+        flow.UploadAnswers(progress);
+        progress.Step();
+        central.Client().GetFilterList2(list, quint8(first), quint8(last), quint8(lowestLevel),
+                                        quint8(highestLevel), code);
+      });
 
   // Lines naming no word of the current list are left out: the summary shows words only.
   TWordItemList items;
@@ -383,7 +406,8 @@ void TLetterFrm::ShowWordList(const QString& title, int lowestLevel, int highest
 }
 
 void TLetterFrm::InfoBtnClick() {
-  if (host_->MessageService().AskYesNo(Text(QStringLiteral("InfoCaption")), Text(QStringLiteral("InfoContent")),
+  if (host_->MessageService().AskYesNo(Text(QStringLiteral("InfoCaption")),
+                                       Text(QStringLiteral("InfoContent")),
                                        kButtonCancel | kButtonContinue)) {
     TFile::ShellOpen(Text(QStringLiteral("StatsLink")));
   }

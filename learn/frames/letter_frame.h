@@ -4,13 +4,12 @@
 // packs own the buttons' logic; this frame creates and lays out the buttons and shows the counts.
 #pragma once
 
-#include "core/letter_button.h"
-#include "ui/n_button.h"
-
 #include <QWidget>
-
 #include <functional>
 #include <vector>
+
+#include "core/letter_button.h"
+#include "ui/n_button.h"
 
 namespace zabko {
 

@@ -1,5 +1,15 @@
 #include "learn/frames/search_frame.h"
 
+#include <QAbstractItemView>
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QTextOption>
+
 #include "core/app_type_specific.h"
 #include "core/str.h"
 #include "core/word.h"
@@ -20,21 +30,13 @@
 #include "ui/win_font.h"
 #include "ui/zabkolex_utils.h"
 
-#include <QAbstractItemView>
-#include <QAbstractTextDocumentLayout>
-#include <QApplication>
-#include <QComboBox>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QStyle>
-#include <QTextOption>
-
 namespace zabko {
 
 namespace {
 
-QString Text(const QString& key) { return Central().Strings().GetString(key); }
+QString Text(const QString& key) {
+  return Central().Strings().GetString(key);
+}
 
 // The most lines the translation shows without a scroll bar.
 constexpr int kMemoLines = 5;
@@ -45,7 +47,8 @@ constexpr int kMinMemoHeight = 54;
 
 }  // namespace
 
-TSearchFrm::TSearchFrm(QWidget* parent, TNManager* manager, IFrameHost* host) : QWidget(parent), host_(host) {
+TSearchFrm::TSearchFrm(QWidget* parent, TNManager* manager, IFrameHost* host)
+    : QWidget(parent), host_(host) {
   setObjectName(QStringLiteral("SearchFrm"));
   resize(186, 228);
   setLayoutDirection(Qt::RightToLeft);
@@ -78,8 +81,10 @@ TSearchFrm::TSearchFrm(QWidget* parent, TNManager* manager, IFrameHost* host) : 
     // Typed keys reach the combo box (its line edit takes the focus through it), which hands
     // them to the line edit directly: Enter and Escape are caught on the combo box.
     quickSearch_[i]->installEventFilter(this);
-    connect(quickSearch_[i], &QComboBox::editTextChanged, this, GuardedSlot([this](const QString&) { QuickSearch1Change(); }));
-    connect(quickSearch_[i], &QComboBox::activated, this, GuardedSlot([this](int) { QuickSearch1Change(); }));
+    connect(quickSearch_[i], &QComboBox::editTextChanged, this,
+            GuardedSlot([this](const QString&) { QuickSearch1Change(); }));
+    connect(quickSearch_[i], &QComboBox::activated, this,
+            GuardedSlot([this](int) { QuickSearch1Change(); }));
   }
 
   explainMemo_ = new QPlainTextEdit(nFrameStatic1_);
@@ -114,7 +119,8 @@ void TSearchFrm::Setup(int screenHeight) {
   dropWidths_.assign(boxes_.size(), 0);
   collapsedHeight_ = title_.Bar->height();
   expandedHeight_ = title_.Bar->height() + kFrameHeight;
-  if (!Central().Settings().ReadBool(QStringLiteral("Main"), QStringLiteral("ShowSearch"), screenHeight > 660)) {
+  if (!Central().Settings().ReadBool(QStringLiteral("Main"), QStringLiteral("ShowSearch"),
+                                     screenHeight > 660)) {
     MiniBtnClick();
   }
 }
@@ -162,7 +168,8 @@ void TSearchFrm::FillBox(int index, TLanguagePack& pack) {
   int widest = 0;
   for (const QString& text : texts) widest = qMax(widest, measure.TextWidth(guiFont, text));
   const int scrollBar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-  dropWidths_[size_t(index)] = int(qMin<qint64>(qint64(scrollBar) + widest + 10, Central().AppType().MaxListWidth()));
+  dropWidths_[size_t(index)] =
+      int(qMin<qint64>(qint64(scrollBar) + widest + 10, Central().AppType().MaxListWidth()));
 }
 
 int TSearchFrm::BoxIndex(const QComboBox* box) const {
@@ -200,7 +207,8 @@ void TSearchFrm::PlaceMemo() {
   // Under the search box, down to the frame's lower edge.
   QComboBox* box = CurrentBox();
   const int top = box ? box->geometry().bottom() + 1 : explainMemo_->y();
-  explainMemo_->setGeometry(explainMemo_->x(), top, explainMemo_->width(), qMax(0, nFrameStatic1_->height() - top - 3));
+  explainMemo_->setGeometry(explainMemo_->x(), top, explainMemo_->width(),
+                            qMax(0, nFrameStatic1_->height() - top - 3));
   UpdateMemoScrollBar();
 }
 
@@ -221,7 +229,8 @@ TWord* TSearchFrm::FindCurrentWord(bool select) {
   const TWordItemList& items = items_[size_t(index)];
   const QString typed = box->currentText();
   const int picked = box->currentIndex();
-  if (picked >= 0 && picked < items.size() && box->itemText(picked) == typed) return items[picked].Word;
+  if (picked >= 0 && picked < items.size() && box->itemText(picked) == typed)
+    return items[picked].Word;
   const TWordList* words = Central().CurrentWordList();
   TWord* word = words ? words->FindByText(typed) : nullptr;
   if (word && select) {
@@ -244,7 +253,8 @@ void TSearchFrm::ShowTranslation(const TWord* word) {
   // The window's reading direction, unless the text's first strong letter reads the other way:
   // the Hebrew pack's English meanings read left to right, "1." first, in either interface. The
   // plain-text memo aligns only by an absolute alignment, so the side goes with the direction.
-  const bool rightToLeft = TWStr::ReadsRightToLeft(text, explainMemo_->layoutDirection() == Qt::RightToLeft);
+  const bool rightToLeft =
+      TWStr::ReadsRightToLeft(text, explainMemo_->layoutDirection() == Qt::RightToLeft);
   QTextOption option = explainMemo_->document()->defaultTextOption();
   option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
   option.setAlignment(Qt::AlignAbsolute | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft));
@@ -256,12 +266,15 @@ void TSearchFrm::ShowTranslation(const TWord* word) {
 void TSearchFrm::UpdateMemoScrollBar() {
   // A scroll bar once the translation has more lines than the box shows.
   const qreal lines = explainMemo_->document()->documentLayout()->documentSize().height();
-  const int shown = qMax(1, explainMemo_->height() / qMax(1, explainMemo_->fontMetrics().lineSpacing()));
-  explainMemo_->setVerticalScrollBarPolicy(lines > qMin(kMemoLines, shown) ? Qt::ScrollBarAlwaysOn
-                                                                           : Qt::ScrollBarAlwaysOff);
+  const int shown =
+      qMax(1, explainMemo_->height() / qMax(1, explainMemo_->fontMetrics().lineSpacing()));
+  explainMemo_->setVerticalScrollBarPolicy(
+      lines > qMin(kMemoLines, shown) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }
 
-void TSearchFrm::QuickSearch1Change() { ShowTranslation(FindCurrentWord(false)); }
+void TSearchFrm::QuickSearch1Change() {
+  ShowTranslation(FindCurrentWord(false));
+}
 
 void TSearchFrm::QSearchBtnClick() {
   TWord* word = FindCurrentWord(true);
@@ -280,7 +293,8 @@ void TSearchFrm::QSearchBtnClick() {
 }
 
 void TSearchFrm::MiniBtnClick() {
-  ToggleCollapse(this, title_.MiniBtn, collapsedHeight_, expandedHeight_, QStringLiteral("ShowSearch"), sizeChanged_);
+  ToggleCollapse(this, title_.MiniBtn, collapsedHeight_, expandedHeight_,
+                 QStringLiteral("ShowSearch"), sizeChanged_);
 }
 
 void TSearchFrm::LoadCaptions() {

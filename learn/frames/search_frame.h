@@ -3,12 +3,11 @@
 // is no word lists every word containing it in the word summary. The panel collapses to its title.
 #pragma once
 
+#include <QWidget>
+#include <vector>
+
 #include "core/language_pack.h"
 #include "learn/frames/side_panel.h"
-
-#include <QWidget>
-
-#include <vector>
 
 class QComboBox;
 class QPlainTextEdit;

@@ -1,5 +1,7 @@
 #include "learn/frames/side_panel.h"
 
+#include <QWidget>
+
 #include "net/zabkolex_central.h"
 #include "platform/registry_ini_file.h"
 #include "ui/mirror.h"
@@ -7,8 +9,6 @@
 #include "ui/n_manager.h"
 #include "ui/tnt_label.h"
 #include "ui/win_font.h"
-
-#include <QWidget>
 
 namespace zabko {
 
@@ -35,7 +35,9 @@ TTitleBar BuildTitleBar(QWidget* frame, TNManager* manager) {
   return bar;
 }
 
-QWidget* DockPanel(QWidget* frame) { return frame->parentWidget() ? frame->parentWidget() : frame; }
+QWidget* DockPanel(QWidget* frame) {
+  return frame->parentWidget() ? frame->parentWidget() : frame;
+}
 
 void ToggleCollapse(QWidget* frame, TNButton* miniBtn, int collapsedHeight, int expandedHeight,
                     const QString& registryValue, const TSizeChanged& sizeChanged) {

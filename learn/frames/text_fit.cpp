@@ -1,10 +1,10 @@
 #include "learn/frames/text_fit.h"
 
-#include "ui/n_button.h"
-#include "ui/tnt_label.h"
-
 #include <QFontMetrics>
 #include <QLabel>
+
+#include "ui/n_button.h"
+#include "ui/tnt_label.h"
 
 namespace zabko {
 
@@ -23,7 +23,9 @@ TGUIFont GUIFontOf(const QFont& font) {
 
 int FittingPrefixLength(const QString& text, bool wordMode, const TGUIFont& font, int width) {
   TTextMeasure& measure = MeasureCanvas();
-  const auto fits = [&](qsizetype length) { return measure.TextWidth(font, text.left(length)) <= width; };
+  const auto fits = [&](qsizetype length) {
+    return measure.TextWidth(font, text.left(length)) <= width;
+  };
   // Prefix lengths: the candidate taken last and the one before it (0: none yet).
   qsizetype remembered = 0;
   qsizetype taken = 0;
@@ -87,11 +89,13 @@ bool CaptionFits(const QLabel* label, const QFont& font) {
   const QFontMetrics metrics(font);
   const QRect room = label->contentsRect();
   if (label->wordWrap()) {
-    const QRect needed = metrics.boundingRect(room, int(label->alignment()) | Qt::TextWordWrap, label->text());
+    const QRect needed =
+        metrics.boundingRect(room, int(label->alignment()) | Qt::TextWordWrap, label->text());
     return needed.width() <= room.width() && needed.height() <= room.height();
   }
   int width = 0;
-  for (const QString& line : label->text().split(QLatin1Char('\n'))) width = qMax(width, metrics.horizontalAdvance(line));
+  for (const QString& line : label->text().split(QLatin1Char('\n')))
+    width = qMax(width, metrics.horizontalAdvance(line));
   return width <= room.width();
 }
 

@@ -5,12 +5,11 @@
 // font as it paints.
 #pragma once
 
-#include "ui/text_measure.h"
-
 #include <QFont>
 #include <QString>
-
 #include <functional>
+
+#include "ui/text_measure.h"
 
 class QLabel;
 class QWidget;

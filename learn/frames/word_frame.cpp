@@ -1,5 +1,10 @@
 #include "learn/frames/word_frame.h"
 
+#include <QEvent>
+#include <QMouseEvent>
+#include <cmath>
+#include <cstdlib>
+
 #include "core/language_pack.h"
 #include "core/word.h"
 #include "learn/frames/text_fit.h"
@@ -14,18 +19,14 @@
 #include "ui/win_color.h"
 #include "ui/win_font.h"
 
-#include <QEvent>
-#include <QMouseEvent>
-
-#include <cmath>
-#include <cstdlib>
-
 namespace zabko {
 
 namespace {
 
 // Rounds to the nearest integer, halves to even.
-int RoundEven(double value) { return int(std::nearbyint(value)); }
+int RoundEven(double value) {
+  return int(std::nearbyint(value));
+}
 
 TGUIFont MakeFont(const QString& name, int height) {
   TGUIFont font;
@@ -35,7 +36,9 @@ TGUIFont MakeFont(const QString& name, int height) {
   return font;
 }
 
-int Shrunk(int height) { return std::abs(height) - 1; }
+int Shrunk(int height) {
+  return std::abs(height) - 1;
+}
 
 }  // namespace
 
@@ -140,7 +143,9 @@ void TWordFrm::SetShowExplanation(bool show) {
   UpdateExplanationVisibility();
 }
 
-void TWordFrm::UpdateExplanationVisibility() { explainLbl_->setVisible(showExplanation_ && word_); }
+void TWordFrm::UpdateExplanationVisibility() {
+  explainLbl_->setVisible(showExplanation_ && word_);
+}
 
 void TWordFrm::SetMarked(bool marked) {
   if (marked == marked_) return;
@@ -160,9 +165,7 @@ void TWordFrm::MirrorForLeftToRight() {
 
 void TWordFrm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  Guarded([this] {
-    BckgStaticResize();
-  });
+  Guarded([this] { BckgStaticResize(); });
 }
 
 void TWordFrm::BckgStaticResize() {
@@ -196,11 +199,13 @@ void TWordFrm::BckgStaticResize() {
   const int bigHeight = ch / 2;
   bigWordLbl_->setGeometry(boxLeft + inset, (ch - bigHeight) / 2, boxWidth - 2 * inset, bigHeight);
   const int smallHeight = RoundEven(ch * 0.9);
-  smallWord_->setGeometry(boxLeft + inset, (ch - smallHeight) / 2, boxWidth - 2 * inset, smallHeight);
+  smallWord_->setGeometry(boxLeft + inset, (ch - smallHeight) / 2, boxWidth - 2 * inset,
+                          smallHeight);
   if (word_) Fill();
 }
 
-void TWordFrm::FitTwoLines(TTntLabel* label, TGUIFont& font, const QString& text, bool stopAtEllipsis) {
+void TWordFrm::FitTwoLines(TTntLabel* label, TGUIFont& font, const QString& text,
+                           bool stopAtEllipsis) {
   for (;;) {
     ApplyFont(label, font);
     SplitTextToLabels(text, label, label, label);
@@ -260,15 +265,19 @@ void TWordFrm::Fill() {
     smallWord_->hide();
   }
   const int backgroundHeight = bckgStatic_->height();
-  lblBckg_->setGeometry(lblBckg_->x(), qMax(1, (backgroundHeight - boxHeight) / 2), lblBckg_->width(),
-                        qMin(boxHeight, backgroundHeight - 2));
+  lblBckg_->setGeometry(lblBckg_->x(), qMax(1, (backgroundHeight - boxHeight) / 2),
+                        lblBckg_->width(), qMin(boxHeight, backgroundHeight - 2));
 
   FitTwoLines(explainLbl_, explainFont_, word_->MeaningsLine(), false);
 }
 
-void TWordFrm::BtnClick() { emit OnMarkClick(this); }
+void TWordFrm::BtnClick() {
+  emit OnMarkClick(this);
+}
 
-void TWordFrm::SmallWord2Click() { emit OnWordClick(this); }
+void TWordFrm::SmallWord2Click() {
+  emit OnWordClick(this);
+}
 
 void TWordFrm::enterEvent(QEnterEvent* event) {
   QWidget::enterEvent(event);
@@ -283,7 +292,8 @@ void TWordFrm::leaveEvent(QEvent* event) {
 bool TWordFrm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseMove) {
     Guarded([&] {
-      const QWidget* source = watched == explainLbl_ ? static_cast<QWidget*>(explainLbl_) : bigWordLbl_;
+      const QWidget* source =
+          watched == explainLbl_ ? static_cast<QWidget*>(explainLbl_) : bigWordLbl_;
       QFont font = source->font();
       SetWinFontStyle(font, {});
       Central().HintFont() = font;

@@ -3,9 +3,9 @@
 // again and refits the fonts to the row's height, so one frame serves list rows and large cards.
 #pragma once
 
-#include "ui/text_measure.h"
-
 #include <QWidget>
+
+#include "ui/text_measure.h"
 
 namespace zabko {
 

@@ -5,7 +5,6 @@
 
 #include <QPointer>
 #include <QtGlobal>
-
 #include <array>
 #include <memory>
 

@@ -1,6 +1,18 @@
 // The main window's life cycle, views and answer path.
 #include "learn/main/zabkolex_main_form.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+#include <vector>
+
 #include "audio/file_player.h"
 #include "audio/res_player.h"
 #include "core/exception_log.h"
@@ -9,24 +21,24 @@
 #include "core/str.h"
 #include "core/word_list.h"
 #include "core/zabkolex_strings.h"
-#include "learn/start/extra_info_form.h"
-#include "learn/views/filter_form.h"
 #include "learn/frames/follow_frame.h"
 #include "learn/frames/footer_frame.h"
 #include "learn/frames/header_frame.h"
+#include "learn/frames/hot_words_frame.h"
 #include "learn/frames/letter_frame.h"
 #include "learn/frames/search_frame.h"
-#include "learn/start/help_form.h"
-#include "learn/frames/hot_words_frame.h"
-#include "learn/start/login.h"
-#include "learn/views/options_form.h"
+#include "learn/main/zabkolex_main_form_shutdown.h"
 #include "learn/production/prod_form.h"
+#include "learn/start/extra_info_form.h"
+#include "learn/start/help_form.h"
+#include "learn/start/login.h"
 #include "learn/start/splash_form.h"
+#include "learn/start/welcom_form.h"
+#include "learn/views/filter_form.h"
+#include "learn/views/options_form.h"
 #include "learn/views/test_form.h"
 #include "learn/views/tick_clock.h"
-#include "learn/start/welcom_form.h"
 #include "learn/views/word_summary.h"
-#include "learn/main/zabkolex_main_form_shutdown.h"
 #include "net/answer_holder.h"
 #include "net/zabkolex_client.h"
 #include "net/zabkolex_flow.h"
@@ -40,26 +52,14 @@
 #include "ui/text_measure.h"
 #include "ui/zabkolex_utils.h"
 
-#include <QCloseEvent>
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QMessageBox>
-#include <QRandomGenerator>
-#include <QScreen>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QStyle>
-#include <QTimer>
-
-#include <vector>
-
 namespace zabko {
 
 namespace {
 
 TZabkolexCentral::TPlayerPtr MakeResPlayer(TResManager* manager, int audioOption, int maxCount) {
-  return TZabkolexCentral::TPlayerPtr(new TResPlayer(manager, maxCount, SoundPlayTypeFromOption(audioOption)),
-                                      [](TResPlayer* player) { delete player; });
+  return TZabkolexCentral::TPlayerPtr(
+      new TResPlayer(manager, maxCount, SoundPlayTypeFromOption(audioOption)),
+      [](TResPlayer* player) { delete player; });
 }
 
 void ShowQtBox(const QString& text) {
@@ -84,7 +84,8 @@ QString ErrorBoxMessage(const QString& whole) {
 class TZabkolexMainForm::THeldNotices : public IMessageService {
  public:
   explicit THeldNotices(IMessageService& target) : target_(target) {}
-  void ShowMessageWithLinks(const QString& caption, const QString& text, const QStringList& links) override {
+  void ShowMessageWithLinks(const QString& caption, const QString& text,
+                            const QStringList& links) override {
     held_.push_back({caption, text, links});
   }
   bool AskYesNo(const QString& caption, const QString& text, int flags) override {
@@ -92,7 +93,8 @@ class TZabkolexMainForm::THeldNotices : public IMessageService {
   }
   // Shows the held notices in the order they were asked for.
   void Release() {
-    for (const TNotice& notice : held_) target_.ShowMessageWithLinks(notice.caption, notice.text, notice.links);
+    for (const TNotice& notice : held_)
+      target_.ShowMessageWithLinks(notice.caption, notice.text, notice.links);
     held_.clear();
   }
 
@@ -127,10 +129,12 @@ TZabkolexMainForm::TZabkolexMainForm(TOptions options, QWidget* parent)
     : QWidget(parent),
       options_(std::move(options)),
       views_(MakeDockedViews(*this, {filterForm_, testForm_, prodForm_})) {
-  if (options_.programFolder.isEmpty()) options_.programFolder = QCoreApplication::applicationDirPath();
+  if (options_.programFolder.isEmpty())
+    options_.programFolder = QCoreApplication::applicationDirPath();
   if (!options_.centralHooks.makePlayer) options_.centralHooks.makePlayer = MakeResPlayer;
   if (!options_.launcher) {
-    options_.launcher = [](const QString& program, const QStringList& arguments, const QString& folder) {
+    options_.launcher = [](const QString& program, const QStringList& arguments,
+                           const QString& folder) {
       return TFile::Execute(program, arguments, folder);
     };
   }
@@ -161,7 +165,9 @@ void TZabkolexMainForm::FailBeforeFrames(const QString& text) {
   Terminate();
 }
 
-TZabkolexMainForm::~TZabkolexMainForm() { FormDestroy(); }
+TZabkolexMainForm::~TZabkolexMainForm() {
+  FormDestroy();
+}
 
 QString TZabkolexMainForm::Text(const char* key) const {
   return central_->Strings().GetString(QString::fromLatin1(key));
@@ -186,7 +192,8 @@ void TZabkolexMainForm::FormCreate() {
     SetCentral(central_.get());
     QCoreApplication::setApplicationName(central_->AppType().GetProductName());
     // The answer holder calls back for each known mark the server answered.
-    central_->AnswerHolder().OnMarkResult = [this](qint32 code, qint32 wordId, quint8 status, bool removed) {
+    central_->AnswerHolder().OnMarkResult = [this](qint32 code, qint32 wordId, quint8 status,
+                                                   bool removed) {
       OnAnswer(code, wordId, status, removed);
     };
     // The client's channel tells when a request is under way, so that a close waits for it.
@@ -211,7 +218,8 @@ void TZabkolexMainForm::FormCreate() {
     download.Terminate = [this] {
       if (!Closing()) Terminate();
     };
-    quietMessages_ = std::make_unique<TQuietMessages>(flowWindows_->Messages(), [this] { return signalEnd_; });
+    quietMessages_ =
+        std::make_unique<TQuietMessages>(flowWindows_->Messages(), [this] { return signalEnd_; });
     login_ = std::make_unique<TLogin>(manager_, central_->Strings(), nullptr, this);
     login_->OnExit = [this] { Close(); };
     TFlowServices services;
@@ -230,7 +238,8 @@ void TZabkolexMainForm::FormCreate() {
     Terminate();
     return;
   }
-  SetApplicationExceptionHandler([this](const std::exception_ptr& error) { ApplicationEvents1Exception(error); });
+  SetApplicationExceptionHandler(
+      [this](const std::exception_ptr& error) { ApplicationEvents1Exception(error); });
   TraceLog("FormCreate end");
 }
 
@@ -300,7 +309,8 @@ void TZabkolexMainForm::FormShow() {
     // is no further news.
     if (!Closing()) throw;
     RecordCaughtException(std::current_exception());
-    LogLine(("After the end of the program: " + ExceptionMessage(std::current_exception())).toUtf8());
+    LogLine(
+        ("After the end of the program: " + ExceptionMessage(std::current_exception())).toUtf8());
   }
   if (Closing()) return;
   if (searchFrm_) searchFrm_->FillPacks();
@@ -353,7 +363,7 @@ void TZabkolexMainForm::SplashStep(int step) {
         // A failed download has told the learner and ended the program already.
         if (Closing()) break;
         flowWindows_->Messages().ShowMessageWithLinks(Text("ErrorDetection"), Text("PreFileError"),
-                                                     {Text("HomepageURL")});
+                                                      {Text("HomepageURL")});
         CloseWithoutQuestion(TExitMode::StartFailed);
       }
       break;
@@ -371,8 +381,7 @@ void TZabkolexMainForm::SplashStep(int step) {
       InitForms();
       LoadCaptions();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -412,7 +421,8 @@ void TZabkolexMainForm::ApplicationEvents1Exception(const std::exception_ptr& er
   LogLine(whole.toUtf8());
   if (FramesCreated() && central_ && central_->Strings().HasString(QStringLiteral("AppError"))) {
     const QString text = TWStr::Format(Text("AppError"), {ErrorBoxMessage(whole)});
-    flowWindows_->Messages().ShowMessageWithLinks(Text("ErrorDetection"), text, {Text("ContactUsLink")});
+    flowWindows_->Messages().ShowMessageWithLinks(Text("ErrorDetection"), text,
+                                                  {Text("ContactUsLink")});
     if (!StartupComplete()) Terminate();
     return;
   }
@@ -463,9 +473,12 @@ bool TZabkolexMainForm::ConfirmLeaveTest() {
 
 void TZabkolexMainForm::HighlightButton(TNButton* button) {
   std::vector<TNButton*> buttons;
-  if (headerFrm_) buttons = {headerFrm_->FilterBtn(), headerFrm_->ExamBtn(), headerFrm_->TestBtn(), headerFrm_->HelpBtn()};
+  if (headerFrm_)
+    buttons = {headerFrm_->FilterBtn(), headerFrm_->ExamBtn(), headerFrm_->TestBtn(),
+               headerFrm_->HelpBtn()};
   if (fotterFrm_) {
-    for (TNButton* b : {fotterFrm_->ProdBtn(), fotterFrm_->PrintBtn(), fotterFrm_->PlayerBtn(), fotterFrm_->CDBtn()})
+    for (TNButton* b : {fotterFrm_->ProdBtn(), fotterFrm_->PrintBtn(), fotterFrm_->PlayerBtn(),
+                        fotterFrm_->CDBtn()})
       buttons.push_back(b);
   }
   for (TNButton* b : buttons) {
@@ -480,7 +493,8 @@ void TZabkolexMainForm::ResizeCurrentView() {
   // box's size is already right.
   const QRect inner = mainScrollBox_->contentsRect();
   const bool verticalBar = mainScrollBox_->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
-  const int barWidth = verticalBar ? mainScrollBox_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+  const int barWidth =
+      verticalBar ? mainScrollBox_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
   currentView_widget_->resize(qMax(0, inner.width() - barWidth), qMax(inner.height(), minimum));
   if (dockedForm_) dockedForm_->setGeometry(currentView_widget_->rect());
 }
@@ -493,7 +507,8 @@ void TZabkolexMainForm::AddAnswer(qint32 wordId, quint8 kind, const TDataPacket*
 }
 
 void TZabkolexMainForm::MoveWord(TWord& word, int fromStatus, int toStatus) {
-  if (TLanguagePack* pack = CurrentLanguagePack()) pack->MoveWord(pack->GetLetterIndex(word), fromStatus, toStatus);
+  if (TLanguagePack* pack = CurrentLanguagePack())
+    pack->MoveWord(pack->GetLetterIndex(word), fromStatus, toStatus);
 }
 
 void TZabkolexMainForm::OnAnswer(int languageCode, qint32 wordId, int status, bool removed) {
@@ -505,7 +520,9 @@ void TZabkolexMainForm::OnAnswer(int languageCode, qint32 wordId, int status, bo
   if (!login_ || !login_->isVisible()) pack->RefreshCounts(-2);
 }
 
-void TZabkolexMainForm::SaverTimerTimer() { SaveAnswersOnceLoggedOn(); }
+void TZabkolexMainForm::SaverTimerTimer() {
+  SaveAnswersOnceLoggedOn();
+}
 
 void TZabkolexMainForm::HomeBtnClick() {
   HighlightButton(nullptr);
@@ -522,9 +539,12 @@ void TZabkolexMainForm::MakeViewForms() {
   if (optionsForm_) return;
   optionsForm_ = new TOptionsForm(nullptr, *this, manager_);
   wordSummary_ = new TWordSummary(nullptr, *this, manager_);
-  wordSummary_->OnProduce = [this](const QStringList& ids, const QString& title) { ProduceList(ids, title); };
+  wordSummary_->OnProduce = [this](const QStringList& ids, const QString& title) {
+    ProduceList(ids, title);
+  };
   filterForm_ = new TFilterForm(nullptr, *this, manager_);
-  testForm_ = new TTestForm(nullptr, *this, manager_, *optionsForm_, wordSummary_, SystemTickClock());
+  testForm_ =
+      new TTestForm(nullptr, *this, manager_, *optionsForm_, wordSummary_, SystemTickClock());
   prodForm_ = new TProdForm(nullptr, *this, manager_, optionsForm_);
   prodForm_->OnBackToOptions = [this] { ProdBtnClick(); };
   if (IsLeftToRight()) {
@@ -603,7 +623,9 @@ void TZabkolexMainForm::ExamBtnClick() {
   EnterTestView(TView::Exam, headerFrm_ ? headerFrm_->ExamBtn() : nullptr);
 }
 
-bool TZabkolexMainForm::OpenProdView() { return OpenView(TView::Production, ProdForm()); }
+bool TZabkolexMainForm::OpenProdView() {
+  return OpenView(TView::Production, ProdForm());
+}
 
 void TZabkolexMainForm::ProdBtnClick() {
   HighlightButton(fotterFrm_ ? fotterFrm_->ProdBtn() : nullptr);
@@ -642,21 +664,28 @@ void TZabkolexMainForm::ExitBtnClick() {
 
 QString TZabkolexMainForm::UserFile(const char* extension) {
   TFile::ForceDirectories(central_->ResolveAppDataPath(QStringLiteral("Users")));
-  return central_->ResolveAppDataPath(QStringLiteral("Users\\") + QString::fromLatin1(central_->Client().UserKey) +
+  return central_->ResolveAppDataPath(QStringLiteral("Users\\") +
+                                      QString::fromLatin1(central_->Client().UserKey) +
                                       QString::fromLatin1(extension));
 }
 
-QString TZabkolexMainForm::GetAnswersFileName() { return UserFile(".answers"); }
-QString TZabkolexMainForm::GetUserDataFileName() { return UserFile(".data"); }
+QString TZabkolexMainForm::GetAnswersFileName() {
+  return UserFile(".answers");
+}
+QString TZabkolexMainForm::GetUserDataFileName() {
+  return UserFile(".data");
+}
 
 std::vector<qint32> TZabkolexMainForm::GetFollowStates() {
-  return std::vector<qint32>(central_->LanguagePacks().size(), followFrm_ ? followFrm_->FollowState() : 0);
+  return std::vector<qint32>(central_->LanguagePacks().size(),
+                             followFrm_ ? followFrm_->FollowState() : 0);
 }
 
 void TZabkolexMainForm::ShowConnectionError() {
   // Requests fail on purpose while the program ends: no box.
   if (signalEnd_ || (channel_ && channel_->Closed())) return;
-  flowWindows_->Messages().ShowMessageWithLinks(Text("ErrorDetection"), Text("ConnectionError"), {Text("HomepageURL")});
+  flowWindows_->Messages().ShowMessageWithLinks(Text("ErrorDetection"), Text("ConnectionError"),
+                                                {Text("HomepageURL")});
 }
 
 void TZabkolexMainForm::ShowInvalidServer() {
@@ -675,7 +704,9 @@ void TZabkolexMainForm::TakeWayOut() {
 
 // The frames' host.
 
-void TZabkolexMainForm::FocusCurrentView() { currentView_widget_->setFocus(); }
+void TZabkolexMainForm::FocusCurrentView() {
+  currentView_widget_->setFocus();
+}
 
 void TZabkolexMainForm::RefreshView() {
   Shown().Refresh();
@@ -708,12 +739,18 @@ void TZabkolexMainForm::ShowStringList(const QString& title, const TWordItemList
   WordSummary()->ShowStringList(title, list);
 }
 
-IProgressRunner& TZabkolexMainForm::ProgressRunner() { return flowWindows_->Progress(); }
+IProgressRunner& TZabkolexMainForm::ProgressRunner() {
+  return flowWindows_->Progress();
+}
 IMessageService& TZabkolexMainForm::MessageService() {
   if (heldNotices_) return *heldNotices_;
   return flowWindows_->Messages();
 }
-IFlowClock& TZabkolexMainForm::FlowClock() { return clock_; }
-TZabkolexFlow& TZabkolexMainForm::Flow() { return *flow_; }
+IFlowClock& TZabkolexMainForm::FlowClock() {
+  return clock_;
+}
+TZabkolexFlow& TZabkolexMainForm::Flow() {
+  return *flow_;
+}
 
 }  // namespace zabko

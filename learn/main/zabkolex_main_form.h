@@ -9,24 +9,23 @@
 // IMainWindowHooks.
 #pragma once
 
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
+#include <array>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <set>
+
 #include "core/word_list.h"
 #include "learn/main/docked_view.h"
 #include "learn/views/view_host.h"
 #include "net/flow_hooks.h"
 #include "net/zabkolex_central.h"
 #include "ui/modal_form.h"
-
-#include <QList>
-#include <QPair>
-#include <QPointer>
-#include <QSize>
-#include <QWidget>
-
-#include <array>
-#include <exception>
-#include <functional>
-#include <memory>
-#include <set>
 
 class QLabel;
 class QScrollArea;
@@ -69,7 +68,8 @@ class TZabkolexMainForm : public QWidget, public IMainWindowHooks, public IViewH
 
  public:
   // Starts a program with its arguments in a folder; true when it started.
-  using TLauncher = std::function<bool(const QString& program, const QStringList& arguments, const QString& folder)>;
+  using TLauncher = std::function<bool(const QString& program, const QStringList& arguments,
+                                       const QString& folder)>;
 
   struct TOptions {
     // The folder of the program file, of "Data.res" and of the game's folder; default the
@@ -127,7 +127,8 @@ class TZabkolexMainForm : public QWidget, public IMainWindowHooks, public IViewH
   ~TZabkolexMainForm() override;
 
   // The forms the program body creates, handed over before the first showing (any may be none).
-  void SetForms(TWelcomForm* welcome, THelpForm* help, TSplashForm* splash, TExtraInfoForm* extraInfo);
+  void SetForms(TWelcomForm* welcome, THelpForm* help, TSplashForm* splash,
+                TExtraInfoForm* extraInfo);
 
   // Life cycle.
   void FormCreate();
@@ -339,7 +340,8 @@ class TZabkolexMainForm : public QWidget, public IMainWindowHooks, public IViewH
   void ProduceList(const QStringList& ids, const QString& title);
   // The entries of a subject list: the pairs Collect gives, merged, those of 10 words and more
   // named and sorted, after the "all subjects" entry.
-  TSubjectItemList SubjectEntries(const std::function<void(const TWordList&, TSubjectCountList&)>& collect) const;
+  TSubjectItemList SubjectEntries(
+      const std::function<void(const TWordList&, TSubjectCountList&)>& collect) const;
 
   // The learner's way out of a step that waits on a server (the start-up's connection steps,
   // the exit's upload and log-off): while a scope lives, Esc or the window manager's close on the

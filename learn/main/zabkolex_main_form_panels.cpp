@@ -1,23 +1,34 @@
 // The main window's panels, commands, captions, mirroring and display.
-#include "learn/main/zabkolex_main_form.h"
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTimer>
+#include <algorithm>
 
 #include "core/exception_log.h"
 #include "core/file.h"
 #include "core/language_pack.h"
 #include "core/word_list.h"
 #include "core/zabkolex_strings.h"
-#include "learn/start/extra_info_form.h"
 #include "learn/frames/follow_frame.h"
 #include "learn/frames/footer_frame.h"
 #include "learn/frames/header_frame.h"
 #include "learn/frames/hot_words_frame.h"
 #include "learn/frames/letter_frame.h"
 #include "learn/frames/search_frame.h"
+#include "learn/main/zabkolex_main_form.h"
+#include "learn/start/extra_info_form.h"
 #include "learn/start/login.h"
-#include "learn/views/question_rules.h"
 #include "learn/start/splash_form.h"
-#include "learn/views/test_form.h"
 #include "learn/start/welcom_form.h"
+#include "learn/views/question_rules.h"
+#include "learn/views/test_form.h"
 #include "net/zabkolex_client.h"
 #include "platform/exception_handler.h"
 #include "platform/registry_ini_file.h"
@@ -31,19 +42,6 @@
 #include "ui/n_button.h"
 #include "ui/tnt_label.h"
 #include "ui/win_font.h"
-
-#include <QAbstractItemView>
-#include <QApplication>
-#include <QComboBox>
-#include <QGuiApplication>
-#include <QStyle>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QScreen>
-#include <QScrollArea>
-#include <QTimer>
-
-#include <algorithm>
 
 namespace zabko {
 
@@ -118,7 +116,8 @@ void TZabkolexMainForm::BuildComponents() {
   answersSaveTimer_->setObjectName(QStringLiteral("AnswersSaveTimer"));
   answersSaveTimer_->setSingleShot(true);
   answersSaveTimer_->setInterval(kAnswersSaveDelay);
-  connect(answersSaveTimer_, &QTimer::timeout, this, [this] { Guarded([this] { SaveAnswersOnceLoggedOn(); }); });
+  connect(answersSaveTimer_, &QTimer::timeout, this,
+          [this] { Guarded([this] { SaveAnswersOnceLoggedOn(); }); });
 
   TFormLoading loading(this);
   headerPnl_ = MakePanel(this, "HeaderPnl");
@@ -200,7 +199,8 @@ void TZabkolexMainForm::AlignPanels() {
   const int top = kHeaderHeight + kLettersHeight;
   const int middle = qMax(0, h - top - kFooterHeight);
   leftPnl_->setGeometry(leftPanelRight_ ? w - kLeftWidth : 0, top, kLeftWidth, middle);
-  nFrameStatic1_->setGeometry(leftPanelRight_ ? 0 : kLeftWidth, top, qMax(0, w - kLeftWidth), middle);
+  nFrameStatic1_->setGeometry(leftPanelRight_ ? 0 : kLeftWidth, top, qMax(0, w - kLeftWidth),
+                              middle);
   mainScrollBox_->setGeometry(8, 8, qMax(0, nFrameStatic1_->width() - 16), qMax(0, middle - 16));
   if (followPnl_) StackLeftPanel(nullptr);
   DockFrames();
@@ -223,7 +223,8 @@ void TZabkolexMainForm::keyReleaseEvent(QKeyEvent* event) {
   // acts where it was pressed: the release of a key that a box took (and closed on) comes here
   // once the box has gone, and is not the view's.
   const QWidget* focus = QApplication::focusWidget();
-  const bool viewFocused = focus && (focus == currentView_widget_ || currentView_widget_->isAncestorOf(focus));
+  const bool viewFocused =
+      focus && (focus == currentView_widget_ || currentView_widget_->isAncestorOf(focus));
   const bool pressedInView = !event->isAutoRepeat() && keysPressedInView_.erase(event->key()) > 0;
   IDockedView& view = Shown();
   if (view.TakesKeys() && viewFocused && pressedInView) {
@@ -252,9 +253,15 @@ void TZabkolexMainForm::HelpBtnClick() {
   TFile::ShellOpen(Text("UserManualLink"));
 }
 
-void TZabkolexMainForm::ContactBtnClick() { TFile::ShellOpen(Text("ContactUsLink")); }
-void TZabkolexMainForm::SendFriendBtnClick() { TFile::ShellOpen(Text("SendToFriend")); }
-void TZabkolexMainForm::LogoClickLblDblClick() { TFile::ShellOpen(Text("HomepageURL")); }
+void TZabkolexMainForm::ContactBtnClick() {
+  TFile::ShellOpen(Text("ContactUsLink"));
+}
+void TZabkolexMainForm::SendFriendBtnClick() {
+  TFile::ShellOpen(Text("SendToFriend"));
+}
+void TZabkolexMainForm::LogoClickLblDblClick() {
+  TFile::ShellOpen(Text("HomepageURL"));
+}
 
 void TZabkolexMainForm::MobileBtnClick() {
   flowWindows_->Messages().ShowMessageWithLinks(Text("MobileCaption"), Text("MobileText"), {});
@@ -282,11 +289,14 @@ void TZabkolexMainForm::GamesBtnClick() {
 
 void TZabkolexMainForm::FormClick() {
   colorIndex_ = (colorIndex_ + 1) % 8;
-  central_->Settings().WriteInteger(QStringLiteral("Main"), QStringLiteral("ColorIndex"), colorIndex_);
+  central_->Settings().WriteInteger(QStringLiteral("Main"), QStringLiteral("ColorIndex"),
+                                    colorIndex_);
   ApplyColor();
 }
 
-void TZabkolexMainForm::HintPnlClick() { hintPnl_->hide(); }
+void TZabkolexMainForm::HintPnlClick() {
+  hintPnl_->hide();
+}
 
 void TZabkolexMainForm::ShowLanguageHint() {
   if (central_->FollowLanguageMode() != 0) return;
@@ -296,9 +306,11 @@ void TZabkolexMainForm::ShowLanguageHint() {
   settings.WriteInteger(QStringLiteral("Main"), QStringLiteral("EngHebHint"), shown + 1);
   hintShp_->SetBrushClear(false);
   // The bubble stands beside the language switch it points at.
-  if (const QWidget* target = letterFrm_ ? FindComponent<QWidget>(letterFrm_, QStringLiteral("SwitchBtn")) : nullptr) {
+  if (const QWidget* target =
+          letterFrm_ ? FindComponent<QWidget>(letterFrm_, QStringLiteral("SwitchBtn")) : nullptr) {
     const QPoint at = target->mapTo(lettersPnl_, QPoint(0, 0));
-    const int left = at.x() > lettersPnl_->width() / 2 ? at.x() - hintPnl_->width() - 4 : at.x() + target->width() + 4;
+    const int left = at.x() > lettersPnl_->width() / 2 ? at.x() - hintPnl_->width() - 4
+                                                       : at.x() + target->width() + 4;
     hintPnl_->move(left, hintPnl_->y());
   }
   hintPnl_->raise();
@@ -326,7 +338,8 @@ void TZabkolexMainForm::CreateFrames() {
   connect(fotterFrm_->PrintBtn(), &TNBase::OnClick, this, &TZabkolexMainForm::PrintBtnClick);
   connect(fotterFrm_->PlayerBtn(), &TNBase::OnClick, this, &TZabkolexMainForm::PlayerBtnClick);
   connect(fotterFrm_->CDBtn(), &TNBase::OnClick, this, &TZabkolexMainForm::CDBtnClick);
-  connect(fotterFrm_->SendFriendBtn(), &TNBase::OnClick, this, &TZabkolexMainForm::SendFriendBtnClick);
+  connect(fotterFrm_->SendFriendBtn(), &TNBase::OnClick, this,
+          &TZabkolexMainForm::SendFriendBtnClick);
   connect(fotterFrm_->ContactBtn(), &TNBase::OnClick, this, &TZabkolexMainForm::ContactBtnClick);
   fotterFrm_->SetLogo();
 
@@ -347,7 +360,8 @@ void TZabkolexMainForm::CreateFrames() {
   followFrm_->SetSizeChanged([this](QWidget* frame) { StackLeftPanel(frame); });
   followFrm_->OnShowDates = [this](bool) { StackLeftPanel(followFrm_); };
 
-  for (QWidget* frame : QList<QWidget*>{headerFrm_, fotterFrm_, letterFrm_, searchFrm_, hotWordsFrm_, followFrm_}) {
+  for (QWidget* frame :
+       QList<QWidget*>{headerFrm_, fotterFrm_, letterFrm_, searchFrm_, hotWordsFrm_, followFrm_}) {
     frame->setGeometry(frame->parentWidget()->rect());
     frame->show();
   }
@@ -378,7 +392,8 @@ void TZabkolexMainForm::StackLeftPanel(QWidget*) {
     int height = searchFrm_->ExpandedHeight();
     if (gamesBtn_ && followPnl_ && !followPnl_->isHidden()) {
       const int gamesTop = leftPnl_->height() - kGamesBottomGap - gamesBtn_->height();
-      height = qMin(height, gamesTop - kPanelGap - followPnl_->height() - kPanelGap - searchPnl_->y());
+      height =
+          qMin(height, gamesTop - kPanelGap - followPnl_->height() - kPanelGap - searchPnl_->y());
     }
     searchFrm_->FitToHeight(height);
     searchPnl_->resize(searchPnl_->width(), searchFrm_->height());
@@ -435,7 +450,9 @@ void TZabkolexMainForm::InitForms() {
   if (welcome_) welcome_->ShowOpenPage(IsLeftToRight());
 }
 
-void TZabkolexMainForm::UpdateMainCaption() { setWindowTitle(Text("MainCaption")); }
+void TZabkolexMainForm::UpdateMainCaption() {
+  setWindowTitle(Text("MainCaption"));
+}
 
 QSize TZabkolexMainForm::ScreenSize() const {
   if (options_.screenSize) return options_.screenSize();
@@ -448,12 +465,13 @@ void TZabkolexMainForm::FitWindowToScreen() {
   // panels); the window manager's frame comes on top of the client size set here.
   QRect area(QPoint(0, 0), ScreenSize());
   if (!options_.screenSize) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) area = screen->availableGeometry();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+      area = screen->availableGeometry();
   }
   const QRect frame = frameGeometry();
   const QRect client = geometry();
-  const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                         frame.bottom() - client.bottom());
+  const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                         frame.right() - client.right(), frame.bottom() - client.bottom());
   const QSize room = area.size().shrunkBy(margins);
 
   if (room.height() > 660) {
@@ -462,8 +480,10 @@ void TZabkolexMainForm::FitWindowToScreen() {
   }
   // At least 800 x 640 where the room allows it, the application type's maximum at most.
   const TAppTypeSpecific& appType = central_->AppType();
-  const int width = std::min({std::max(800, room.width()), appType.MaxMainWidth(), std::max(room.width(), 1)});
-  const int height = std::min({std::max(640, room.height()), appType.MaxMainHeight(), std::max(room.height(), 1)});
+  const int width =
+      std::min({std::max(800, room.width()), appType.MaxMainWidth(), std::max(room.width(), 1)});
+  const int height =
+      std::min({std::max(640, room.height()), appType.MaxMainHeight(), std::max(room.height(), 1)});
   resize(width, height);
   if (letterFrm_) setMinimumWidth(std::max(minimumWidth(), letterFrm_->MinimumWidth() + 190));
 
@@ -471,7 +491,8 @@ void TZabkolexMainForm::FitWindowToScreen() {
   const QSize outer = size().grownBy(margins);
   move(area.left() + std::max(0, (area.width() - outer.width()) / 2),
        area.top() + std::max(0, (area.height() - outer.height()) / 2));
-  if (margins.isNull() && !findChild<QObject*>(QLatin1String(TFrameWatch::kName), Qt::FindDirectChildrenOnly)) {
+  if (margins.isNull() &&
+      !findChild<QObject*>(QLatin1String(TFrameWatch::kName), Qt::FindDirectChildrenOnly)) {
     new TFrameWatch(this, [this] { FitWindowToScreen(); });
   }
 }
@@ -481,12 +502,20 @@ bool TZabkolexMainForm::ChangeDisplayMode() {
   return true;
 }
 
-bool TZabkolexMainForm::CheckOSVersion() { return true; }
+bool TZabkolexMainForm::CheckOSVersion() {
+  return true;
+}
 
-bool TZabkolexMainForm::IsLeftToRight() const { return !central_->IsHebrewInterface(); }
+bool TZabkolexMainForm::IsLeftToRight() const {
+  return !central_->IsHebrewInterface();
+}
 
-TLanguagePack* TZabkolexMainForm::CurrentLanguagePack() const { return central_->CurrentLanguagePack(); }
-TWordList* TZabkolexMainForm::CurrentWordList() const { return central_->CurrentWordList(); }
+TLanguagePack* TZabkolexMainForm::CurrentLanguagePack() const {
+  return central_->CurrentLanguagePack();
+}
+TWordList* TZabkolexMainForm::CurrentWordList() const {
+  return central_->CurrentWordList();
+}
 
 void TZabkolexMainForm::ClearLetter() {
   if (TLanguagePack* pack = CurrentLanguagePack()) pack->ClearLetter();
@@ -496,14 +525,17 @@ void TZabkolexMainForm::SelectLetter(int index) {
   if (TLanguagePack* pack = CurrentLanguagePack()) pack->ClickLetter(index);
 }
 
-void TZabkolexMainForm::AddWordsOfLetters(TWordItemList& list, int first, int last, bool skipKnown) {
-  if (TLanguagePack* pack = CurrentLanguagePack()) pack->AddWordsOfLetters(list, first, last, skipKnown);
+void TZabkolexMainForm::AddWordsOfLetters(TWordItemList& list, int first, int last,
+                                          bool skipKnown) {
+  if (TLanguagePack* pack = CurrentLanguagePack())
+    pack->AddWordsOfLetters(list, first, last, skipKnown);
 }
 
 void TZabkolexMainForm::SetComboDropWidth(QComboBox* box, int limit) {
   const QFontMetrics metrics(box->font());
   int widest = 0;
-  for (int i = 0; i < box->count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(box->itemText(i)));
+  for (int i = 0; i < box->count(); ++i)
+    widest = std::max(widest, metrics.horizontalAdvance(box->itemText(i)));
   int width = widest + box->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 10;
   if (limit > 0) width = std::min(width, limit);
   box->view()->setMinimumWidth(std::max(width, box->width()));
@@ -528,7 +560,8 @@ void TZabkolexMainForm::BuildSubjectList(TSubjectItemList& list, TLetterSpan let
   list = SubjectEntries([&](const TWordList& words, TSubjectCountList& counts) {
     const TDataPacket& subjects = words.Subjects();
     for (int level = letters.First; level <= letters.Last; ++level) {
-      for (int i = 0; i < subjects.IntegerCount(); ++i) words.GetSubjectCounts(level, subjects.GetInteger(i), counts);
+      for (int i = 0; i < subjects.IntegerCount(); ++i)
+        words.GetSubjectCounts(level, subjects.GetInteger(i), counts);
     }
   });
 }
@@ -551,7 +584,8 @@ TSubjectItemList TZabkolexMainForm::SubjectEntries(
     // The same sub-subject under several subjects or levels counts once, with all its words.
     TSubjectCountList merged;
     for (const TSubjectCount& count : counts) {
-      auto same = std::find_if(merged.begin(), merged.end(), [&](const TSubjectCount& m) { return m.Text == count.Text; });
+      auto same = std::find_if(merged.begin(), merged.end(),
+                               [&](const TSubjectCount& m) { return m.Text == count.Text; });
       if (same == merged.end())
         merged << count;
       else
@@ -564,14 +598,17 @@ TSubjectItemList TZabkolexMainForm::SubjectEntries(
       entries.append({english ? words->GetSubjectAltName(id) : words->GetSubjectName(id), id});
     }
     std::stable_sort(entries.begin(), entries.end(),
-                     [](const TSubjectItem& a, const TSubjectItem& b) { return LocaleCompare(a.Name, b.Name, true) < 0; });
+                     [](const TSubjectItem& a, const TSubjectItem& b) {
+                       return LocaleCompare(a.Name, b.Name, true) < 0;
+                     });
   }
   entries.prepend({Text("OptionsForm.AllSubject"), -2});
   return entries;
 }
 
 bool TZabkolexMainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == hintPnl_ && event->type() == QEvent::MouseButtonRelease) Guarded([this] { HintPnlClick(); });
+  if (watched == hintPnl_ && event->type() == QEvent::MouseButtonRelease)
+    Guarded([this] { HintPnlClick(); });
   // Seen before the scroll box around the view takes the arrow keys for itself.
   if (watched == currentView_widget_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<const QKeyEvent*>(event);

@@ -1,11 +1,15 @@
 // The main window's end: the moves of its life cycle (EnterPhase), the three ways to end (the
 // learner's close, the start-up's close without the question, the end by a signal), the
 // question and the shut-down steps, and the boxes that keep a signal's end quiet.
-#include "learn/main/zabkolex_main_form.h"
 #include "learn/main/zabkolex_main_form_shutdown.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QTimer>
 
 #include "core/exception_log.h"
 #include "core/zabkolex_strings.h"
+#include "learn/main/zabkolex_main_form.h"
 #include "net/answer_holder.h"
 #include "net/win_http.h"
 #include "net/zabkolex_client.h"
@@ -15,13 +19,10 @@
 #include "ui/flow_windows.h"
 #include "ui/modal_form.h"
 
-#include <QCloseEvent>
-#include <QCoreApplication>
-#include <QTimer>
-
 namespace zabko {
 
-void TQuietMessages::ShowMessageWithLinks(const QString& caption, const QString& text, const QStringList& links) {
+void TQuietMessages::ShowMessageWithLinks(const QString& caption, const QString& text,
+                                          const QStringList& links) {
   if (quiet_()) {
     LogLine("No box while the program ends: " + caption.toUtf8() + " / " + text.left(80).toUtf8());
     return;
@@ -59,12 +60,8 @@ void TZabkolexMainForm::EnterPhase(TPhase next) {
     return;
   }
   switch (next) {
-    case TPhase::Asking:
-      Q_ASSERT(!Closing());
-      break;
-    case TPhase::ShuttingDown:
-      Q_ASSERT(phase_ <= TPhase::Asking);
-      break;
+    case TPhase::Asking: Q_ASSERT(!Closing()); break;
+    case TPhase::ShuttingDown: Q_ASSERT(phase_ <= TPhase::Asking); break;
     default:
       // Ended: from any phase, Ended itself included (Terminate during a close, or a close
       // that ends after a Terminate during its steps).
@@ -130,7 +127,7 @@ bool TZabkolexMainForm::FormCloseQuery(bool ask) {
     bool yes = false;
     try {
       yes = flowWindows_->Messages().AskYesNo(Text("CaptionExitForm"), Text("DoYouWantToExit"),
-                                             kButtonYes | kButtonNo);
+                                              kButtonYes | kButtonNo);
     } catch (...) {
       // A question that raises leaves the close under way, without its steps.
       if (phase_ == TPhase::Asking) EnterPhase(TPhase::ShuttingDown);

@@ -4,10 +4,10 @@
 // requests of a step that the learner leaves, is net/deadline_channel.h.
 #pragma once
 
+#include <functional>
+
 #include "core/window_services.h"
 #include "net/deadline_channel.h"
-
-#include <functional>
 
 namespace zabko {
 
@@ -18,7 +18,8 @@ class TQuietMessages : public IMessageService {
   TQuietMessages(IMessageService& boxes, std::function<bool()> quiet)
       : boxes_(boxes), quiet_(std::move(quiet)) {}
 
-  void ShowMessageWithLinks(const QString& caption, const QString& text, const QStringList& links) override;
+  void ShowMessageWithLinks(const QString& caption, const QString& text,
+                            const QStringList& links) override;
   bool AskYesNo(const QString& caption, const QString& text, int flags) override;
 
  private:

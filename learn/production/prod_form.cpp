@@ -1,5 +1,13 @@
 #include "learn/production/prod_form.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <algorithm>
+
 #include "audio/prod_audio.h"
 #include "core/app_type_specific.h"
 #include "core/str.h"
@@ -7,8 +15,8 @@
 #include "core/word_choice.h"
 #include "core/word_list.h"
 #include "core/zabkolex_strings.h"
-#include "learn/views/options_form.h"
 #include "learn/production/prod_printer.h"
+#include "learn/views/options_form.h"
 #include "learn/views/view_host.h"
 #include "net/flow_hooks.h"
 #include "net/zabkolex_central.h"
@@ -31,15 +39,6 @@
 #include "ui/win_font.h"
 #include "ui/zabkolex_utils.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDir>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QStackedWidget>
-
-#include <algorithm>
-
 namespace zabko {
 
 namespace {
@@ -50,7 +49,8 @@ constexpr const char* kSection = "Prod";
 constexpr const char* kMissing = "NO_WAY_THIS_STRING_IS_HERE";
 constexpr int kTracksByItems = 6;
 
-TTntLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, int width, bool header = false) {
+TTntLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, int width,
+                     bool header = false) {
   auto* l = new TTntLabel(parent, QString::fromLatin1(name));
   l->SetAutoSize(false);
   l->setGeometry(left, top, width, 18);
@@ -85,25 +85,29 @@ QCheckBox* MakeCheck(QWidget* parent, const char* name, int left, int top, int w
 }
 
 QString DefaultFolder(const QString& kind) {
-  return QDir::homePath() + u'/' + Central().AppType().GetProductName() + QStringLiteral("/Audio/") + kind;
+  return QDir::homePath() + u'/' + Central().AppType().GetProductName() +
+         QStringLiteral("/Audio/") + kind;
 }
 
 }  // namespace
 
-QString ReadWideSetting(const TRegistryIniFile& settings, const QString& section, const QString& key,
-                        const QString& def) {
+QString ReadWideSetting(const TRegistryIniFile& settings, const QString& section,
+                        const QString& key, const QString& def) {
   const QString value = settings.ReadWideString(section, key, QString::fromLatin1(kMissing));
   return value == QLatin1String(kMissing) ? def : value;
 }
 
-void WriteWideSetting(TRegistryIniFile& settings, const QString& section, const QString& key, const QString& value) {
+void WriteWideSetting(TRegistryIniFile& settings, const QString& section, const QString& key,
+                      const QString& value) {
   settings.WriteWideString(section, key, value);
 }
 
 int ParseRightSpace(const QString& text) {
   bool ok = false;
   const int value = text.toInt(&ok);
-  const bool digits = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+  const bool digits = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
+    return c >= u'0' && c <= u'9';
+  });
   if (!ok || !digits || value < 0 || value > TProdPrinter::kMaxRightSpace) {
     throw Exception("'" + text + "' is not a valid integer value");
   }
@@ -117,7 +121,9 @@ TProdForm::TProdForm(QWidget* parent, IViewHost& host, TNManager* manager, TOpti
   setLayoutDirection(Qt::RightToLeft);
   SetBackgroundColor(this, kFormColour);
   setAutoFillBackground(true);
-  BrowseFolder = [](QWidget* owner, const QString& title, QString& path) { return BrowseForFolder(owner, title, path); };
+  BrowseFolder = [](QWidget* owner, const QString& title, QString& path) {
+    return BrowseForFolder(owner, title, path);
+  };
   TFormLoading loading(this);
   const auto sprite = [&](const char* name, const char* file) {
     auto* c = new TNBitmapComponent(this, QString::fromLatin1(name));
@@ -129,7 +135,8 @@ TProdForm::TProdForm(QWidget* parent, IViewHost& host, TNManager* manager, TOpti
   radioCmp_ = sprite("RadioCmp", "tirgul\\radio_bt.bmp");
   printCmd_ = sprite("PrintCmd", "prod\\prod_btns.bmp");
   searchCmp_ = sprite("SearchCmp", "prod\\search_btn.bmp");
-  const auto button = [&](QWidget* panel, const char* name, QRect geometry, TNBitmapComponent* sheet, int size) {
+  const auto button = [&](QWidget* panel, const char* name, QRect geometry,
+                          TNBitmapComponent* sheet, int size) {
     auto* b = new TNButton(panel, QString::fromLatin1(name));
     b->setGeometry(geometry);
     b->SetManager(manager);
@@ -252,18 +259,21 @@ TProdForm::TProdForm(QWidget* parent, IViewHost& host, TNManager* manager, TOpti
   // In a view wider than the page the summary keeps to the reading side, as the back button
   // does; mirroring turns these anchors to the left.
   for (QWidget* child : summaryPage_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (GetAnchors(child) == kDefaultAnchors) SetAnchors(child, TAnchorKind::Top | TAnchorKind::Right);
+    if (GetAnchors(child) == kDefaultAnchors)
+      SetAnchors(child, TAnchorKind::Top | TAnchorKind::Right);
   loading.Finish();
 
   connect(backToPrefBtn_, &TNBase::OnClick, this, &TProdForm::BackToPrefBtnClick);
   for (TNButton* b : {cards8RB_, cards4RB_, pageBothRB_, pageSeperateRB_}) {
     connect(b, &TNBase::OnClick, this, [this, b] { Cards8RBClick(b); });
   }
-  const std::pair<const char*, TNButton*> choiceLabels[] = {
-      {"Label17", cards8RB_}, {"Label18", cards4RB_}, {"Label19", pageBothRB_}, {"TntLabel1", pageSeperateRB_}};
+  const std::pair<const char*, TNButton*> choiceLabels[] = {{"Label17", cards8RB_},
+                                                            {"Label18", cards4RB_},
+                                                            {"Label19", pageBothRB_},
+                                                            {"TntLabel1", pageSeperateRB_}};
   for (const auto& [name, b] : choiceLabels) {
-    connect(FindComponent<TTntLabel>(printPnl_, QString::fromLatin1(name)), &TTntLabel::OnClick, this,
-            [this, b = b] { Cards8RBClick(b); });
+    connect(FindComponent<TTntLabel>(printPnl_, QString::fromLatin1(name)), &TTntLabel::OnClick,
+            this, [this, b = b] { Cards8RBClick(b); });
   }
   connect(search2Btn_, &TNBase::OnClick, this, &TProdForm::DirSearchBtnClick);
   connect(searchBtn_, &TNBase::OnClick, this, &TProdForm::SearchPath2BtnClick);
@@ -291,12 +301,15 @@ void TProdForm::LoadSettings() {
   const TRegistryIniFile& settings = Central().Settings();
   const QString section = QString::fromLatin1(kSection);
   storedPrintKind_ = settings.ReadInteger(section, QStringLiteral("PrintKind"), kPrintCards8);
-  exportPathEdt_->setText(ReadWideSetting(settings, section, QStringLiteral("Mp3ExportPath"), DefaultFolder("Mp3")));
-  exportPath2Edt_->setText(ReadWideSetting(settings, section, QStringLiteral("CDExportPath"), DefaultFolder("CD")));
+  exportPathEdt_->setText(
+      ReadWideSetting(settings, section, QStringLiteral("Mp3ExportPath"), DefaultFolder("Mp3")));
+  exportPath2Edt_->setText(
+      ReadWideSetting(settings, section, QStringLiteral("CDExportPath"), DefaultFolder("CD")));
   noHebrewCB_->setChecked(settings.ReadBool(section, QStringLiteral("Mp3NoHebrew"), false));
   createSubDirCB_->setChecked(settings.ReadBool(section, QStringLiteral("Mp3CreateSubDir"), false));
   storedTracksBy_ = settings.ReadInteger(section, QStringLiteral("TracksBy"), 0);
-  rightSpaceEdt_->setText(QString::fromLatin1(settings.ReadString(section, QStringLiteral("RightSpace"), "0")));
+  rightSpaceEdt_->setText(
+      QString::fromLatin1(settings.ReadString(section, QStringLiteral("RightSpace"), "0")));
 }
 
 int TProdForm::PrintKind() const {
@@ -318,8 +331,9 @@ void TProdForm::SaveSettings() {
   WriteWideSetting(settings, section, QStringLiteral("CDExportPath"), exportPath2Edt_->text());
   settings.WriteBool(section, QStringLiteral("Mp3NoHebrew"), noHebrewCB_->isChecked());
   settings.WriteBool(section, QStringLiteral("Mp3CreateSubDir"), createSubDirCB_->isChecked());
-  const int tracksBy = tracksByCombo_->currentIndex() >= 0 ? tracksByCombo_->currentIndex()
-                                                           : Clamp(storedTracksBy_, 0, kTracksByItems - 1);
+  const int tracksBy = tracksByCombo_->currentIndex() >= 0
+                           ? tracksByCombo_->currentIndex()
+                           : Clamp(storedTracksBy_, 0, kTracksByItems - 1);
   settings.WriteInteger(section, QStringLiteral("TracksBy"), tracksBy);
   settings.WriteString(section, QStringLiteral("RightSpace"), rightSpaceEdt_->text().toLatin1());
   batch.Commit();
@@ -349,7 +363,9 @@ bool TProdForm::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-bool TProdForm::IntroShowing() const { return notebook_->currentWidget() == introPage_; }
+bool TProdForm::IntroShowing() const {
+  return notebook_->currentWidget() == introPage_;
+}
 
 void TProdForm::ShowIntro() {
   notebook_->setCurrentWidget(introPage_);
@@ -383,11 +399,14 @@ void TProdForm::ShowPanel(TPanel panel) {
   mp3PlayerPnl_->setVisible(panel == kMp3Panel);
   cdPnl_->setVisible(panel == kCdPanel);
   // Printing shows the printer; the sound outputs keep the note.
-  prodImg_->SetBackgroundName(panel == kPrintPanel ? QStringLiteral("prod\\PrintImg.bmp") : QStringLiteral("prod\\ProdImg.bmp"));
+  prodImg_->SetBackgroundName(panel == kPrintPanel ? QStringLiteral("prod\\PrintImg.bmp")
+                                                   : QStringLiteral("prod\\ProdImg.bmp"));
   panel_ = panel;
 }
 
-void TProdForm::ShowSpecialList() { ShowSummary(); }
+void TProdForm::ShowSpecialList() {
+  ShowSummary();
+}
 
 void TProdForm::ShowSummary() {
   notebook_->setCurrentWidget(summaryPage_);
@@ -399,21 +418,24 @@ void TProdForm::ShowSummary() {
     const TLanguagePack* pack = Central().CurrentLanguagePack();
     const auto letter = [&](int index) { return pack ? pack->GetLetterLabel(index) : QString(); };
     if (v.Range == kRangeSingle) {
-      letterLbl_->SetCaption(TWStr::Format(ViewText("ProdForm.OneLetterCaption"), {letter(options_->GetFromLetter())}));
+      letterLbl_->SetCaption(TWStr::Format(ViewText("ProdForm.OneLetterCaption"),
+                                           {letter(options_->GetFromLetter())}));
     } else if (v.Range == kRangeSpan) {
-      letterLbl_->SetCaption(TWStr::Format(ViewText("ProdForm.LetterRangeCaption"),
-                                           {letter(options_->GetFromLetter()), letter(options_->GetToLetter())}));
+      letterLbl_->SetCaption(
+          TWStr::Format(ViewText("ProdForm.LetterRangeCaption"),
+                        {letter(options_->GetFromLetter()), letter(options_->GetToLetter())}));
     } else {
       letterLbl_->SetCaption(ViewText("ProdForm.AllLettersCaption"));
     }
     sortLbl_->SetCaption(ViewText(v.Order == kAlphabeticalOrder ? "ProdForm.AlphaBetOrder"
-                                                              : "ProdForm.BySubjectOrder"));
+                                                                : "ProdForm.BySubjectOrder"));
     const qint32 subject = options_->GetSubjectId();
     const qint32 subSubject = options_->GetSubSubjectId();
     if (subject == -2 && subSubject == -2) {
       sivugLbl_->SetCaption(ViewText("ProdForm.AllSubject"));
     } else if (subject == -2) {
-      sivugLbl_->SetCaption(TWStr::Format(ViewText("ProdForm.SubSubject"), {options_->SubjectNameById(subSubject)}));
+      sivugLbl_->SetCaption(
+          TWStr::Format(ViewText("ProdForm.SubSubject"), {options_->SubjectNameById(subSubject)}));
     } else if (subSubject == -2) {
       sivugLbl_->SetCaption(options_->SubjectNameById(subject));
     } else {
@@ -421,12 +443,14 @@ void TProdForm::ShowSummary() {
                             options_->SubjectNameById(subSubject));
     }
     const char* know = v.Know == kKnowDontKnow ? "K3Lbl" : v.Know == kKnowMost ? "K2Lbl" : "K1Lbl";
-    if (auto* label = FindComponent<TTntLabel>(options_, QString::fromLatin1(know))) knowledgeLbl_->SetCaption(label->Caption());
+    if (auto* label = FindComponent<TTntLabel>(options_, QString::fromLatin1(know)))
+      knowledgeLbl_->SetCaption(label->Caption());
     specialList_ = !options_->ProdWords.isEmpty();
     summaryPnl_->setVisible(!specialList_);
     specialListCaption_->setVisible(specialList_);
     if (specialList_) {
-      specialListCaption_->SetCaption(TWStr::Format(ViewText("ProdForm.SpecialListCaption"), {options_->ProdTitle}));
+      specialListCaption_->SetCaption(
+          TWStr::Format(ViewText("ProdForm.SpecialListCaption"), {options_->ProdTitle}));
     }
   }
   expLbl_->show();
@@ -468,40 +492,44 @@ void TProdForm::Cards8RBClick(TNButton* clicked) {
 
 void TProdForm::DirSearchBtnClick() {
   QString path = exportPathEdt_->text();
-  if (BrowseFolder(window(), ViewText("ProdForm.ChooseDirectory"), path)) exportPathEdt_->setText(path);
+  if (BrowseFolder(window(), ViewText("ProdForm.ChooseDirectory"), path))
+    exportPathEdt_->setText(path);
 }
 
 void TProdForm::SearchPath2BtnClick() {
   QString path = exportPath2Edt_->text();
-  if (BrowseFolder(window(), ViewText("ProdForm.ChooseDirectory"), path)) exportPath2Edt_->setText(path);
+  if (BrowseFolder(window(), ViewText("ProdForm.ChooseDirectory"), path))
+    exportPath2Edt_->setText(path);
 }
 
 bool TProdForm::SortBySubject() const {
   return options_ && options_->Values().Order != kAlphabeticalOrder && !specialList_;
 }
 
-bool TProdForm::CollectWords(TWordItemList& target, const QString& captionKey, const QString& actionKey,
-                             const QString& noWordsKey) {
+bool TProdForm::CollectWords(TWordItemList& target, const QString& captionKey,
+                             const QString& actionKey, const QString& noWordsKey) {
   ReloadOptions();
   if (!options_) return false;
   const int know = options_->Values().Know;
-  const TWordChoice wordChoice = know == kKnowMost ? kWordsNotKnown
-                                 : know == kKnowAll  ? kWordsAll
-                                                     : kWordsNeverRight;
+  const TWordChoice wordChoice = know == kKnowMost  ? kWordsNotKnown
+                                 : know == kKnowAll ? kWordsAll
+                                                    : kWordsNeverRight;
   QStringList ids;
   bool serverFailed = false;
   const bool fromServer = !specialList_;
-  const bool completed = host_.ProgressRunner().RunJob(5, ViewText("ProdForm.CollectingData"), [&](IProgress& progress) {
-    progress.Step();
-    if (fromServer) {
-      const TLanguagePack* pack = Central().CurrentLanguagePack();
-      serverFailed = !Central().Client().GetFilterList(
-          ids, static_cast<quint8>(options_->GetFromLetter()), static_cast<quint8>(options_->GetToLetter()), wordChoice,
-          pack ? pack->GetCode() : 0, options_->GetSubjectId(), options_->GetSubSubjectId());
-    } else {
-      ids = options_->ProdWords;
-    }
-  });
+  const bool completed = host_.ProgressRunner().RunJob(
+      5, ViewText("ProdForm.CollectingData"), [&](IProgress& progress) {
+        progress.Step();
+        if (fromServer) {
+          const TLanguagePack* pack = Central().CurrentLanguagePack();
+          serverFailed = !Central().Client().GetFilterList(
+              ids, static_cast<quint8>(options_->GetFromLetter()),
+              static_cast<quint8>(options_->GetToLetter()), wordChoice, pack ? pack->GetCode() : 0,
+              options_->GetSubjectId(), options_->GetSubSubjectId());
+        } else {
+          ids = options_->ProdWords;
+        }
+      });
   // A job that did not complete has reported its failure already.
   if (!completed) return false;
   if (serverFailed) {
@@ -521,9 +549,10 @@ bool TProdForm::CollectWords(TWordItemList& target, const QString& captionKey, c
     host_.MessageService().ShowMessageWithLinks(ViewText(captionKey), ViewText(noWordsKey), {});
     return false;
   }
-  return host_.MessageService().AskYesNo(ViewText(captionKey),
-                                         TWStr::Format(ViewText(actionKey), {static_cast<qint32>(target.size())}),
-                                         kButtonOK | kButtonCancel);
+  return host_.MessageService().AskYesNo(
+      ViewText(captionKey),
+      TWStr::Format(ViewText(actionKey), {static_cast<qint32>(target.size())}),
+      kButtonOK | kButtonCancel);
 }
 
 void TProdForm::PrintBtnClick() {
@@ -534,8 +563,9 @@ void TProdForm::PrintBtnClick() {
   const TAppTypeSpecific& app = central.AppType();
   const TLanguagePack* pack = central.CurrentLanguagePack();
   if (SortBySubject()) {
-    std::stable_sort(words.begin(), words.end(),
-                     [](const TWordItem& a, const TWordItem& b) { return CompareWordItems(a.Word, b.Word) < 0; });
+    std::stable_sort(words.begin(), words.end(), [](const TWordItem& a, const TWordItem& b) {
+      return CompareWordItems(a.Word, b.Word) < 0;
+    });
   } else {
     pack->SortTexts(words);
   }
@@ -552,8 +582,9 @@ void TProdForm::PrintBtnClick() {
   services.AppType = &app;
   services.Pack = pack;
   if (bitmap) services.Background = bitmap->Bitmap();
-  TProdPrinter printer(services, !app.EnglishInterface(), pack->GetCardFontName(), pack->GetCardSecondFontName(),
-                       pack->GetCardFontSize(), pack->GetCardSecondFontSize());
+  TProdPrinter printer(services, !app.EnglishInterface(), pack->GetCardFontName(),
+                       pack->GetCardSecondFontName(), pack->GetCardFontSize(),
+                       pack->GetCardSecondFontSize());
   printer.SetWordList(words);
   printer.SetRightSpace(rightSpace);
   if (cards8RB_->Down()) {
@@ -612,9 +643,10 @@ void TProdForm::CdBtnClick() {
 
 void TProdForm::LoadCaptions() {
   QList<TTntLabel*> labels;
-  for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5", "ExpLbl", "Label12", "Label13", "Label14",
-                           "Label15", "Label16", "Label9", "Label10", "Label11", "Label6", "Label7", "Label8",
-                           "Label17", "Label18", "Label19", "TntLabel1"})
+  for (const char* name :
+       {"Label1",  "Label2",  "Label3",  "Label4",  "Label5",  "ExpLbl",  "Label12",
+        "Label13", "Label14", "Label15", "Label16", "Label9",  "Label10", "Label11",
+        "Label6",  "Label7",  "Label8",  "Label17", "Label18", "Label19", "TntLabel1"})
     labels << FindComponent<TTntLabel>(summaryPage_, QString::fromLatin1(name));
   ApplyLabelTexts(QStringLiteral("ProdForm"), labels, false);
   // A label sized to its caption, on the side the form reads from, and the controls beside it.
@@ -623,7 +655,8 @@ void TProdForm::LoadCaptions() {
   // same names.
   const auto row = [this, leftToRight](std::initializer_list<const char*> names) {
     QList<QWidget*> controls;
-    for (const char* n : names) controls << FindComponent<QWidget>(summaryPage_, QString::fromLatin1(n));
+    for (const char* n : names)
+      controls << FindComponent<QWidget>(summaryPage_, QString::fromLatin1(n));
     auto* label = static_cast<TTntLabel*>(controls.first());
     const int right = label->x() + label->width();
     label->resize(label->fontMetrics().horizontalAdvance(label->Caption()) + 6, label->height());
@@ -635,7 +668,8 @@ void TProdForm::LoadCaptions() {
   row({"Label14", "TracksByCombo"});
   row({"Label8", "RightSpaceEdt"});
   tracksByCombo_->clear();
-  for (int i = 1; i <= kTracksByItems; ++i) tracksByCombo_->addItem(ViewText(QStringLiteral("ProdForm.CDOption%1").arg(i)));
+  for (int i = 1; i <= kTracksByItems; ++i)
+    tracksByCombo_->addItem(ViewText(QStringLiteral("ProdForm.CDOption%1").arg(i)));
   tracksByCombo_->setCurrentIndex(Clamp(storedTracksBy_, 0, tracksByCombo_->count() - 1));
   createSubDirCB_->setText(ViewText("ProdForm.SubDirCB"));
   noHebrewCB_->setText(ViewText("ProdForm.NoHebrewCB"));
@@ -658,7 +692,8 @@ void TProdForm::ApplyLeftToRight() {
     b->setLayoutDirection(Qt::LeftToRight);
   }
   for (TNButton* b : {printBtn_, mp3Btn_, cdBtn_}) fontSize(b, 11);
-  for (QWidget* w : {static_cast<QWidget*>(backToPrefBtn_), static_cast<QWidget*>(FindComponent<QWidget>(summaryPage_, "Label1")),
+  for (QWidget* w : {static_cast<QWidget*>(backToPrefBtn_),
+                     static_cast<QWidget*>(FindComponent<QWidget>(summaryPage_, "Label1")),
                      static_cast<QWidget*>(specialListCaption_), static_cast<QWidget*>(shape1_),
                      static_cast<QWidget*>(expLbl_), static_cast<QWidget*>(prodImg_)}) {
     MirrorControl(w);
@@ -670,7 +705,8 @@ void TProdForm::ApplyLeftToRight() {
   }
   noHebrewCB_->hide();
   for (TTntLabel* label : summaryPage_->findChildren<TTntLabel*>()) {
-    if (label->alignment() & Qt::AlignRight) label->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
+    if (label->alignment() & Qt::AlignRight)
+      label->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
   }
   setLayoutDirection(Qt::LeftToRight);
 }

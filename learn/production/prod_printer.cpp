@@ -1,5 +1,8 @@
 #include "learn/production/prod_printer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/app_type_specific.h"
 #include "core/str.h"
 #include "core/window_services.h"
@@ -7,15 +10,14 @@
 #include "core/zabkolex_strings.h"
 #include "ui/win_font.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace zabko {
 
 namespace {
 
 // Rounded to the nearest integer, halves to even.
-int RoundEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+int RoundEven(double value) {
+  return static_cast<int>(std::nearbyint(value));
+}
 
 constexpr double kA4LongSideInches = 11.693;
 constexpr double kFiveMillimetresInches = 0.197;
@@ -25,15 +27,20 @@ constexpr double kFiveMillimetresInches = 0.197;
 TProdPrinter::TProdPrinter(TPrintServices services, bool rightToLeft, const QString& wordFontName,
                            const QString& meaningsFontName, int wordFontSize, int meaningsFontSize)
     : services_(std::move(services)), canvas_(*services_.Canvas), rightToLeft_(rightToLeft) {
-  wordFont_ = {SubstituteFontFamily(wordFontName), wordFontSize, services_.AppType->CardWordFontBold()};
+  wordFont_ = {SubstituteFontFamily(wordFontName), wordFontSize,
+               services_.AppType->CardWordFontBold()};
   meaningsFont_ = {SubstituteFontFamily(meaningsFontName), meaningsFontSize, false};
 }
 
 TProdPrinter::~TProdPrinter() = default;
 
-QString TProdPrinter::Text(const QString& key) const { return services_.Texts->GetString(key); }
+QString TProdPrinter::Text(const QString& key) const {
+  return services_.Texts->GetString(key);
+}
 
-void TProdPrinter::SetRightSpace(int millimetres) { rightSpace_ = Clamp(millimetres, 0, kMaxRightSpace); }
+void TProdPrinter::SetRightSpace(int millimetres) {
+  rightSpace_ = Clamp(millimetres, 0, kMaxRightSpace);
+}
 
 // ---- geometry
 
@@ -67,10 +74,8 @@ int TProdPrinter::CardTextWidth(int index) const {
       const int pair = index / 2;
       return std::min(ColumnTextWidth(pair), ColumnTextWidth(3 - pair)) - 2 * margin_;
     }
-    case kCards4:
-      return ColumnTextWidth(rightToLeft_ ? index : 3 - index) - 2 * margin_;
-    default:
-      return cardWidth_ - 2 * margin_;
+    case kCards4: return ColumnTextWidth(rightToLeft_ ? index : 3 - index) - 2 * margin_;
+    default: return cardWidth_ - 2 * margin_;
   }
 }
 
@@ -138,14 +143,15 @@ void TProdPrinter::PrintHalfPages(bool twoAreas) {
 }
 
 bool TProdPrinter::PrintPagesInProgress() {
-  return services_.Progress->RunJob(static_cast<int>(pages_.size()) + 3, Text("OutputPrintProgressCaption"),
-                                    [this](IProgress& progress) {
-    for (std::size_t i = 0; i < pages_.size(); ++i) {
-      if (i > 0) canvas_.NewPage();
-      DrawPage(front_ ? *pages_[i] : *pages_[pages_.size() - 1 - i], front_);
-      progress.Step();
-    }
-  });
+  return services_.Progress->RunJob(
+      static_cast<int>(pages_.size()) + 3, Text("OutputPrintProgressCaption"),
+      [this](IProgress& progress) {
+        for (std::size_t i = 0; i < pages_.size(); ++i) {
+          if (i > 0) canvas_.NewPage();
+          DrawPage(front_ ? *pages_[i] : *pages_[pages_.size() - 1 - i], front_);
+          progress.Step();
+        }
+      });
 }
 
 // ---- layout
@@ -168,7 +174,8 @@ void TProdPrinter::FillPage(TWordItemList& words, qsizetype& next, int cardsPerP
     TCard& card = page.NewCard();
     int used = 4 * lineHeight_;
     const int width = CardTextWidth(i);
-    while (static_cast<int>(card.Words.size()) < maxWordsPerCard_ && next < words.size() && used < cardHeight_) {
+    while (static_cast<int>(card.Words.size()) < maxWordsPerCard_ && next < words.size() &&
+           used < cardHeight_) {
       TWord* word = words[next].Word;
       UseMeaningsFont();
       int needed = WrappedHeight(word->MeaningsLine(), width);
@@ -191,7 +198,8 @@ QStringList TProdPrinter::WrapText(const QString& text, int width) {
   while (first < tokens.size()) {
     QString line;
     bool taken = false;
-    while (first < tokens.size() && canvas_.TextExtent(line + u' ' + tokens[first]).width() < width) {
+    while (first < tokens.size() &&
+           canvas_.TextExtent(line + u' ' + tokens[first]).width() < width) {
       line += u' ' + tokens[first++];
       taken = true;
     }
@@ -211,9 +219,13 @@ QStringList TProdPrinter::WrapText(const QString& text, int width) {
 
 // ---- drawing
 
-void TProdPrinter::UseWordFont() { canvas_.SetFont(wordFont_); }
+void TProdPrinter::UseWordFont() {
+  canvas_.SetFont(wordFont_);
+}
 
-void TProdPrinter::UseMeaningsFont() { canvas_.SetFont(meaningsFont_); }
+void TProdPrinter::UseMeaningsFont() {
+  canvas_.SetFont(meaningsFont_);
+}
 
 void TProdPrinter::DrawPage(const TPage& page, bool front) {
   const int w = cardWidth_;
@@ -224,7 +236,8 @@ void TProdPrinter::DrawPage(const TPage& page, bool front) {
       canvas_.DrawLine({w, canvas_.PageHeight()}, {w, 0});
     } else {
       canvas_.DrawLine({0, h}, {canvas_.PageWidth(), h});
-      for (int column = 1; column <= 3; ++column) canvas_.DrawLine({ColumnLeft(column), 0}, {ColumnLeft(column), 2 * h});
+      for (int column = 1; column <= 3; ++column)
+        canvas_.DrawLine({ColumnLeft(column), 0}, {ColumnLeft(column), 2 * h});
     }
   }
   const auto card = [&](std::size_t index) -> const TCard* {
@@ -237,7 +250,8 @@ void TProdPrinter::DrawPage(const TPage& page, bool front) {
         const int column = rightToLeft_ ? d : 3 - d;
         for (int k = 0; k < 2; ++k) {
           if (const TCard* c = card(2 * i + k)) {
-            DrawCard(*c, ColumnTextPosition(column), front, CardTextWidth(2 * i + k), k == 0 ? h : 0);
+            DrawCard(*c, ColumnTextPosition(column), front, CardTextWidth(2 * i + k),
+                     k == 0 ? h : 0);
           }
         }
       }
@@ -253,7 +267,8 @@ void TProdPrinter::DrawPage(const TPage& page, bool front) {
       break;
     case kHalfPagesBoth:
       for (int i = 0; i < 2; ++i) {
-        if (const TCard* c = card(i)) DrawCard(*c, (rightToLeft_ ? i : 1 - i) * w + margin_, false, w - 2 * margin_, 0);
+        if (const TCard* c = card(i))
+          DrawCard(*c, (rightToLeft_ ? i : 1 - i) * w + margin_, false, w - 2 * margin_, 0);
       }
       break;
     default:
@@ -274,7 +289,8 @@ void TProdPrinter::DrawCard(const TCard& card, int x, bool front, int width, int
     if (layout_ <= kCards4) {
       canvas_.StretchDraw(QRect(x + 1, v + l, width - 2, h - 2 * l), services_.Background);
     } else {
-      for (int top : {v + l, v + l + h / 2}) canvas_.StretchDraw(QRect(x + 1, top, width - 2, h / 2 - 2 * l), services_.Background);
+      for (int top : {v + l, v + l + h / 2})
+        canvas_.StretchDraw(QRect(x + 1, top, width - 2, h / 2 - 2 * l), services_.Background);
     }
   }
   if (card.Words.empty()) return;
@@ -291,7 +307,8 @@ void TProdPrinter::DrawCard(const TCard& card, int x, bool front, int width, int
   int y = v + h - 2 * l - head[0];
   for (int k = 0; k < count; ++k) {
     const TWord& word = *card.Words[static_cast<std::size_t>(k)];
-    if (front && layout_ <= kCards4) y = v + h - k * spread - 2 * l - head[static_cast<std::size_t>(k)];
+    if (front && layout_ <= kCards4)
+      y = v + h - k * spread - 2 * l - head[static_cast<std::size_t>(k)];
     UseWordFont();
     DrawWrapped(x, width, services_.Pack->IsRightToLeft(), y, word.Headword, false);
     if (!front || layoutHasMeaningsOnFront) {
@@ -304,8 +321,8 @@ void TProdPrinter::DrawCard(const TCard& card, int x, bool front, int width, int
   }
 }
 
-void TProdPrinter::DrawWrapped(int x, int width, bool declaredRightToLeft, int& y, const QString& text,
-                               bool measureOnly) {
+void TProdPrinter::DrawWrapped(int x, int width, bool declaredRightToLeft, int& y,
+                               const QString& text, bool measureOnly) {
   // A text in the other script than the pack declares (the Hebrew pack's English meanings) is laid
   // out in its own reading order, so a numbered list reads "1. ..." from its start.
   const bool rightToLeft = TWStr::ReadsRightToLeft(text, declaredRightToLeft);
@@ -315,7 +332,8 @@ void TProdPrinter::DrawWrapped(int x, int width, bool declaredRightToLeft, int& 
     const int referenceX = rightToLeft ? x + extent.width() + 1 : x + width;
     // Lines of a word too big for its card are cut at the card's edge.
     if (!measureOnly && y >= cardTop_) {
-      canvas_.DrawTurnedText(QRect(x, y, width, h + 1), QPoint(referenceX, y + h + 1), line, rightToLeft);
+      canvas_.DrawTurnedText(QRect(x, y, width, h + 1), QPoint(referenceX, y + h + 1), line,
+                             rightToLeft);
     }
     y -= h;
   }

@@ -10,15 +10,14 @@
 // drawn in the progress window.
 #pragma once
 
-#include "core/language_pack.h"
-#include "platform/gui/printer_canvas.h"
-
 #include <QImage>
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 #include <vector>
+
+#include "core/language_pack.h"
+#include "platform/gui/printer_canvas.h"
 
 namespace zabko {
 
@@ -60,8 +59,8 @@ class TProdPrinter {
 
   // RightToLeft: the interface is not English. Font names are the Windows names the language
   // packs give; sizes in points.
-  TProdPrinter(TPrintServices services, bool rightToLeft, const QString& wordFontName, const QString& meaningsFontName,
-               int wordFontSize, int meaningsFontSize);
+  TProdPrinter(TPrintServices services, bool rightToLeft, const QString& wordFontName,
+               const QString& meaningsFontName, int wordFontSize, int meaningsFontSize);
   ~TProdPrinter();
 
   // The words to print, sorted, each with its word.
@@ -103,7 +102,8 @@ class TProdPrinter {
   void DrawCard(const TCard& card, int x, bool front, int width, int verticalOffset);
   // Draws (or with MeasureOnly only measures) the text wrapped to Width upwards from Y, in the
   // declared reading order unless the text's first strong letter reads the other way.
-  void DrawWrapped(int x, int width, bool declaredRightToLeft, int& y, const QString& text, bool measureOnly);
+  void DrawWrapped(int x, int width, bool declaredRightToLeft, int& y, const QString& text,
+                   bool measureOnly);
   int WrappedHeight(const QString& text, int width);
   void UseWordFont();
   void UseMeaningsFont();

@@ -9,11 +9,14 @@ namespace zabko {
 namespace {
 
 // The class library's Font.Size of a font given by its height at 96 pixels per inch.
-int FontSize(const QFont& font) { return MulDiv(font.pixelSize(), 72, 96); }
+int FontSize(const QFont& font) {
+  return MulDiv(font.pixelSize(), 72, 96);
+}
 
 }  // namespace
 
-TExtraInfoForm::TExtraInfoForm(QWidget* parent) : TModalForm(parent, QStringLiteral("ExtraInfoForm")) {
+TExtraInfoForm::TExtraInfoForm(QWidget* parent)
+    : TModalForm(parent, QStringLiteral("ExtraInfoForm")) {
   setFixedSize(640, 270);
   setLayoutDirection(Qt::RightToLeft);
   SetBackgroundColor(this, 15789020);

@@ -2,9 +2,9 @@
 // sentence; a click on the first label plays it.
 #pragma once
 
-#include "ui/modal_form.h"
-
 #include <functional>
+
+#include "ui/modal_form.h"
 
 namespace zabko {
 

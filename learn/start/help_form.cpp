@@ -1,16 +1,16 @@
 #include "learn/start/help_form.h"
 
-#include "platform/exception.h"
-#include "platform/exception_handler.h"
-#include "ui/component.h"
-#include "ui/win_color.h"
-
 #include <QCoreApplication>
 #include <QFile>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QTextEdit>
+
+#include "platform/exception.h"
+#include "platform/exception_handler.h"
+#include "ui/component.h"
+#include "ui/win_color.h"
 
 namespace zabko {
 

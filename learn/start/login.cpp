@@ -1,5 +1,11 @@
 #include "learn/start/login.h"
 
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QShowEvent>
+
 #include "core/app_type_specific.h"
 #include "core/zabkolex_strings.h"
 #include "learn/start/splash_form.h"
@@ -15,12 +21,6 @@
 #include "ui/tnt_label.h"
 #include "ui/win_font.h"
 #include "ui/zabkolex_utils.h"
-
-#include <QCloseEvent>
-#include <QFrame>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QShowEvent>
 
 namespace zabko {
 
@@ -41,7 +41,8 @@ void KeepCodePage(QLineEdit* edit) {
 
 }  // namespace
 
-TLogin::TLogin(TNManager* manager, const TZabkolexStrings& strings, TSplashForm* splash, QWidget* parent)
+TLogin::TLogin(TNManager* manager, const TZabkolexStrings& strings, TSplashForm* splash,
+               QWidget* parent)
     : TModalForm(parent, QStringLiteral("Login")), strings_(strings), splash_(splash) {
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   setFixedSize(550, 400);
@@ -71,7 +72,8 @@ TLogin::TLogin(TNManager* manager, const TZabkolexStrings& strings, TSplashForm*
   exitComponent_ = new TNBitmapComponent(this, QStringLiteral("exitComponent"));
   exitComponent_->SetManager(manager);
   exitComponent_->SetFilename(QStringLiteral("Login\\small_exit.bmp"));
-  const auto makeButton = [&](const char* name, TNBitmapComponent* sheet, QRect rect, int x, int size) {
+  const auto makeButton = [&](const char* name, TNBitmapComponent* sheet, QRect rect, int x,
+                              int size) {
     auto* button = new TNButton(nStatic1_, QString::fromLatin1(name));
     button->setGeometry(rect);
     button->SetManager(manager);
@@ -110,7 +112,8 @@ QLineEdit* TLogin::MakeEdit(const char* name, int top) {
   edit->setGeometry(160, top, 129, 25);
   edit->setLayoutDirection(Qt::LeftToRight);
   edit->installEventFilter(this);
-  connect(edit, &QLineEdit::textEdited, this, GuardedSlot([edit](const QString&) { KeepCodePage(edit); }));
+  connect(edit, &QLineEdit::textEdited, this,
+          GuardedSlot([edit](const QString&) { KeepCodePage(edit); }));
   return edit;
 }
 
@@ -131,11 +134,14 @@ void TLogin::FormShow() {
   TZabkolexCentral& central = Central();
   const TAppTypeSpecific& appType = central.AppType();
   TRegistryIniFile& settings = central.Settings();
-  for (QWidget* control : QList<QWidget*>{usernameLbl_, passwordLbl_, userNameEdt_, passwordEdt_, enterBtn_})
+  for (QWidget* control :
+       QList<QWidget*>{usernameLbl_, passwordLbl_, userNameEdt_, passwordEdt_, enterBtn_})
     control->show();
-  userNameEdt_->setText(Cp1255ToWide(settings.ReadString(kLogin, QStringLiteral("User"), QByteArray())));
+  userNameEdt_->setText(
+      Cp1255ToWide(settings.ReadString(kLogin, QStringLiteral("User"), QByteArray())));
   if (appType.RememberPassword()) {
-    passwordEdt_->setText(Cp1255ToWide(settings.ReadString(kLogin, QStringLiteral("Password"), QByteArray())));
+    passwordEdt_->setText(
+        Cp1255ToWide(settings.ReadString(kLogin, QStringLiteral("Password"), QByteArray())));
   } else {
     passwordEdt_->clear();
     passwordEdt_->setFocus();
@@ -168,7 +174,8 @@ void TLogin::FormShow() {
   if (appType.LoginCompactButtons()) enterBtn_->SetX(90);
   exitBtn_->setVisible(appType.ShowLoginExitButton());
   smallExitBtn_->setVisible(!exitBtn_->isVisibleTo(this));
-  if (!exitBtn_->isVisibleTo(this)) enterBtn_->setGeometry(88, enterBtn_->y(), 102, enterBtn_->height());
+  if (!exitBtn_->isVisibleTo(this))
+    enterBtn_->setGeometry(88, enterBtn_->y(), 102, enterBtn_->height());
 }
 
 void TLogin::EnterBtnClick() {
@@ -237,7 +244,8 @@ void TLogin::ApplyLeftToRight() {
   for (QWidget* control :
        QList<QWidget*>{enterBtn_, exitBtn_, userNameEdt_, passwordEdt_, usernameLbl_, passwordLbl_})
     MirrorControl(control);
-  for (QWidget* control : QList<QWidget*>{notePanel_, noteLbl_, warnLbl_}) control->setLayoutDirection(Qt::LeftToRight);
+  for (QWidget* control : QList<QWidget*>{notePanel_, noteLbl_, warnLbl_})
+    control->setLayoutDirection(Qt::LeftToRight);
   setLayoutDirection(Qt::LeftToRight);
 }
 

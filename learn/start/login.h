@@ -5,13 +5,12 @@
 // closes the main window, which asks first.
 #pragma once
 
+#include <QPointer>
+#include <functional>
+
 #include "learn/start/splash_form.h"
 #include "net/flow_hooks.h"
 #include "ui/modal_form.h"
-
-#include <QPointer>
-
-#include <functional>
 
 class QFrame;
 class QLineEdit;
@@ -30,7 +29,8 @@ class TLogin : public TModalForm, public ILoginDialog {
 
  public:
   // Splash: whose brand line the dialog shows (may be none).
-  TLogin(TNManager* manager, const TZabkolexStrings& strings, TSplashForm* splash, QWidget* parent = nullptr);
+  TLogin(TNManager* manager, const TZabkolexStrings& strings, TSplashForm* splash,
+         QWidget* parent = nullptr);
 
   // Shows the dialog modally for the flow; true when it closed with OK.
   bool RunLoginDialog(TZabkolexFlow& flow) override;

@@ -1,5 +1,9 @@
 #include "learn/start/splash_form.h"
 
+#include <QCloseEvent>
+#include <QShowEvent>
+#include <QTimer>
+
 #include "core/file.h"
 #include "core/zabkolex_strings.h"
 #include "ui/event_guard.h"
@@ -8,10 +12,6 @@
 #include "ui/n_base.h"
 #include "ui/tnt_label.h"
 #include "ui/win_font.h"
-
-#include <QCloseEvent>
-#include <QShowEvent>
-#include <QTimer>
 
 namespace zabko {
 
@@ -34,7 +34,8 @@ const TBrand kBrands[] = {
 
 }  // namespace
 
-TSplashForm::TSplashForm(TNManager* manager, const TZabkolexStrings& strings, bool hebrew, QWidget* parent)
+TSplashForm::TSplashForm(TNManager* manager, const TZabkolexStrings& strings, bool hebrew,
+                         QWidget* parent)
     : TModalForm(parent, QStringLiteral("SplashForm")), strings_(strings), hebrew_(hebrew) {
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   setFixedSize(550, 400);
@@ -103,7 +104,8 @@ void TSplashForm::TntFormShow() {
   label3_->SetCaption(strings_.GetString(QStringLiteral("SplashAllRights")));
   buildNumberLbl_->SetCaption(QStringLiteral("[build %1p]").arg(kBuildNumber));
   // The build line ends at the form's edge, whatever the font makes of it.
-  buildNumberLbl_->move(qMin(buildNumberLbl_->x(), width() - buildNumberLbl_->width() - 4), buildNumberLbl_->y());
+  buildNumberLbl_->move(qMin(buildNumberLbl_->x(), width() - buildNumberLbl_->width() - 4),
+                        buildNumberLbl_->y());
   label3_->move(qMin(label3_->x(), buildNumberLbl_->x() - label3_->width() - 8), label3_->y());
   BuildText();
   CenterOnScreen();
@@ -128,8 +130,10 @@ void TSplashForm::LoadTimerTimer() {
   // A tick that comes while a step's callback lets events run does nothing.
   if (step_ == lastHandled_) return;
   lastHandled_ = step_;
-  static const char* const kLines[] = {"SplashLoadLine2", "SplashLoadLine5", "SplashLoadLine3", "SplashLoadLine4"};
-  if (step_ >= 0 && step_ < 4) loadLbl_->SetCaption(strings_.GetString(QString::fromLatin1(kLines[step_])));
+  static const char* const kLines[] = {"SplashLoadLine2", "SplashLoadLine5", "SplashLoadLine3",
+                                       "SplashLoadLine4"};
+  if (step_ >= 0 && step_ < 4)
+    loadLbl_->SetCaption(strings_.GetString(QString::fromLatin1(kLines[step_])));
   if (StepCallback) {
     try {
       StepCallback(step_);

@@ -5,11 +5,10 @@
 // start-up.
 #pragma once
 
-#include "ui/modal_form.h"
-
 #include <QList>
-
 #include <functional>
+
+#include "ui/modal_form.h"
 
 class QTimer;
 
@@ -28,7 +27,8 @@ class TSplashForm : public TModalForm {
   static constexpr int kBuildNumber = 204;
 
   // Hebrew: the version text reads right to left.
-  TSplashForm(TNManager* manager, const TZabkolexStrings& strings, bool hebrew, QWidget* parent = nullptr);
+  TSplashForm(TNManager* manager, const TZabkolexStrings& strings, bool hebrew,
+              QWidget* parent = nullptr);
 
   void TntFormShow();
   void LoadTimerTimer();

@@ -81,7 +81,8 @@ void TWelcomForm::ClearLetter() {
 }
 
 QList<QWidget*> TWelcomForm::TextLabels() const {
-  return text_ ? text_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly) : QList<QWidget*>();
+  return text_ ? text_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)
+               : QList<QWidget*>();
 }
 
 }  // namespace zabko

@@ -1,11 +1,15 @@
 #include "learn/views/filter_form.h"
 
+#include <QEvent>
+#include <QScrollBar>
+#include <QStackedWidget>
+
 #include "core/app_type_specific.h"
 #include "core/language_pack.h"
 #include "core/str.h"
 #include "core/word.h"
-#include "learn/views/view_host.h"
 #include "learn/frames/word_frame.h"
+#include "learn/views/view_host.h"
 #include "net/zabkolex_central.h"
 #include "net/zabkolex_flow.h"
 #include "platform/exception_handler.h"
@@ -20,10 +24,6 @@
 #include "ui/tnt_label.h"
 #include "ui/win_color.h"
 #include "ui/win_font.h"
-
-#include <QEvent>
-#include <QScrollBar>
-#include <QStackedWidget>
 
 namespace zabko {
 
@@ -95,8 +95,8 @@ TFilterForm::TFilterForm(QWidget* parent, IViewHost& host, TNManager* manager)
   scrool_->hide();
   SetAnchors(scrool_, TAnchorKind::Top | TAnchorKind::Right);
 
-  const auto button = [&](const char* name, TNBitmapComponent* sheet, int x, int left, int width, int height,
-                          int size, TAnchors anchors) {
+  const auto button = [&](const char* name, TNBitmapComponent* sheet, int x, int left, int width,
+                          int height, int size, TAnchors anchors) {
     auto* b = new TNButton(mainPanel_, QString::fromLatin1(name));
     b->setGeometry(left, 3, width, height);
     b->SetManager(manager);
@@ -112,7 +112,8 @@ TFilterForm::TFilterForm(QWidget* parent, IViewHost& host, TNManager* manager)
   const TAnchors left = TAnchorKind::Left | TAnchorKind::Top;
   showAllBtn_ = button("ShowAllBtn", sinunBtns_, 30, 480, 80, 26, 10, right);
   markAllBtn_ = button("MarkAllBtn", sinunBtns_, 30, 396, 80, 26, 10, right);
-  for (TNButton* b : {showAllBtn_, markAllBtn_}) b->SetCanBeDown(true), b->SetClickableWhenDown(true);
+  for (TNButton* b : {showAllBtn_, markAllBtn_})
+    b->SetCanBeDown(true), b->SetClickableWhenDown(true);
   firstPageBtn_ = button("FirstPageBtn", sinunBtns_, 0, 8, 80, 26, 10, left);
   continueLaterBtn_ = button("ContinueLaterBtn", sinunBtns_, 0, 92, 100, 26, 10, left);
   showFilterBtn_ = button("ShowFilterBtn", sinunBtns_, 30, 8, 110, 26, 10, left);
@@ -129,25 +130,32 @@ TFilterForm::TFilterForm(QWidget* parent, IViewHost& host, TNManager* manager)
   mainPanel_->installEventFilter(this);
 
   // In a left-to-right layout the two page buttons trade handlers.
-  connect(nextBtn_, &TNBase::OnClick, this, [this] { LeftToRight() ? PrevBtnClick() : NextBtnClick(); });
-  connect(prevBtn_, &TNBase::OnClick, this, [this] { LeftToRight() ? NextBtnClick() : PrevBtnClick(); });
+  connect(nextBtn_, &TNBase::OnClick, this,
+          [this] { LeftToRight() ? PrevBtnClick() : NextBtnClick(); });
+  connect(prevBtn_, &TNBase::OnClick, this,
+          [this] { LeftToRight() ? NextBtnClick() : PrevBtnClick(); });
   connect(firstPageBtn_, &TNBase::OnClick, this, &TFilterForm::FirstPageBtnClick);
   connect(continueLaterBtn_, &TNBase::OnClick, this, &TFilterForm::ContinueLaterBtnClick);
   connect(showAllBtn_, &TNBase::OnClick, this, &TFilterForm::ShowAllBtnClick);
   connect(markAllBtn_, &TNBase::OnClick, this, &TFilterForm::MarkAllBtnClick);
   connect(showFilterBtn_, &TNBase::OnClick, this, &TFilterForm::ShowFilterBtnClick);
   connect(doneBtn_, &TNBase::OnClick, this, &TFilterForm::DoneBtnClick);
-  connect(scrool_, &QScrollBar::valueChanged, this, [this](int v) { Guarded([this, v] { ScroolScroll(v); }); });
+  connect(scrool_, &QScrollBar::valueChanged, this,
+          [this](int v) { Guarded([this, v] { ScroolScroll(v); }); });
 }
 
-bool TFilterForm::LeftToRight() const { return host_.IsLeftToRight(); }
+bool TFilterForm::LeftToRight() const {
+  return host_.IsLeftToRight();
+}
 
 int TFilterForm::PackCode() const {
   const TLanguagePack* pack = Central().CurrentLanguagePack();
   return pack ? pack->GetCode() : 0;
 }
 
-bool TFilterForm::OnOpenPage() const { return notebook_->currentWidget() == openPanel_; }
+bool TFilterForm::OnOpenPage() const {
+  return notebook_->currentWidget() == openPanel_;
+}
 
 void TFilterForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
@@ -165,7 +173,8 @@ void TFilterForm::resizeEvent(QResizeEvent* event) {
 }
 
 bool TFilterForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == mainPanel_ && event->type() == QEvent::Resize) Guarded([this] { MainPanelResize(); });
+  if (watched == mainPanel_ && event->type() == QEvent::Resize)
+    Guarded([this] { MainPanelResize(); });
   return QWidget::eventFilter(watched, event);
 }
 
@@ -184,8 +193,10 @@ void TFilterForm::BuildRows() {
     Central().AppType().SetupWordFrame(row, pack);
     row->hide();
     row->setGeometry(panel->rect());
-    SetAnchors(row, TAnchorKind::Left | TAnchorKind::Top | TAnchorKind::Right | TAnchorKind::Bottom);
-    connect(row, &TWordFrm::OnMarkClick, this, [this](TWordFrm* r) { Guarded([this, r] { MarkClicked(r); }); });
+    SetAnchors(row,
+               TAnchorKind::Left | TAnchorKind::Top | TAnchorKind::Right | TAnchorKind::Bottom);
+    connect(row, &TWordFrm::OnMarkClick, this,
+            [this](TWordFrm* r) { Guarded([this, r] { MarkClicked(r); }); });
     connect(row, &TWordFrm::OnWordClick, this,
             [this](TWordFrm* r) { Guarded([this, r] { TranslationClicked(r); }); });
     if (LeftToRight()) row->MirrorForLeftToRight();
@@ -342,10 +353,10 @@ void TFilterForm::SetSummaryMode(bool on) {
   MainPanelResize();
   if (on) {
     const TLanguagePack* pack = Central().CurrentLanguagePack();
-    sumLbl_->SetCaption(TWStr::Format(ViewText(QStringLiteral("FilterFormSummary")),
-                                      {pack ? pack->GetLetterLabel(model_.Letter()) : QString(),
-                                       static_cast<qint32>(model_.Marked().size()),
-                                       static_cast<qint32>(model_.Words().size())}));
+    sumLbl_->SetCaption(TWStr::Format(
+        ViewText(QStringLiteral("FilterFormSummary")),
+        {pack ? pack->GetLetterLabel(model_.Letter()) : QString(),
+         static_cast<qint32>(model_.Marked().size()), static_cast<qint32>(model_.Words().size())}));
   }
   for (QWidget* w : {static_cast<QWidget*>(sumLbl_), static_cast<QWidget*>(showFilterBtn_),
                      static_cast<QWidget*>(doneBtn_)})
@@ -381,7 +392,8 @@ void TFilterForm::MainPanelResize() {
   locationLbl_->move((w - locationLbl_->width()) / 2, locationLbl_->y());
   nextBtn_->move(locationLbl_->x() - 20, nextBtn_->y());
   prevBtn_->move(locationLbl_->x() + 110, prevBtn_->y());
-  const TSorterLayout l = SorterLayout(mainPanel_->height(), shapes_[0]->y(), shapes_[1]->y(), model_.Summary());
+  const TSorterLayout l =
+      SorterLayout(mainPanel_->height(), shapes_[0]->y(), shapes_[1]->y(), model_.Summary());
   for (int k = 0; k < 9; ++k) shapes_[k]->move(shapes_[k]->x(), l.ShapeTops[k]);
   for (int i = 0; i < kSorterRows; ++i) {
     QWidget* p = rowPanels_[i];
@@ -395,7 +407,8 @@ void TFilterForm::MainPanelResize() {
 
 void TFilterForm::LoadCaptions() {
   captionsLoaded_ = true;
-  for (QObject* old : openPanel_->findChildren<TTntLabel*>(QString(), Qt::FindDirectChildrenOnly)) delete old;
+  for (QObject* old : openPanel_->findChildren<TTntLabel*>(QString(), Qt::FindDirectChildrenOnly))
+    delete old;
   TGUITextBuilder builder;
   builder.RightToLeft = !LeftToRight();
   builder.Anchors = LeftToRight() ? TAnchors(TAnchorKind::Left | TAnchorKind::Top)
@@ -406,18 +419,22 @@ void TFilterForm::LoadCaptions() {
   markAllBtn_->SetCaption(ViewText(QStringLiteral("FilterForm.MarkAllBtn.Caption")));
   markAllBtn_->setToolTip(ViewText(QStringLiteral("FilterForm.MarkAllBtn.Hint")));
   for (TNButton* b : {showAllBtn_, continueLaterBtn_, doneBtn_, showFilterBtn_}) {
-    b->SetCaption(ViewText(QStringLiteral("FilterForm.") + b->objectName() + QStringLiteral(".Caption")));
+    b->SetCaption(
+        ViewText(QStringLiteral("FilterForm.") + b->objectName() + QStringLiteral(".Caption")));
   }
   for (TNButton* b : {showAllBtn_, continueLaterBtn_}) {
-    b->setToolTip(ViewText(QStringLiteral("FilterForm.") + b->objectName() + QStringLiteral(".Hint")));
+    b->setToolTip(
+        ViewText(QStringLiteral("FilterForm.") + b->objectName() + QStringLiteral(".Hint")));
   }
 }
 
 void TFilterForm::ApplyLeftToRight() {
-  for (TNButton* b : {showAllBtn_, markAllBtn_, firstPageBtn_, continueLaterBtn_, doneBtn_, showFilterBtn_}) {
+  for (TNButton* b :
+       {showAllBtn_, markAllBtn_, firstPageBtn_, continueLaterBtn_, doneBtn_, showFilterBtn_}) {
     const QString prefix = QStringLiteral("FilterForm.") + b->objectName();
     b->SetCaption(ViewText(prefix + QStringLiteral(".Caption")));
-    if (b == showAllBtn_ || b == markAllBtn_ || b == continueLaterBtn_) b->setToolTip(ViewText(prefix + QStringLiteral(".Hint")));
+    if (b == showAllBtn_ || b == markAllBtn_ || b == continueLaterBtn_)
+      b->setToolTip(ViewText(prefix + QStringLiteral(".Hint")));
     QFont f = b->font();
     SetWinFontSize(f, 9);
     b->setFont(f);

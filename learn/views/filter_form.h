@@ -4,11 +4,10 @@
 // rules live in sorter_rules.h; this form draws them.
 #pragma once
 
-#include "learn/views/sorter_rules.h"
-
 #include <QWidget>
-
 #include <array>
+
+#include "learn/views/sorter_rules.h"
 
 class QScrollBar;
 class QStackedWidget;

@@ -1,5 +1,9 @@
 #include "learn/views/options_form.h"
 
+#include <QComboBox>
+#include <QIntValidator>
+#include <QLineEdit>
+
 #include "core/app_type_specific.h"
 #include "core/language_pack.h"
 #include "core/window_services.h"
@@ -19,10 +23,6 @@
 #include "ui/win_color.h"
 #include "ui/win_font.h"
 #include "ui/zabkolex_utils.h"
-
-#include <QComboBox>
-#include <QIntValidator>
-#include <QLineEdit>
 
 namespace zabko {
 
@@ -181,7 +181,8 @@ TOptionsForm::TOptionsForm(QWidget* parent, IViewHost& host, TNManager* manager)
   // In a view wider than the page the content keeps to the reading side, as the start button
   // does; mirroring turns these anchors to the left.
   for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (GetAnchors(child) == kDefaultAnchors) SetAnchors(child, TAnchorKind::Top | TAnchorKind::Right);
+    if (GetAnchors(child) == kDefaultAnchors)
+      SetAnchors(child, TAnchorKind::Top | TAnchorKind::Right);
   loading.Finish();
 
   connect(doneBtn_, &TNBase::OnClick, this, &TOptionsForm::DoneBtnClick);
@@ -189,7 +190,9 @@ TOptionsForm::TOptionsForm(QWidget* parent, IViewHost& host, TNManager* manager)
     connect(button, &TNBase::OnClick, this, action);
     if (label) connect(label, &TTntLabel::OnClick, this, action);
   };
-  const auto label = [this](const char* name) { return FindComponent<TTntLabel>(this, QString::fromLatin1(name)); };
+  const auto label = [this](const char* name) {
+    return FindComponent<TTntLabel>(this, QString::fromLatin1(name));
+  };
   clicks(singleLtrRB_, chooseLetterLbl_, [this] { LetterRangeClick(kRangeSingle); });
   clicks(rangeLtrRB_, label("Label5"), [this] { LetterRangeClick(kRangeSpan); });
   clicks(allLtrRB_, label("Label6"), [this] { LetterRangeClick(kRangeAll); });
@@ -204,7 +207,8 @@ TOptionsForm::TOptionsForm(QWidget* parent, IViewHost& host, TNManager* manager)
   connect(fromCB_, &QComboBox::activated, this, GuardedSlot([this](int) { FromCBChange(); }));
   connect(toCB_, &QComboBox::activated, this, GuardedSlot([this](int) { ToCBChange(); }));
   connect(sivugCB_, &QComboBox::activated, this, GuardedSlot([this](int) { SivugCBChange(); }));
-  connect(tatSivugCB_, &QComboBox::activated, this, GuardedSlot([this](int) { TatSivugCBChange(); }));
+  connect(tatSivugCB_, &QComboBox::activated, this,
+          GuardedSlot([this](int) { TatSivugCBChange(); }));
 }
 
 int TOptionsForm::LanguageCode() const {
@@ -229,16 +233,17 @@ void TOptionsForm::FirstShow() {
   firstShow_ = false;
   const TAppTypeSpecific& app = Central().AppType();
   if (app.LeftToRightLists()) {
-    for (QWidget* w : {static_cast<QWidget*>(fromCB_), static_cast<QWidget*>(toCB_), static_cast<QWidget*>(timeCB_),
-                       static_cast<QWidget*>(countEdt_)})
+    for (QWidget* w : {static_cast<QWidget*>(fromCB_), static_cast<QWidget*>(toCB_),
+                       static_cast<QWidget*>(timeCB_), static_cast<QWidget*>(countEdt_)})
       w->setLayoutDirection(Qt::LeftToRight);
   }
   audioOnlyQLbl_->setVisible(app.HasAudio());
   audioOnlyQuestionBtn_->setVisible(app.HasAudio());
   if (Central().FollowLanguageMode() == 3) {
-    for (const char* name : {"SingleLtrRB", "RangeLtrRB", "AllLtrRB", "ChooseLetterLbl", "Label5", "Label6", "Label7",
-                             "FromCB", "ToCB"}) {
-      if (QWidget* w = FindComponent<QWidget>(this, QString::fromLatin1(name))) w->move(w->x() + 10, w->y());
+    for (const char* name : {"SingleLtrRB", "RangeLtrRB", "AllLtrRB", "ChooseLetterLbl", "Label5",
+                             "Label6", "Label7", "FromCB", "ToCB"}) {
+      if (QWidget* w = FindComponent<QWidget>(this, QString::fromLatin1(name)))
+        w->move(w->x() + 10, w->y());
     }
   }
 }
@@ -273,7 +278,8 @@ void TOptionsForm::Setup(int mode, bool keepControls, std::function<void()> done
   TTntLabel* label18 = FindComponent<TTntLabel>(this, QStringLiteral("Label18"));
   cpLbl_->SetCaption(ViewText(QStringLiteral("OptionsForm.") + w + QStringLiteral("Caption")));
   label18->SetCaption(ViewText(QStringLiteral("OptionsForm.") + w + QStringLiteral("QCaption")));
-  chooseLetterLbl_->SetCaption(ViewText(QStringLiteral("OptionsForm.") + w + QStringLiteral("ChooseLetterCaption")));
+  chooseLetterLbl_->SetCaption(
+      ViewText(QStringLiteral("OptionsForm.") + w + QStringLiteral("ChooseLetterCaption")));
   doneBtn_->SetCaption(ViewText(QStringLiteral("OptionsForm.") + w + QStringLiteral("BtnCaption")));
   LayoutRows();
 
@@ -320,7 +326,9 @@ void TOptionsForm::ReadControls() {
   values_.From = std::max(0, fromCB_->currentIndex());
   values_.To = std::max(0, toCB_->currentIndex());
   values_.Time = timeCB_->currentText().toInt();
-  values_.Range = singleLtrRB_->Down() ? kRangeSingle : rangeLtrRB_->Down() ? kRangeSpan : kRangeAll;
+  values_.Range = singleLtrRB_->Down()  ? kRangeSingle
+                  : rangeLtrRB_->Down() ? kRangeSpan
+                                        : kRangeAll;
   values_.QuestionKind = normalQuestionBtn_->Down() ? 0 : upsideDownQuestionBtn_->Down() ? 1 : 2;
   values_.Order = orderRB_->Down() ? kAlphabeticalOrder : kNoOrder;
   values_.Know = allBtn_->Down() ? kKnowAll : mostBtn_->Down() ? kKnowMost : kKnowDontKnow;
@@ -343,9 +351,13 @@ int TOptionsForm::GetToLetter() const {
   return values_.ToLetter(pack ? pack->GetLastLetter() : 0);
 }
 
-int TOptionsForm::GetQuestionCount() const { return ParseQuestionCount(countEdt_->text()); }
+int TOptionsForm::GetQuestionCount() const {
+  return ParseQuestionCount(countEdt_->text());
+}
 
-void TOptionsForm::SetQuestionCount(int count) { countEdt_->setText(QString::number(count)); }
+void TOptionsForm::SetQuestionCount(int count) {
+  countEdt_->setText(QString::number(count));
+}
 
 qint32 TOptionsForm::GetSubjectId() const {
   const int i = sivugCB_->findText(subjectName_);
@@ -447,7 +459,9 @@ void TOptionsForm::SivugCBChange() {
   sivugCB_->setEnabled(!upsideDownQuestionBtn_->Down());
 }
 
-void TOptionsForm::TatSivugCBChange() { subSubjectName_ = tatSivugCB_->currentText(); }
+void TOptionsForm::TatSivugCBChange() {
+  subSubjectName_ = tatSivugCB_->currentText();
+}
 
 void TOptionsForm::OrderClick(bool alphabetical) {
   orderRB_->SetDown(alphabetical);
@@ -467,15 +481,18 @@ void TOptionsForm::KindClick(int kind) {
   // The upside-down request carries no subject.
   sivugCB_->setEnabled(kind != 1);
   tatSivugCB_->setEnabled(kind != 1 && tatSivugCB_->count() > 1 &&
-                          sivugCB_->currentText() != ViewText(QStringLiteral("OptionsForm.AllSubject")));
+                          sivugCB_->currentText() !=
+                              ViewText(QStringLiteral("OptionsForm.AllSubject")));
 }
 
 void TOptionsForm::LoadCaptions() {
   QList<TTntLabel*> labels;
-  for (const char* name : {"Label2", "Label3", "Label5", "Label6", "Label7", "Label8", "Label10", "Label11", "Label13",
-                           "Label9", "Label12", "Label14", "Label17", "Label20", "Label1", "Label21", "K1Lbl", "K2Lbl",
-                           "K3Lbl", "Label19", "Label22", "Label23", "Label24", "TntLabel1", "TntLabel2", "NormalQLbl",
-                           "AudioOnlyQLbl", "UpsideDownQLbl"})
+  for (const char* name :
+       {"Label2",    "Label3",     "Label5",        "Label6",        "Label7",  "Label8",
+        "Label10",   "Label11",    "Label13",       "Label9",        "Label12", "Label14",
+        "Label17",   "Label20",    "Label1",        "Label21",       "K1Lbl",   "K2Lbl",
+        "K3Lbl",     "Label19",    "Label22",       "Label23",       "Label24", "TntLabel1",
+        "TntLabel2", "NormalQLbl", "AudioOnlyQLbl", "UpsideDownQLbl"})
     labels << FindComponent<TTntLabel>(this, QString::fromLatin1(name));
   ApplyLabelTexts(QStringLiteral("OptionsForm"), labels, false);
   const int comboWidth = Central().AppType().FilterComboWidth();
@@ -486,7 +503,8 @@ void TOptionsForm::LoadCaptions() {
   // ends (begins, left to right) a gap before the picture, whatever its caption's length.
   TTntLabel* heading = FindComponent<TTntLabel>(this, QStringLiteral("Label1"));
   const bool ltr = layoutDirection() == Qt::LeftToRight;
-  heading->move(ltr ? testImg_->x() + testImg_->width() + kPictureGap : testImg_->x() - kPictureGap - heading->width(),
+  heading->move(ltr ? testImg_->x() + testImg_->width() + kPictureGap
+                    : testImg_->x() - kPictureGap - heading->width(),
                 heading->y());
 }
 
@@ -555,8 +573,10 @@ void TOptionsForm::LayoutRows() {
       QWidget* w = FindComponent<QWidget>(row.panel, QString::fromLatin1(name));
       if (w == nullptr) continue;
       int top = row.top;
-      if (qobject_cast<TNButton*>(w)) top += 3;
-      else if (qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w)) top -= 2;
+      if (qobject_cast<TNButton*>(w))
+        top += 3;
+      else if (qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w))
+        top -= 2;
       const int left = ltr ? cursor : cursor - w->width();
       w->move(left, top);
       cursor = ltr ? left + w->width() + 5 : left - 5;

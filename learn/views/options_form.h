@@ -5,12 +5,11 @@
 // values and their rules live in test_options.h.
 #pragma once
 
-#include "learn/views/test_options.h"
-
 #include <QStringList>
 #include <QWidget>
-
 #include <functional>
+
+#include "learn/views/test_options.h"
 
 class QComboBox;
 class QLineEdit;

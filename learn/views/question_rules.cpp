@@ -1,29 +1,25 @@
 #include "learn/views/question_rules.h"
 
-#include "learn/views/tick_clock.h"
-#include "net/answer_report.h"
-
 #include <QtCore/qnamespace.h>
 
 #include <algorithm>
+
+#include "learn/views/tick_clock.h"
+#include "net/answer_report.h"
 
 namespace zabko {
 
 int VirtualKeyOfQtKey(int qtKey) {
   switch (qtKey) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return vk::kReturn;
-    case Qt::Key_Space:
-      return vk::kSpace;
-    case Qt::Key_Left:
-      return vk::kLeft;
-    case Qt::Key_Right:
-      return vk::kRight;
-    default:
-      break;
+    case Qt::Key_Enter: return vk::kReturn;
+    case Qt::Key_Space: return vk::kSpace;
+    case Qt::Key_Left: return vk::kLeft;
+    case Qt::Key_Right: return vk::kRight;
+    default: break;
   }
-  if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)) return qtKey;
+  if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))
+    return qtKey;
   return 0;
 }
 
@@ -49,8 +45,10 @@ TKeyAction KeyActionFor(TPanelPage page, bool leftToRight, int key, bool nextSho
   const bool goOn = key == vk::kReturn || key == vk::kSpace;
   switch (page) {
     case TPanelPage::First: {
-      const bool know = leftToRight ? (key == vk::kRight || key == vk::kY) : (key == vk::kLeft || key == vk::kF);
-      const bool dontKnow = leftToRight ? (key == vk::kLeft || key == vk::kN) : (key == vk::kRight || key == vk::kK);
+      const bool know =
+          leftToRight ? (key == vk::kRight || key == vk::kY) : (key == vk::kLeft || key == vk::kF);
+      const bool dontKnow =
+          leftToRight ? (key == vk::kLeft || key == vk::kN) : (key == vk::kRight || key == vk::kK);
       if (know) return TKeyAction::Know;
       if (dontKnow) return TKeyAction::DontKnow;
       if (goOn && nextShown) return TKeyAction::Next;
@@ -61,14 +59,13 @@ TKeyAction KeyActionFor(TPanelPage page, bool leftToRight, int key, bool nextSho
         return static_cast<TKeyAction>(static_cast<int>(TKeyAction::Answer1) + key - vk::kDigit1);
       if (goOn) return nextShown ? TKeyAction::Next : TKeyAction::Check;
       return TKeyAction::None;
-    case TPanelPage::Summary:
-      return TKeyAction::None;
+    case TPanelPage::Summary: return TKeyAction::None;
   }
   return TKeyAction::None;
 }
 
-int MakeAnswersDistinct(std::array<QString, 4>& texts, const std::array<qint32, 4>& ids, qint32 rightId,
-                        const std::function<QString()>& replacement) {
+int MakeAnswersDistinct(std::array<QString, 4>& texts, const std::array<qint32, 4>& ids,
+                        qint32 rightId, const std::function<QString()>& replacement) {
   static constexpr int kPairs[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
   int passes = 0;
   bool replaced = true;
@@ -104,7 +101,9 @@ int AnswerFontHeight(int headerHeight, bool largeUpsideDown) {
   return std::min(30, std::max(17, f));
 }
 
-TAnswerReportBuilder::TAnswerReportBuilder(const ITickClock& clock) : clock_(clock) { ClearAnswerReport(report_); }
+TAnswerReportBuilder::TAnswerReportBuilder(const ITickClock& clock) : clock_(clock) {
+  ClearAnswerReport(report_);
+}
 
 void TAnswerReportBuilder::Begin(int position) {
   ClearAnswerReport(report_);
@@ -131,7 +130,8 @@ void TAnswerReportBuilder::AnswersShown(const TTestQuestion& q, int kind, bool p
 
 void TAnswerReportBuilder::Checked(int chosenTag) {
   report_.SetInteger(report::kChosen, chosenTag);
-  report_.SetInteger(report::kSeconds, static_cast<qint32>((clock_.TickCount() - startTick_) / 1000));
+  report_.SetInteger(report::kSeconds,
+                     static_cast<qint32>((clock_.TickCount() - startTick_) / 1000));
 }
 
 TQuestionPanelModel::TQuestionPanelModel(const ITickClock& clock) : report_(clock) {}
@@ -226,15 +226,12 @@ void TQuestionPanelModel::ShowWordCard(qint32 wordId) {
 TPanelPage TQuestionPanelModel::Page() const {
   switch (step_) {
     case TQuestionStep::Choosing:
-    case TQuestionStep::Verdict:
-      return TPanelPage::Question;
+    case TQuestionStep::Verdict: return TPanelPage::Question;
     case TQuestionStep::Summary:
-    case TQuestionStep::SummaryLeft:
-      return TPanelPage::Summary;
+    case TQuestionStep::SummaryLeft: return TPanelPage::Summary;
     case TQuestionStep::Asking:
     case TQuestionStep::Definition:
-    case TQuestionStep::WordCard:
-      break;
+    case TQuestionStep::WordCard: break;
   }
   return TPanelPage::First;
 }
@@ -244,7 +241,8 @@ bool TQuestionPanelModel::TimeShown() const {
 }
 
 bool ShouldPlayTestSound(bool hasAudio, bool speakerOff, int questionKind) {
-  return hasAudio && (!speakerOff || questionKind == kKindAudioOnly) && questionKind != kKindUpsideDown;
+  return hasAudio && (!speakerOff || questionKind == kKindAudioOnly) &&
+         questionKind != kKindUpsideDown;
 }
 
 }  // namespace zabko

@@ -4,15 +4,14 @@
 // holds its step, answers and verdict.
 #pragma once
 
-#include "core/data_packet.h"
-#include "core/word.h"
-#include "net/zabkolex_client.h"
-
 #include <QString>
-
 #include <array>
 #include <functional>
 #include <optional>
+
+#include "core/data_packet.h"
+#include "core/word.h"
+#include "net/zabkolex_client.h"
 
 namespace zabko {
 
@@ -38,8 +37,8 @@ int VirtualKeyOfQtKey(int qtKey);
 
 // Events a question panel sends its owner.
 enum TSubTestEvent : int {
-  kEventNotKnown = 0,      // next after the don't-know button
-  kEventWrong = 1,         // answered wrong, also a time-out
+  kEventNotKnown = 0,  // next after the don't-know button
+  kEventWrong = 1,     // answered wrong, also a time-out
   kEventRight = 2,
   kEventAnotherSeries = 3,
   kEventShowWrong = 4,
@@ -71,7 +70,11 @@ QString CountdownText(int seconds);
 // The exam countdown: one Tick per second.
 class TCountdown {
  public:
-  void Start(int seconds) { left_ = seconds; running_ = true; expired_ = false; }
+  void Start(int seconds) {
+    left_ = seconds;
+    running_ = true;
+    expired_ = false;
+  }
   void Stop() { running_ = false; }
   void Pause() { running_ = false; }
   void Resume() { running_ = true; }
@@ -96,8 +99,8 @@ TKeyAction KeyActionFor(TPanelPage page, bool leftToRight, int virtualKey, bool 
 
 // Makes the four answer texts distinct, pair by pair, replacing the text that is not the right
 // answer's with Replacement(); at most 6 passes. Returns the number of passes run.
-int MakeAnswersDistinct(std::array<QString, 4>& texts, const std::array<qint32, 4>& ids, qint32 rightId,
-                        const std::function<QString()>& replacement);
+int MakeAnswersDistinct(std::array<QString, 4>& texts, const std::array<qint32, 4>& ids,
+                        qint32 rightId, const std::function<QString()>& replacement);
 
 // Index 0..3 of the right answer: the first whose id is the asked word's, else the last.
 int RightAnswerIndex(const TTestQuestion& question);
@@ -115,8 +118,10 @@ class TAnswerReportBuilder {
   void Begin(int position);
   // The answers are shown: ids, the meaning indexes of the shown texts, kind, status, scores,
   // and the start of the answer time.
-  void AnswersShown(const TTestQuestion& question, int kind, bool practice, const std::array<QString, 4>& shown,
-                    const std::array<const TWord*, 4>& answerWords, int letterScore, int averageScore);
+  void AnswersShown(const TTestQuestion& question, int kind, bool practice,
+                    const std::array<QString, 4>& shown,
+                    const std::array<const TWord*, 4>& answerWords, int letterScore,
+                    int averageScore);
   // The check: the chosen button (1..4, -1 none) and the seconds taken.
   void Checked(int chosenTag);
 

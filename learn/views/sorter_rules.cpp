@@ -1,10 +1,10 @@
 #include "learn/views/sorter_rules.h"
 
+#include <cmath>
+
 #include "core/word.h"
 #include "net/answer_holder.h"
 #include "platform/registry_ini_file.h"
-
-#include <cmath>
 
 namespace zabko {
 
@@ -44,7 +44,8 @@ TPageButtons SorterPageButtons(int page, int pageCount, bool leftToRight) {
 
 int ReadSorterPage(const TRegistryIniFile& settings, int packCode, int letter) {
   const QString key = PackPageKey(packCode, letter);
-  if (settings.ValueExists(kFilterSection, key)) return settings.ReadInteger(kFilterSection, key, 0);
+  if (settings.ValueExists(kFilterSection, key))
+    return settings.ReadInteger(kFilterSection, key, 0);
   return settings.ReadInteger(kFilterSection, u'L' + QString::number(letter), 0);
 }
 
@@ -67,7 +68,8 @@ void TPendingMarks::Flush(const std::function<void(qint32, quint8)>& report) {
 
 TSorterLayout SorterLayout(int clientHeight, int shape1Top, int shape2Top, bool summary) {
   TSorterLayout l{};
-  const double h = summary ? (clientHeight - shape2Top - 10) / 8.0 : (clientHeight - shape1Top - 50) / 8.0;
+  const double h =
+      summary ? (clientHeight - shape2Top - 10) / 8.0 : (clientHeight - shape1Top - 50) / 8.0;
   for (int k = 0; k < 9; ++k) l.ShapeTops[k] = shape1Top + RoundHalfEven(k * h);
   for (int i = 0; i < kSorterRows; ++i) l.RowTops[i] = l.ShapeTops[summary ? i + 1 : i] + 1;
   l.RowHeight = RoundHalfEven(h - 2);

@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-
 #include <array>
 #include <functional>
 #include <map>
@@ -98,7 +97,9 @@ class TSorterModel {
   int SummaryScroll() const { return summaryScroll_; }
   // The summary scroll bar is enabled for more than a page of marked words, up to this maximum.
   bool SummaryScrolls() const { return marked_.size() > kSorterRows; }
-  int SummaryScrollMax() const { return std::max(0, static_cast<int>(marked_.size()) - kSorterRows); }
+  int SummaryScrollMax() const {
+    return std::max(0, static_cast<int>(marked_.size()) - kSorterRows);
+  }
 
  private:
   int letter_ = 0;

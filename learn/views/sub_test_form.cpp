@@ -3,13 +3,16 @@
 // sub_test_form_layout.cpp.
 #include "learn/views/sub_test_form.h"
 
+#include <QStackedWidget>
+#include <algorithm>
+
 #include "core/app_type_specific.h"
-#include "core/window_services.h"
 #include "core/language_pack.h"
+#include "core/window_services.h"
 #include "core/word.h"
 #include "core/word_list.h"
-#include "learn/start/extra_info_form.h"
 #include "learn/frames/text_fit.h"
+#include "learn/start/extra_info_form.h"
 #include "learn/views/tick_clock.h"
 #include "learn/views/view_host.h"
 #include "net/answer_report.h"
@@ -21,10 +24,6 @@
 #include "ui/tnt_label.h"
 #include "ui/win_color.h"
 #include "ui/win_font.h"
-
-#include <QStackedWidget>
-
-#include <algorithm>
 
 namespace zabko {
 
@@ -39,7 +38,9 @@ TSubTestForm::TSubTestForm(QWidget* parent, IViewHost& host, TNManager* manager,
                            const ITickClock& clock)
     : TModalForm(parent, QStringLiteral("SubTestForm"),
                  parent ? TFormKind::Docked : TFormKind::Dialog),
-      host_(host), manager_(manager), model_(clock) {
+      host_(host),
+      manager_(manager),
+      model_(clock) {
   BuildControls();
 
   countDownTimer_.setInterval(1000);
@@ -250,10 +251,9 @@ void TSubTestForm::CheckAnswerBtnClick(bool timeOut) {
     // The countdown waits while the learner is asked, so a time-out cannot check it twice.
     const bool running = model_.Countdown().Running();
     PauseCountDown();
-    const bool goOn =
-        host_.MessageService().AskYesNo(ViewText(QStringLiteral("ConfirmCaption")),
-                                        ViewText(QStringLiteral("NoAnswer_DoContinue")),
-                                        kButtonYes | kButtonNo);
+    const bool goOn = host_.MessageService().AskYesNo(
+        ViewText(QStringLiteral("ConfirmCaption")), ViewText(QStringLiteral("NoAnswer_DoContinue")),
+        kButtonYes | kButtonNo);
     if (!goOn) {
       if (running) ResumeCountDown();
       return;
@@ -309,9 +309,13 @@ void TSubTestForm::GoOn() {
   Send(*event);
 }
 
-void TSubTestForm::NextLblClick() { GoOn(); }
+void TSubTestForm::NextLblClick() {
+  GoOn();
+}
 
-void TSubTestForm::NextLbl2Click() { GoOn(); }
+void TSubTestForm::NextLbl2Click() {
+  GoOn();
+}
 
 void TSubTestForm::BackgroundClick() {
   host_.FocusCurrentView();
@@ -430,12 +434,8 @@ void TSubTestForm::HandleKey(int virtualKey) {
     case TKeyAction::DontKnow:
       if (onScreen) DontKnowBtnClick();
       break;
-    case TKeyAction::Next:
-      GoOn();
-      break;
-    case TKeyAction::Check:
-      CheckAnswerBtnClick(false);
-      break;
+    case TKeyAction::Next: GoOn(); break;
+    case TKeyAction::Check: CheckAnswerBtnClick(false); break;
     case TKeyAction::Answer1:
     case TKeyAction::Answer2:
     case TKeyAction::Answer3:
@@ -443,8 +443,7 @@ void TSubTestForm::HandleKey(int virtualKey) {
       if (model_.AnswersOpen())
         AnswerBtnClick(static_cast<int>(action) - static_cast<int>(TKeyAction::Answer1));
       break;
-    case TKeyAction::None:
-      break;
+    case TKeyAction::None: break;
   }
 }
 

@@ -5,13 +5,12 @@
 // each handler moves the model one step and the panel draws what the model holds.
 #pragma once
 
-#include "learn/views/question_rules.h"
-#include "ui/modal_form.h"
-
 #include <QTimer>
-
 #include <array>
 #include <functional>
+
+#include "learn/views/question_rules.h"
+#include "ui/modal_form.h"
 
 class QStackedWidget;
 

@@ -1,11 +1,14 @@
 // The question panel's controls: how they are made, laid out for the panel's size and the
 // question's kind, and mirrored for a left-to-right interface. What the panel does with them
 // is in sub_test_form.cpp.
-#include "learn/views/sub_test_form.h"
+#include <QFontMetrics>
+#include <QStackedWidget>
+#include <algorithm>
 
 #include "core/app_type_specific.h"
 #include "core/language_pack.h"
 #include "learn/frames/text_fit.h"
+#include "learn/views/sub_test_form.h"
 #include "learn/views/view_host.h"
 #include "net/zabkolex_central.h"
 #include "ui/anchors.h"
@@ -19,11 +22,6 @@
 #include "ui/tnt_label.h"
 #include "ui/win_color.h"
 #include "ui/win_font.h"
-
-#include <QFontMetrics>
-#include <QStackedWidget>
-
-#include <algorithm>
 
 namespace zabko {
 
@@ -42,8 +40,7 @@ T* Make(QWidget* parent, const char* name, int left, int top, int width, int hei
 }
 
 TNButton* MakeButton(QWidget* parent, const char* name, TNManager* manager,
-                     TNBitmapComponent* sheet, int left, int top, int width, int height,
-                     int size) {
+                     TNBitmapComponent* sheet, int left, int top, int width, int height, int size) {
   auto* b = Make<TNButton>(parent, name, left, top, width, height);
   b->SetManager(manager);
   b->SetBitmapComponent(sheet);
@@ -152,9 +149,10 @@ void TSubTestForm::BuildControls() {
   static const char* kLblNames[] = {"Lbl1", "Lbl2", "Lbl3", "Lbl4", "Lbl5"};
   for (int i = 0; i < 5; ++i) {
     const int top = 48 + 16 * i;
-    TTntLabel* l = i < 2 ? static_cast<TTntLabel*>(
-                               Make<TTntLabel>(firstBkgrd_, kLblNames[i], 60, top, 417, 17))
-                         : Make<TLinkLabel2>(firstBkgrd_, kLblNames[i], 60, top, 417, 17);
+    TTntLabel* l =
+        i < 2
+            ? static_cast<TTntLabel*>(Make<TTntLabel>(firstBkgrd_, kLblNames[i], 60, top, 417, 17))
+            : Make<TLinkLabel2>(firstBkgrd_, kLblNames[i], 60, top, 417, 17);
     l->SetAutoSize(false);
     l->setFont(WinFont(QStringLiteral("Arial"), 0, 17));
     l->hide();
@@ -270,8 +268,8 @@ void TSubTestForm::SetQuestionWord(const QString& text) {
   questLbl_->setFont(font);
   const int lblHeight = height + 5;
   const QRect hb = headerBkg_->geometry();
-  wordLbl_->setGeometry(wordLbl_->x(), hb.top() + (hb.height() - lblHeight) / 2,
-                        wordLbl_->width(), lblHeight);
+  wordLbl_->setGeometry(wordLbl_->x(), hb.top() + (hb.height() - lblHeight) / 2, wordLbl_->width(),
+                        lblHeight);
   const QRect qb = questHdrBkg_->geometry();
   questLbl_->setGeometry(questLbl_->x(), qb.top() + (qb.height() - lblHeight) / 2,
                          questLbl_->width(), lblHeight);

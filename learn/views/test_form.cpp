@@ -1,5 +1,8 @@
 #include "learn/views/test_form.h"
 
+#include <QStackedWidget>
+#include <algorithm>
+
 #include "audio/res_player.h"
 #include "core/app_type_specific.h"
 #include "core/language_pack.h"
@@ -24,10 +27,6 @@
 #include "ui/tnt_label.h"
 #include "ui/win_color.h"
 #include "ui/win_font.h"
-
-#include <QStackedWidget>
-
-#include <algorithm>
 
 namespace zabko {
 
@@ -129,11 +128,19 @@ TTestForm::~TTestForm() {
   if (isAncestorOf(&options_)) options_.setParent(nullptr);
 }
 
-TSubTestForm* TTestForm::FormOf(QWidget* panel) { return panel->findChild<TSubTestForm*>(QString(), Qt::FindDirectChildrenOnly); }
+TSubTestForm* TTestForm::FormOf(QWidget* panel) {
+  return panel->findChild<TSubTestForm*>(QString(), Qt::FindDirectChildrenOnly);
+}
 
-TSubTestForm* TTestForm::UpperForm() const { return FormOf(upperPanel_); }
-TSubTestForm* TTestForm::LowerForm() const { return FormOf(lowerPanel_); }
-TSubTestForm* TTestForm::SlidingForm() const { return FormOf(slidingPanel_); }
+TSubTestForm* TTestForm::UpperForm() const {
+  return FormOf(upperPanel_);
+}
+TSubTestForm* TTestForm::LowerForm() const {
+  return FormOf(lowerPanel_);
+}
+TSubTestForm* TTestForm::SlidingForm() const {
+  return FormOf(slidingPanel_);
+}
 
 void TTestForm::SwapForms(QWidget* a, QWidget* b) {
   TSubTestForm* fa = FormOf(a);
@@ -146,7 +153,9 @@ void TTestForm::SwapForms(QWidget* a, QWidget* b) {
   }
 }
 
-bool TTestForm::OnIntroPage() const { return notebook_->currentWidget() == introPage_; }
+bool TTestForm::OnIntroPage() const {
+  return notebook_->currentWidget() == introPage_;
+}
 
 void TTestForm::ShowIntro() {
   timer_.stop();
@@ -169,9 +178,13 @@ bool TTestForm::IsTestInProgress() {
   return run_.IsInProgress();
 }
 
-void TTestForm::PauseCountDown() { UpperForm()->PauseCountDown(); }
+void TTestForm::PauseCountDown() {
+  UpperForm()->PauseCountDown();
+}
 
-void TTestForm::ResumeCountDown() { UpperForm()->ResumeCountDown(); }
+void TTestForm::ResumeCountDown() {
+  UpperForm()->ResumeCountDown();
+}
 
 void TTestForm::KeyPressed(int virtualKey) {
   if (OnIntroPage() || !upperPanel_->isVisible()) return;
@@ -191,10 +204,12 @@ void TTestForm::LetterChosen() {
 void TTestForm::StartTest() {
   TRegistryIniFile& settings = Central().Settings();
   if (Central().AppType().ShowDidYouKnow()) {
-    const QString name = QStringLiteral("DidYouKnowShow") + (IsExam ? QStringLiteral("Exam") : QStringLiteral("Test"));
+    const QString name = QStringLiteral("DidYouKnowShow") +
+                         (IsExam ? QStringLiteral("Exam") : QStringLiteral("Test"));
     if (!settings.ReadBool(kTestSection, name, false)) {
-      host_.MessageService().ShowMessageWithLinks(ViewText(QStringLiteral("Test.DidYouKnowCaption")),
-                                                  ViewText(QStringLiteral("Test.DidYouKnowContent")), {});
+      host_.MessageService().ShowMessageWithLinks(
+          ViewText(QStringLiteral("Test.DidYouKnowCaption")),
+          ViewText(QStringLiteral("Test.DidYouKnowContent")), {});
       settings.WriteBool(kTestSection, name, true);
     }
   }
@@ -208,9 +223,10 @@ void TTestForm::StartTest() {
   s.ToLetter = options_.GetToLetter();
   s.SubjectId = options_.GetSubjectId();
   s.SubSubjectId = options_.GetSubSubjectId();
-  speakerBtn_->setToolTip(ViewText(s.QuestionKind == 1   ? QStringLiteral("TestForm.SpeakerBtnHintB")
-                                   : s.QuestionKind == 2 ? QStringLiteral("TestForm.SpeakerBtnHintC")
-                                                         : QStringLiteral("TestForm.SpeakerBtnHintA")));
+  speakerBtn_->setToolTip(ViewText(s.QuestionKind == 1 ? QStringLiteral("TestForm.SpeakerBtnHintB")
+                                   : s.QuestionKind == 2
+                                       ? QStringLiteral("TestForm.SpeakerBtnHintC")
+                                       : QStringLiteral("TestForm.SpeakerBtnHintA")));
   if (!run_.Start(s)) return;
   notebook_->setCurrentWidget(testPage_);
   StartFirstQuestion();
@@ -223,13 +239,13 @@ bool TTestForm::FetchBatch(const TTestSettings& s, std::vector<TTestQuestion>& b
   const TLanguagePack* pack = Central().CurrentLanguagePack();
   const int code = pack ? pack->GetCode() : 0;
   // A job that raised never completed: its batch is dropped and no test starts.
-  const bool completed =
-      host_.ProgressRunner().RunJob(5, ViewText(QStringLiteral("TestForm.DownloadingQuestions")), [&](IProgress& progress) {
+  const bool completed = host_.ProgressRunner().RunJob(
+      5, ViewText(QStringLiteral("TestForm.DownloadingQuestions")), [&](IProgress& progress) {
         progress.Step();
         fetchFailed_ = !Central().Client().GetQuestions(
-            static_cast<quint8>(s.FromLetter), static_cast<quint8>(s.ToLetter), code, s.SubjectId, s.SubSubjectId,
-            s.QuestionCount, s.Order == kAlphabeticalOrder, s.QuestionKind == kKindUpsideDown,
-            batch);
+            static_cast<quint8>(s.FromLetter), static_cast<quint8>(s.ToLetter), code, s.SubjectId,
+            s.SubSubjectId, s.QuestionCount, s.Order == kAlphabeticalOrder,
+            s.QuestionKind == kKindUpsideDown, batch);
       });
   if (!completed || fetchFailed_) {
     batch.clear();
@@ -247,13 +263,17 @@ void TTestForm::ShowTooManyQuestions(int asked, int offered) {
   if (!OnIntroPage()) ShowIntro();
 }
 
-TDataPacket& TTestForm::CurrentReport() { return UpperForm()->GetAnswerPacket(); }
+TDataPacket& TTestForm::CurrentReport() {
+  return UpperForm()->GetAnswerPacket();
+}
 
 void TTestForm::AddAnswer(qint32 wordId, quint8 kind, const TDataPacket& report) {
   host_.AddAnswer(wordId, kind, &report);
 }
 
-void TTestForm::MoveWord(TWord& word, int fromStatus, int toStatus) { host_.MoveWord(word, fromStatus, toStatus); }
+void TTestForm::MoveWord(TWord& word, int fromStatus, int toStatus) {
+  host_.MoveWord(word, fromStatus, toStatus);
+}
 
 void TTestForm::UpdateQuestionCount() {
   questionCountLbl_->SetCaption(TWStr::Format(ViewText(QStringLiteral("TestForm.QuestionCount")),
@@ -261,8 +281,8 @@ void TTestForm::UpdateQuestionCount() {
 }
 
 void TTestForm::ShowCurrentOn(TSubTestForm* form) {
-  form->ShowQuestion(run_.Current(), IsExam, run_.Settings().QuestionKind, options_.GetTimePerQuestion(),
-                     run_.NextNumber() - 1);
+  form->ShowQuestion(run_.Current(), IsExam, run_.Settings().QuestionKind,
+                     options_.GetTimePerQuestion(), run_.NextNumber() - 1);
 }
 
 void TTestForm::StartFirstQuestion() {
@@ -278,8 +298,10 @@ void TTestForm::StartFirstQuestion() {
 
 void TTestForm::NextQuestion() {
   const bool last = run_.IsLastAnswered();
-  if (!last) UpdateQuestionCount();
-  else questionCountLbl_->SetCaption(QString());
+  if (!last)
+    UpdateQuestionCount();
+  else
+    questionCountLbl_->SetCaption(QString());
   run_.Advance();
   slidingPanel_->move(slidingPanel_->x(), upperPanel_->y());
   SwapForms(slidingPanel_, upperPanel_);
@@ -288,7 +310,8 @@ void TTestForm::NextQuestion() {
   if (!last) {
     ShowCurrentOn(UpperForm());
   } else {
-    UpperForm()->ShowSummary(run_.RightCount(), run_.WrongCount(), run_.NextNumber(), IsExam, run_.NotKnownCount());
+    UpperForm()->ShowSummary(run_.RightCount(), run_.WrongCount(), run_.NextNumber(), IsExam,
+                             run_.NotKnownCount());
   }
   upperPanel_->show();
   SlidingForm()->MakeWordInert();
@@ -315,11 +338,15 @@ void TTestForm::PlayCurrentWord() {
 }
 
 void TTestForm::PlaySound(const QByteArray& fileName) {
-  if (!ShouldPlayTestSound(Central().AppType().HasAudio(), speakerBtn_->Down(), run_.Settings().QuestionKind)) return;
+  if (!ShouldPlayTestSound(Central().AppType().HasAudio(), speakerBtn_->Down(),
+                           run_.Settings().QuestionKind))
+    return;
   if (fileName.isEmpty()) return;
   try {
-    if (SoundSink) SoundSink(fileName);
-    else if (TResPlayer* player = Central().ResPlayer()) player->PlayFile(fileName);
+    if (SoundSink)
+      SoundSink(fileName);
+    else if (TResPlayer* player = Central().ResPlayer())
+      player->PlayFile(fileName);
   } catch (...) {
     // Playback failures never reach the learner.
     RecordCaughtException(std::current_exception());
@@ -338,7 +365,9 @@ void TTestForm::BackToOptions() {
   host_.Flow().UploadAnswersWithProgress();
 }
 
-void TTestForm::OnSubTestEvent(int code) { run_.HandleEvent(code); }
+void TTestForm::OnSubTestEvent(int code) {
+  run_.HandleEvent(code);
+}
 
 void TTestForm::SpeakerBtnClick() {
   speakerBtn_->SetDown(!speakerBtn_->Down());
@@ -365,7 +394,8 @@ void TTestForm::LoadCaptions() {
 void TTestForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   Guarded([this] {
-    if (Central().AppType().LeftToRightLists()) questionCountLbl_->setLayoutDirection(Qt::LeftToRight);
+    if (Central().AppType().LeftToRightLists())
+      questionCountLbl_->setLayoutDirection(Qt::LeftToRight);
     speakerBtn_->setVisible(Central().AppType().HasAudio());
     FormResize();
   });

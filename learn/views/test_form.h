@@ -4,12 +4,11 @@
 // fetches the batches and plays the sounds.
 #pragma once
 
-#include "learn/views/test_run.h"
-
 #include <QTimer>
 #include <QWidget>
-
 #include <memory>
+
+#include "learn/views/test_run.h"
 
 class QStackedWidget;
 
@@ -29,8 +28,8 @@ class TTestForm : public QWidget, private ITestRunHost {
   Q_OBJECT
 
  public:
-  TTestForm(QWidget* parent, IViewHost& host, TNManager* manager, TOptionsForm& options, TWordSummary* summary,
-            const ITickClock& clock);
+  TTestForm(QWidget* parent, IViewHost& host, TNManager* manager, TOptionsForm& options,
+            TWordSummary* summary, const ITickClock& clock);
   ~TTestForm() override;
 
   bool IsExam = false;

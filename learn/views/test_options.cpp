@@ -1,19 +1,16 @@
 #include "learn/views/test_options.h"
 
-#include "platform/registry_ini_file.h"
-
 #include <algorithm>
+
+#include "platform/registry_ini_file.h"
 
 namespace zabko {
 
 QString ModeSection(int mode) {
   switch (mode) {
-    case kModeExam:
-      return QStringLiteral("Exam");
-    case kModeProd:
-      return QStringLiteral("Prod");
-    default:
-      return QStringLiteral("Test");
+    case kModeExam: return QStringLiteral("Exam");
+    case kModeProd: return QStringLiteral("Prod");
+    default: return QStringLiteral("Test");
   }
 }
 
@@ -85,7 +82,9 @@ const QStringList& TimeItems() {
   return items;
 }
 
-int TimeItemIndex(int seconds) { return std::max(0, static_cast<int>(TimeItems().indexOf(QString::number(seconds)))); }
+int TimeItemIndex(int seconds) {
+  return std::max(0, static_cast<int>(TimeItems().indexOf(QString::number(seconds))));
+}
 
 void FromLetterChanged(int& from, int& to) {
   if (to < from) to = from;

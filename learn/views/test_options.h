@@ -47,9 +47,11 @@ struct TOptionValues {
 };
 
 // Reads a section; the letter indexes are brought into 0..alphabetSize - 1, To not below From.
-TOptionValues ReadOptionValues(const TRegistryIniFile& settings, int mode, int languageCode, int alphabetSize);
+TOptionValues ReadOptionValues(const TRegistryIniFile& settings, int mode, int languageCode,
+                               int alphabetSize);
 // Writes every value of a section, "LanguageId" first, in one batch.
-void WriteOptionValues(TRegistryIniFile& settings, int mode, int languageCode, const TOptionValues& values);
+void WriteOptionValues(TRegistryIniFile& settings, int mode, int languageCode,
+                       const TOptionValues& values);
 
 constexpr int kMinQuestions = 5;
 constexpr int kMaxQuestions = 200;

@@ -7,7 +7,8 @@
 
 namespace zabko {
 
-TTestRun::TTestRun(ITestRunHost& host, TFindWord findWord) : host_(host), findWord_(std::move(findWord)) {}
+TTestRun::TTestRun(ITestRunHost& host, TFindWord findWord)
+    : host_(host), findWord_(std::move(findWord)) {}
 
 bool TTestRun::Start(const TTestSettings& settings) {
   settings_ = settings;
@@ -62,7 +63,8 @@ void TTestRun::Record(int code) {
   TDataPacket& report = host_.CurrentReport();
   report.SetInteger(report::kQuestionCount, settings_.QuestionCount);
   host_.AddAnswer(current_.WordId, right ? kAnswerRight : kAnswerWrong, report);
-  host_.MoveWord(*currentWord_, current_.CurrentStatus, right ? current_.StatusIfRight : current_.StatusIfWrong);
+  host_.MoveWord(*currentWord_, current_.CurrentStatus,
+                 right ? current_.StatusIfRight : current_.StatusIfWrong);
   switch (code) {
     case kEventNotKnown:
       ++notKnownCount_;
@@ -94,35 +96,26 @@ void TTestRun::HandleEvent(int code) {
   switch (code) {
     case kEventNotKnown:
     case kEventWrong:
-    case kEventRight:
-      Record(code);
-      break;
+    case kEventRight: Record(code); break;
     case kEventAnotherSeries:
       if (Restart()) host_.NextQuestion();
       break;
-    case kEventShowWrong:
-      host_.ShowWordList(QStringLiteral("WordsIWrong"), wrongWords_);
-      break;
-    case kEventShowRight:
-      host_.ShowWordList(QStringLiteral("WordsIKnew"), knownWords_);
-      break;
+    case kEventShowWrong: host_.ShowWordList(QStringLiteral("WordsIWrong"), wrongWords_); break;
+    case kEventShowRight: host_.ShowWordList(QStringLiteral("WordsIKnew"), knownWords_); break;
     case kEventShowNotKnown:
       host_.ShowWordList(QStringLiteral("WordsINotKnew"), notKnownWords_);
       break;
     case kEventPlayWord:
       if (currentWord_) host_.PlaySound(currentWord_->MainSound.Name);
       break;
-    case kEventBackToOptions:
-      host_.BackToOptions();
-      break;
+    case kEventBackToOptions: host_.BackToOptions(); break;
     case kEventPlayExample:
       if (currentWord_) host_.PlaySound(currentWord_->ExampleSound1.Name);
       break;
     case kEventPlayExplanation:
       if (currentWord_) host_.PlaySound(currentWord_->ExampleSound2.Name);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

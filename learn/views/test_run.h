@@ -4,16 +4,15 @@
 // the main window and the server.
 #pragma once
 
-#include "core/data_packet.h"
-#include "learn/views/test_options.h"
-#include "net/zabkolex_client.h"
-
 #include <QByteArray>
 #include <QList>
 #include <QString>
-
 #include <functional>
 #include <vector>
+
+#include "core/data_packet.h"
+#include "learn/views/test_options.h"
+#include "net/zabkolex_client.h"
 
 namespace zabko {
 

@@ -5,6 +5,8 @@
 
 namespace zabko {
 
-QString ViewText(const QString& key) { return Central().Strings().GetString(key); }
+QString ViewText(const QString& key) {
+  return Central().Strings().GetString(key);
+}
 
 }  // namespace zabko

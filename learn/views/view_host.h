@@ -5,10 +5,10 @@
 // implements it; tests implement it with a recorder.
 #pragma once
 
-#include "learn/frames/frame_host.h"
-
 #include <QList>
 #include <QString>
+
+#include "learn/frames/frame_host.h"
 
 class QComboBox;
 

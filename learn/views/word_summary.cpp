@@ -1,14 +1,18 @@
 #include "learn/views/word_summary.h"
 
+#include <QCoreApplication>
+#include <QScrollBar>
+#include <QWheelEvent>
+
 #include "audio/res_player.h"
 #include "core/app_type_specific.h"
 #include "core/window_services.h"
 #include "core/word.h"
+#include "learn/frames/text_fit.h"
+#include "learn/frames/word_frame.h"
 #include "learn/views/sorter_rules.h"
 #include "learn/views/sub_test_form.h"
-#include "learn/frames/text_fit.h"
 #include "learn/views/view_host.h"
-#include "learn/frames/word_frame.h"
 #include "net/zabkolex_central.h"
 #include "platform/exception_handler.h"
 #include "ui/anchors.h"
@@ -21,10 +25,6 @@
 #include "ui/tnt_label.h"
 #include "ui/win_color.h"
 #include "ui/win_font.h"
-
-#include <QCoreApplication>
-#include <QScrollBar>
-#include <QWheelEvent>
 
 namespace zabko {
 
@@ -76,9 +76,11 @@ TWordSummary::TWordSummary(QWidget* parent, IViewHost& host, TNManager* manager)
   prodBtn_->hide();
   connect(prodBtn_, &TNBase::OnClick, this, [this] { Guarded([this] { ProdBtnClick(); }); });
   loading.Finish();
-  connect(scrollBar_, &QScrollBar::valueChanged, this, [this](int v) { Guarded([this, v] { ShowRows(v); }); });
+  connect(scrollBar_, &QScrollBar::valueChanged, this,
+          [this](int v) { Guarded([this, v] { ShowRows(v); }); });
   OpenCard = [this](TWord* word) {
-    ShowWordCard(word, [this](int code) { OnCardEvent(code); }, host_, manager_);
+    ShowWordCard(
+        word, [this](int code) { OnCardEvent(code); }, host_, manager_);
   };
 }
 
@@ -94,8 +96,8 @@ void TWordSummary::ShowWords(const QString& title, const TWordItemList& words) {
   if (words.isEmpty()) {
     QString name = title;
     if (!name.isEmpty()) name[0] = name[0].toLower();
-    host_.MessageService().ShowMessageWithLinks(ViewText(QStringLiteral("Summary")),
-                                                ViewText(QStringLiteral("NoWordsInShow")) + name, {});
+    host_.MessageService().ShowMessageWithLinks(
+        ViewText(QStringLiteral("Summary")), ViewText(QStringLiteral("NoWordsInShow")) + name, {});
     return;
   }
   setWindowTitle(title);
@@ -145,7 +147,8 @@ void TWordSummary::CreateRows() {
     if (QWidget* btn = row->findChild<QWidget*>(QStringLiteral("Btn"))) btn->hide();
     row->move(10, (row->height() + 2) * i + 43);
     row->resize(width() - 10 - scrollBar_->width() - 4, row->height());
-    connect(row, &TWordFrm::OnWordClick, this, [this](TWordFrm* r) { Guarded([this, r] { OnWordClick(r); }); });
+    connect(row, &TWordFrm::OnWordClick, this,
+            [this](TWordFrm* r) { Guarded([this, r] { OnWordClick(r); }); });
     SetAnchors(row, TAnchorKind::Left | TAnchorKind::Top | TAnchorKind::Right);
     if (host_.IsLeftToRight()) {
       Flip(row);
@@ -210,7 +213,8 @@ void TWordSummary::LayoutRows() {
   const TSummaryLayout l = SummaryLayout(height(), shapes_[0]->y());
   for (int k = 0; k < kSummaryRows; ++k) {
     shapes_[k]->move(shapes_[k]->x(), l.ShapeTops[k]);
-    if (rows_[k]) rows_[k]->setGeometry(rows_[k]->x(), l.ShapeTops[k] + 1, rows_[k]->width(), l.RowHeight);
+    if (rows_[k])
+      rows_[k]->setGeometry(rows_[k]->x(), l.ShapeTops[k] + 1, rows_[k]->width(), l.RowHeight);
   }
 }
 
@@ -223,9 +227,12 @@ void TWordSummary::OnWordClick(TWordFrm* row) {
 void TWordSummary::OnCardEvent(int code) {
   if (!cardWord_) return;
   QByteArray name;
-  if (code == kEventPlayWord) name = cardWord_->MainSound.Name;
-  else if (code == kEventPlayExample) name = cardWord_->ExampleSound1.Name;
-  else if (code == kEventPlayExplanation) name = cardWord_->ExampleSound2.Name;
+  if (code == kEventPlayWord)
+    name = cardWord_->MainSound.Name;
+  else if (code == kEventPlayExample)
+    name = cardWord_->ExampleSound1.Name;
+  else if (code == kEventPlayExplanation)
+    name = cardWord_->ExampleSound2.Name;
   if (name.isEmpty()) return;
   try {
     if (TResPlayer* player = Central().ResPlayer()) player->PlayFile(name);
@@ -239,8 +246,10 @@ void TWordSummary::Flip(QWidget* control) {
   control->setLayoutDirection(Qt::LeftToRight);
   control->move(control->parentWidget()->width() - control->x() - control->width(), control->y());
   const TAnchors a = GetAnchors(control);
-  if (a == (TAnchorKind::Top | TAnchorKind::Right)) SetAnchors(control, TAnchorKind::Left | TAnchorKind::Top);
-  else if (a == (TAnchorKind::Left | TAnchorKind::Top)) SetAnchors(control, TAnchorKind::Top | TAnchorKind::Right);
+  if (a == (TAnchorKind::Top | TAnchorKind::Right))
+    SetAnchors(control, TAnchorKind::Left | TAnchorKind::Top);
+  else if (a == (TAnchorKind::Left | TAnchorKind::Top))
+    SetAnchors(control, TAnchorKind::Top | TAnchorKind::Right);
 }
 
 void TWordSummary::ApplyLeftToRight() {

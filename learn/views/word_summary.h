@@ -3,12 +3,11 @@
 // opens the word card with its sounds.
 #pragma once
 
+#include <QFont>
+#include <array>
+
 #include "core/language_pack.h"
 #include "ui/modal_form.h"
-
-#include <QFont>
-
-#include <array>
 
 class QScrollBar;
 

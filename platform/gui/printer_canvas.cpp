@@ -1,7 +1,5 @@
 #include "platform/gui/printer_canvas.h"
 
-#include "platform/exception.h"
-
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPageLayout>
@@ -11,10 +9,14 @@
 #include <QPrinter>
 #include <QTextOption>
 
+#include "platform/exception.h"
+
 namespace zabko {
 
 TQtPrinterCanvas::TQtPrinterCanvas(QWidget* owner, TDialog dialog)
-    : owner_(owner), dialog_(std::move(dialog)), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)),
+    : owner_(owner),
+      dialog_(std::move(dialog)),
+      printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)),
       painter_(std::make_unique<QPainter>()) {}
 
 TQtPrinterCanvas::~TQtPrinterCanvas() {
@@ -55,18 +57,25 @@ void TQtPrinterCanvas::BeginDoc() {
   } else if (!fileName_.isEmpty()) {
     printer_->setOutputFileName(BacksFileName(fileName_));
   }
-  if (!painter_->begin(printer_.get())) throw Exception("Cannot start printing on " + printer_->printerName());
+  if (!painter_->begin(printer_.get()))
+    throw Exception("Cannot start printing on " + printer_->printerName());
 }
 
-void TQtPrinterCanvas::NewPage() { printer_->newPage(); }
+void TQtPrinterCanvas::NewPage() {
+  printer_->newPage();
+}
 
 void TQtPrinterCanvas::EndDoc() {
   if (painter_->isActive()) painter_->end();
 }
 
-int TQtPrinterCanvas::ResolutionX() const { return printer_->resolution(); }
+int TQtPrinterCanvas::ResolutionX() const {
+  return printer_->resolution();
+}
 
-int TQtPrinterCanvas::PageWidth() const { return printer_->pageLayout().paintRectPixels(printer_->resolution()).width(); }
+int TQtPrinterCanvas::PageWidth() const {
+  return printer_->pageLayout().paintRectPixels(printer_->resolution()).width();
+}
 
 int TQtPrinterCanvas::PageHeight() const {
   return printer_->pageLayout().paintRectPixels(printer_->resolution()).height();
@@ -85,7 +94,8 @@ QSize TQtPrinterCanvas::TextExtent(const QString& text) {
   return {metrics.horizontalAdvance(text), metrics.height()};
 }
 
-void TQtPrinterCanvas::DrawTurnedText(const QRect& clip, const QPoint& reference, const QString& text, bool rightToLeft) {
+void TQtPrinterCanvas::DrawTurnedText(const QRect& clip, const QPoint& reference,
+                                      const QString& text, bool rightToLeft) {
   painter_->save();
   painter_->setFont(font_);
   painter_->setClipRect(clip);
@@ -99,7 +109,9 @@ void TQtPrinterCanvas::DrawTurnedText(const QRect& clip, const QPoint& reference
   painter_->restore();
 }
 
-void TQtPrinterCanvas::SetPenDotted(bool dotted) { dotted_ = dotted; }
+void TQtPrinterCanvas::SetPenDotted(bool dotted) {
+  dotted_ = dotted;
+}
 
 void TQtPrinterCanvas::DrawLine(const QPoint& from, const QPoint& to) {
   QPen pen(Qt::black, 0, dotted_ ? Qt::DotLine : Qt::SolidLine);

@@ -11,7 +11,6 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
-
 #include <functional>
 #include <memory>
 
@@ -25,7 +24,7 @@ enum class TPaperOrientation { Portrait, Landscape };
 
 struct TPrintFont {
   QString Family;  // an installed font family
-  int Size = 10;  // points
+  int Size = 10;   // points
   bool Bold = false;
 };
 
@@ -54,7 +53,8 @@ class IPrinterCanvas {
   // reference point, reading right to left across the sheet (so that it reads normally once the
   // sheet is turned round). Only what falls inside Clip is drawn. RightToLeft sets the reading
   // order of Hebrew text.
-  virtual void DrawTurnedText(const QRect& clip, const QPoint& reference, const QString& text, bool rightToLeft) = 0;
+  virtual void DrawTurnedText(const QRect& clip, const QPoint& reference, const QString& text,
+                              bool rightToLeft) = 0;
   // Lines one pixel wide, dotted or solid.
   virtual void SetPenDotted(bool dotted) = 0;
   virtual void DrawLine(const QPoint& from, const QPoint& to) = 0;
@@ -82,7 +82,8 @@ class TQtPrinterCanvas : public IPrinterCanvas {
   int PageHeight() const override;
   void SetFont(const TPrintFont& font) override;
   QSize TextExtent(const QString& text) override;
-  void DrawTurnedText(const QRect& clip, const QPoint& reference, const QString& text, bool rightToLeft) override;
+  void DrawTurnedText(const QRect& clip, const QPoint& reference, const QString& text,
+                      bool rightToLeft) override;
   void SetPenDotted(bool dotted) override;
   void DrawLine(const QPoint& from, const QPoint& to) override;
   void StretchDraw(const QRect& dest, const QImage& picture) override;

@@ -1,5 +1,5 @@
-// Shell and window helpers that need a window, kept apart from the platform library so that core and net
-// never link the widgets library: the folder picker and the active window.
+// Shell and window helpers that need a window, kept apart from the platform library so that core
+// and net never link the widgets library: the folder picker and the active window.
 #pragma once
 
 #include <QString>

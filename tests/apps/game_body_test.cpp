@@ -1,19 +1,18 @@
 // The game program's start: one instance per user, and a start that cannot go on says why.
 #include "apps/game_body.h"
 
-#include "platform/single_instance.h"
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QIcon>
 #include <QFile>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
+
+#include "platform/single_instance.h"
 
 namespace zabko {
 namespace {
@@ -57,7 +56,8 @@ TEST(GameBodyTest, ASecondStartAsksTheFirstToComeForwardAndEnds) {
   const TStart start = RunGame(kWithServer);
   EXPECT_EQ(start.status, 0);
   EXPECT_FALSE(start.windowMade);
-  for (int i = 0; i < 100 && !raised; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  for (int i = 0; i < 100 && !raised; ++i)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_TRUE(raised);
 }
 
@@ -82,13 +82,15 @@ TEST(GameBodyTest, AMissingWordDatabaseIsNamedAndTheGameEndsWithoutAWindow) {
   EXPECT_EQ(start.status, 1);
   EXPECT_FALSE(start.windowMade);
   ASSERT_EQ(start.messages.size(), 1);
-  EXPECT_TRUE(start.messages[0].startsWith("Word database not found: ")) << start.messages[0].toStdString();
+  EXPECT_TRUE(start.messages[0].startsWith("Word database not found: "))
+      << start.messages[0].toStdString();
   EXPECT_TRUE(start.messages[0].contains("ClientPsy")) << start.messages[0].toStdString();
   // The game speaks Hebrew: so do Qt's own buttons under its message.
   ASSERT_EQ(start.okButtons.size(), 1);
   const QString ok = start.okButtons[0];
-  EXPECT_TRUE(std::any_of(ok.begin(), ok.end(), [](QChar c) { return c.unicode() >= 0x05D0 && c.unicode() <= 0x05EA; }))
-      << ok.toStdString();
+  EXPECT_TRUE(std::any_of(ok.begin(), ok.end(), [](QChar c) {
+    return c.unicode() >= 0x05D0 && c.unicode() <= 0x05EA;
+  })) << ok.toStdString();
 }
 
 TEST(GameBodyTest, NoServerKnownEndsQuietly) {

@@ -1,22 +1,21 @@
 // The game run as a process of its own (the real game body under a player's script,
 // tests/apps/driver) against the stand-in server in the test: how it ends on SIGTERM or SIGINT
 // with answers in hand.
-#include "core/language_code.h"
-#include "devserver/dev_server.h"
-#include "platform/registry_ini_file.h"
-#include "tests/apps/scripted_process.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <csignal>
 #include <map>
+
+#include "core/language_code.h"
+#include "devserver/dev_server.h"
+#include "platform/registry_ini_file.h"
+#include "tests/apps/scripted_process.h"
 
 namespace zabko {
 namespace {

@@ -3,16 +3,29 @@
 // view no visible text is wider than the room it is drawn in and no two visible sibling controls
 // overlap, except the pairs listed below as stacked on purpose. With ZABKO_VIEW_SCREENS set to a
 // folder, each view is also saved there as a PNG (the whole screen on a real X server).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "apps/program_body.h"
 #include "core/language_code.h"
 #include "core/zabkolex_app.h"
 #include "core/zabkolex_strings.h"
 #include "devserver/dev_server.h"
-#include "learn/views/filter_form.h"
 #include "learn/frames/follow_frame.h"
 #include "learn/frames/letter_frame.h"
-#include "learn/start/login.h"
 #include "learn/production/prod_form.h"
+#include "learn/start/login.h"
+#include "learn/views/filter_form.h"
 #include "learn/views/sub_test_form.h"
 #include "learn/views/test_form.h"
 #include "learn/views/word_summary.h"
@@ -22,20 +35,6 @@
 #include "tests/common/test_util.h"
 #include "ui/flow_windows.h"
 #include "ui/message_form.h"
-
-#include <QApplication>
-#include <QDir>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QTemporaryDir>
-#include <QTimer>
-
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <functional>
-#include <memory>
-#include <vector>
 
 namespace zabko {
 namespace {
@@ -54,14 +53,21 @@ const std::vector<test::TStackedPair> kStacked = {
     {"LblBckg", "SmallWord", "a row's two-line headword stands in its rounded word box"},
     {"Shape1", "SummaryPnl", "the production summary's lines stand in their rounded frame"},
     {"Shape1", "SpecialListCaption", "a handed-over list's caption stands in the summary's frame"},
-    {"FaceStat", "FollowLbl1", "the follow-up panel's fixed positions: the face's blank bottom rows over the caption's top"},
+    {"FaceStat", "FollowLbl1",
+     "the follow-up panel's fixed positions: the face's blank bottom rows over the caption's top"},
     {"NStatic1", "MiniBtn", "a side panel's collapse button stands on its title strip"},
-    {"NStatic1", "PoweredBy2Lbl", "the header's spare \"powered by\" line lies under the logo, which hides it"},
-    {"NStatic1", "ExitBtn", "the header's fixed positions: the exit button's 2 px edge over the logo's blank rim"},
-    {"NStatic1", "HelpBtn", "the header's fixed positions, mirrored: the help button's edge over the logo's blank rim"},
-    {"NStatic1", "HomeBtn", "the header's fixed positions, mirrored: the home button's edge over the logo's blank rim"},
-    {"HelpBtn", "HomeBtn", "the header's fixed positions: the home button's top pixel row under the help button"},
-    {"QSearchBtn", "ExplainMemo", "the search panel's fixed positions: the button's lowest pixel row over the translation box"},
+    {"NStatic1", "PoweredBy2Lbl",
+     "the header's spare \"powered by\" line lies under the logo, which hides it"},
+    {"NStatic1", "ExitBtn",
+     "the header's fixed positions: the exit button's 2 px edge over the logo's blank rim"},
+    {"NStatic1", "HelpBtn",
+     "the header's fixed positions, mirrored: the help button's edge over the logo's blank rim"},
+    {"NStatic1", "HomeBtn",
+     "the header's fixed positions, mirrored: the home button's edge over the logo's blank rim"},
+    {"HelpBtn", "HomeBtn",
+     "the header's fixed positions: the home button's top pixel row under the help button"},
+    {"QSearchBtn", "ExplainMemo",
+     "the search panel's fixed positions: the button's lowest pixel row over the translation box"},
     {"TntShape1", "LettersPnl1", "the letters bar's 1 px edge lines run along the letters' panel"},
     {"TntShape2", "LettersPnl1", "the letters bar's 1 px edge lines run along the letters' panel"},
     {"TntShape3", "LettersPnl1", "the letters bar's 1 px edge lines run along the letters' panel"},
@@ -73,8 +79,10 @@ const std::vector<test::TStackedPair> kStacked = {
     {"OpenPageText", "Image3", "the welcome text flows around its picture"},
     {"Panel1", "Image3", "the welcome picture stands in the welcome text's frame"},
     {"Panel1", "OpenPageText", "the welcome text stands in its frame"},
-    {"*", "OpenPageText", "the markup layouter's line labels: each line's label reaches 1 px into the next line"},
-    {"*", "OpenPanel", "the markup layouter's line labels: each line's label reaches 1 px into the next line"},
+    {"*", "OpenPageText",
+     "the markup layouter's line labels: each line's label reaches 1 px into the next line"},
+    {"*", "OpenPanel",
+     "the markup layouter's line labels: each line's label reaches 1 px into the next line"},
 };
 
 // Faults seen here that are not mended yet: printed with the run, not failed (remove an entry
@@ -83,16 +91,15 @@ struct TKnownFault {
   const char* contains;
   const char* reason;
 };
-const std::vector<TKnownFault> kKnownFaults = {
-};
+const std::vector<TKnownFault> kKnownFaults = {};
 
 // Sprite sheets whose three-slice buttons carry an icon in the left cap (tools/skin): the
 // caption's room starts right of it.
 const std::vector<test::TIconSheet> kIconSheets = {
-    {"Main\\HeadBtns.bmp", 36},      // 22 px icon at 14 in a 50 px cap
-    {"Main\\ProdPrefBtn.bmp", 29},   // the gear, centred in the 35 px cap
-    {"prod\\prod_btns.bmp", 13},     // the note, centred in the 15 px cap
-    {"Main\\GamesBtn2.bmp", 49},     // the game pad, centred in the cap, sheet scaled to 184 wide
+    {"Main\\HeadBtns.bmp", 36},     // 22 px icon at 14 in a 50 px cap
+    {"Main\\ProdPrefBtn.bmp", 29},  // the gear, centred in the 35 px cap
+    {"prod\\prod_btns.bmp", 13},    // the note, centred in the 15 px cap
+    {"Main\\GamesBtn2.bmp", 49},    // the game pad, centred in the cap, sheet scaled to 184 wide
 };
 
 struct TView {
@@ -120,7 +127,8 @@ class LayoutWalkTest : public testing::TestWithParam<bool> {
       p.Files().AddFromDisk(dev::TFileList::PreDownload, data.filePath("ClientPsyHebrew.dat"));
       p.Words().LoadDatabase(data.filePath("ClientPsyEnglish.dat"), kEnglishCode);
       p.Files().AddFromDisk(dev::TFileList::PreDownload, data.filePath("ClientPsyEnglish.dat"));
-      for (const QFileInfo& file : QDir(data.filePath("Data")).entryInfoList(QDir::Files, QDir::Name))
+      for (const QFileInfo& file :
+           QDir(data.filePath("Data")).entryInfoList(QDir::Files, QDir::Name))
         p.Files().AddFromDisk(dev::TFileList::Download, file.filePath());
       p.SeedDemoHotWords();
     });
@@ -148,7 +156,8 @@ class LayoutWalkTest : public testing::TestWithParam<bool> {
   QStringList Faults(TZabkolexMainForm& window) {
     test::TLayoutCheck check(kStacked, kIconSheets);
     QStringList faults = check.Check(&window);
-    if (TWordSummary* summary = window.WordSummary(); summary->isVisible()) faults << check.Check(summary);
+    if (TWordSummary* summary = window.WordSummary(); summary->isVisible())
+      faults << check.Check(summary);
     TTestForm* test = window.TestForm();
     if (test->isVisible())
       for (TSubTestForm* form : {test->UpperForm(), test->LowerForm(), test->SlidingForm()})
@@ -164,9 +173,11 @@ class LayoutWalkTest : public testing::TestWithParam<bool> {
                              .arg(folder, LeftToRight() ? "ltr" : "rtl")
                              .arg(index, 2, 10, QChar('0'))
                              .arg(QString::fromLatin1(name));
-    QWidget* shown = window.WordSummary()->isVisible() ? static_cast<QWidget*>(window.WordSummary()) : &window;
-    const QPixmap picture = QGuiApplication::platformName() == "xcb" ? QGuiApplication::primaryScreen()->grabWindow(0)
-                                                                     : shown->grab();
+    QWidget* shown =
+        window.WordSummary()->isVisible() ? static_cast<QWidget*>(window.WordSummary()) : &window;
+    const QPixmap picture = QGuiApplication::platformName() == "xcb"
+                                ? QGuiApplication::primaryScreen()->grabWindow(0)
+                                : shown->grab();
     picture.save(file);
   }
 
@@ -176,9 +187,14 @@ class LayoutWalkTest : public testing::TestWithParam<bool> {
     TProgramOptions options;
     options.mainForm.programFolder = ZABKO_DATA_OUT;
     options.mainForm.screenSize = [] { return QSize(1280, 1024); };
-    options.mainForm.launcher = [](const QString&, const QStringList&, const QString&) { return false; };
+    options.mainForm.launcher = [](const QString&, const QStringList&, const QString&) {
+      return false;
+    };
     options.mainForm.plainBox = [this](const QString& text) { result_ << "plain box: " + text; };
-    if (LeftToRight()) options.mainForm.centralHooks.makeAppType = [] { return std::make_unique<TEnglishInterfaceApp>(); };
+    if (LeftToRight())
+      options.mainForm.centralHooks.makeAppType = [] {
+        return std::make_unique<TEnglishInterfaceApp>();
+      };
     options.splashInterval = 1;
     size_t next = 0;
     bool waiting = false;  // a view was opened and waits for its check
@@ -194,7 +210,8 @@ class LayoutWalkTest : public testing::TestWithParam<bool> {
           return;
         }
         if (TLogin* login = main.Login(); login && login->InModalLoop()) {
-          if (login->isVisible() && !login->Busy()) QTimer::singleShot(0, login, [login] { login->EnterBtnClick(); });
+          if (login->isVisible() && !login->Busy())
+            QTimer::singleShot(0, login, [login] { login->EnterBtnClick(); });
           return;
         }
         const bool summaryOpen = main.WordSummary() && main.WordSummary()->InModalLoop();
@@ -207,11 +224,16 @@ class LayoutWalkTest : public testing::TestWithParam<bool> {
           waiting = false;
           const QStringList faults = Faults(main);
           for (const QString& fault : faults) {
-            const QString line = QString("%1 %2: %3").arg(LeftToRight() ? "ltr" : "rtl", views[next - 1].name, fault);
+            const QString line =
+                QString("%1 %2: %3")
+                    .arg(LeftToRight() ? "ltr" : "rtl", views[next - 1].name, fault);
             bool known = false;
-            for (const TKnownFault& k : kKnownFaults) known = known || fault.contains(QLatin1String(k.contains));
-            if (known) known_ << line;
-            else result_ << line;
+            for (const TKnownFault& k : kKnownFaults)
+              known = known || fault.contains(QLatin1String(k.contains));
+            if (known)
+              known_ << line;
+            else
+              result_ << line;
           }
           Grab(main, int(next), views[next - 1].name);
           if (summaryOpen) main.WordSummary()->SetModalResult(mrCancel);
@@ -330,7 +352,8 @@ TEST_P(LayoutWalkTest, EveryViewFitsItsTextsAndKeepsItsControlsApart) {
   faults.removeDuplicates();
   EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join('\n').toStdString();
   known_.removeDuplicates();
-  if (!known_.isEmpty()) std::printf("%d known faults:\n%s\n", int(known_.size()), qPrintable(known_.join('\n')));
+  if (!known_.isEmpty())
+    std::printf("%d known faults:\n%s\n", int(known_.size()), qPrintable(known_.join('\n')));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDirections, LayoutWalkTest, testing::Values(false, true),

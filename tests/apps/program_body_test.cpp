@@ -1,25 +1,6 @@
 // The learning program's whole start and end against the stand-in server: the forms and the
 // event loop of ProgramBody, with its modal windows answered from a script as a learner would.
 #include "apps/program_body.h"
-#include "core/exception_log.h"
-#include "learn/views/filter_form.h"
-#include "learn/frames/footer_frame.h"
-#include "learn/frames/header_frame.h"
-#include "learn/frames/letter_frame.h"
-#include "learn/start/login.h"
-#include "learn/views/options_form.h"
-#include "learn/views/test_form.h"
-#include "learn/frames/word_frame.h"
-#include "learn/views/word_summary.h"
-#include "net/answer_holder.h"
-#include "platform/shell.h"
-#include "platform/single_instance.h"
-#include "ui/download_form.h"
-#include "ui/flow_windows.h"
-#include "ui/n_button.h"
-#include "ui/tnt_label.h"
-#include "tests/common/test_util.h"
-#include "tests/net/flow_fixture.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -32,11 +13,30 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
-
 #include <algorithm>
 #include <csignal>
 #include <functional>
 #include <vector>
+
+#include "core/exception_log.h"
+#include "learn/frames/footer_frame.h"
+#include "learn/frames/header_frame.h"
+#include "learn/frames/letter_frame.h"
+#include "learn/frames/word_frame.h"
+#include "learn/start/login.h"
+#include "learn/views/filter_form.h"
+#include "learn/views/options_form.h"
+#include "learn/views/test_form.h"
+#include "learn/views/word_summary.h"
+#include "net/answer_holder.h"
+#include "platform/shell.h"
+#include "platform/single_instance.h"
+#include "tests/common/test_util.h"
+#include "tests/net/flow_fixture.h"
+#include "ui/download_form.h"
+#include "ui/flow_windows.h"
+#include "ui/n_button.h"
+#include "ui/tnt_label.h"
 
 namespace zabko {
 namespace {
@@ -89,7 +89,8 @@ class ProgramTest : public test::ProgramRunTest {
     TProgramOptions options;
     options.mainForm.programFolder = ZABKO_DATA_OUT;
     options.mainForm.screenSize = [this] { return screen_; };
-    options.mainForm.launcher = [this](const QString& program, const QStringList& args, const QString&) {
+    options.mainForm.launcher = [this](const QString& program, const QStringList& args,
+                                       const QString&) {
       launches << (QStringList{program} + args);
       return false;
     };
@@ -122,7 +123,8 @@ class ProgramTest : public test::ProgramRunTest {
 
   // Script steps.
   static TStep EnterInLogin() {
-    return {[](TScreen& s) { return s.Login() && s.Login()->isVisible(); }, [](TScreen& s) { s.Login()->EnterBtnClick(); }};
+    return {[](TScreen& s) { return s.Login() && s.Login()->isVisible(); },
+            [](TScreen& s) { s.Login()->EnterBtnClick(); }};
   }
   TStep AnswerBox(const char* key, bool yes = true) {
     const QString text = TextOf(key);
@@ -137,7 +139,8 @@ class ProgramTest : public test::ProgramRunTest {
   // after this step looked).
   TStep WhenStarted(std::function<void(TScreen&)> act) {
     return {[this](TScreen& s) {
-              return actsRunning_ == 0 && s.window.StartupComplete() && !s.Box() && !QApplication::activeModalWidget();
+              return actsRunning_ == 0 && s.window.StartupComplete() && !s.Box() &&
+                     !QApplication::activeModalWidget();
             },
             std::move(act)};
   }
@@ -164,25 +167,42 @@ class ProgramTest : public test::ProgramRunTest {
 };
 
 TEST_F(ProgramTest, NewUserStartsWithTraceLinesAndClosingAsksUploadsLogsOffAndWritesTheDataFile) {
-  const int status = Run(
-      {EnterInLogin(), AnswerBox("TimeToStudyLetter"), AnswerBox("SwitchLangNotice"), WhenStarted([](TScreen& s) {
-         // The window manager shows the program's own icon on its windows.
-         EXPECT_FALSE(s.window.windowIcon().availableSizes().isEmpty());
-         s.window.AddAnswer(s.window.CurrentLanguagePack()->WordList().GetWord(0)->Id, kAnswerRight, nullptr);
-         s.window.GamesBtnClick();
-         s.window.Close();
-       }),
-       AnswerBox("DoYouWantToExit")},
-      {"zabkolex", "log", "TRACE"});
+  const int status =
+      Run({EnterInLogin(), AnswerBox("TimeToStudyLetter"), AnswerBox("SwitchLangNotice"),
+           WhenStarted([](TScreen& s) {
+             // The window manager shows the program's own icon on its windows.
+             EXPECT_FALSE(s.window.windowIcon().availableSizes().isEmpty());
+             s.window.AddAnswer(s.window.CurrentLanguagePack()->WordList().GetWord(0)->Id,
+                                kAnswerRight, nullptr);
+             s.window.GamesBtnClick();
+             s.window.Close();
+           }),
+           AnswerBox("DoYouWantToExit")},
+          {"zabkolex", "log", "TRACE"});
   EXPECT_EQ(status, 0);
   EXPECT_EQ(stepsDone, 5u);
 
-  QStringList lines = QString::fromLatin1(ReadFile(dir_.path() + "/data/KestraniLog.txt")).split("\r\n");
-  const QStringList expected{"Trace level", "FormCreate start", "  Creating central", "  Seting up central",
-                             "  Creating flow", "FormCreate end", "FormShow start", "  After change RTL",
-                             "  After CheckOSVersion", "  After SetLanguage", "  After Additional Language File",
-                             "  Splash form", "  PreLogonConnect", "  After MustClose", "  Logon", "  PostLogon",
-                             "FormShow end", "DelayedCall start", "DelayedCall end"};
+  QStringList lines =
+      QString::fromLatin1(ReadFile(dir_.path() + "/data/KestraniLog.txt")).split("\r\n");
+  const QStringList expected{"Trace level",
+                             "FormCreate start",
+                             "  Creating central",
+                             "  Seting up central",
+                             "  Creating flow",
+                             "FormCreate end",
+                             "FormShow start",
+                             "  After change RTL",
+                             "  After CheckOSVersion",
+                             "  After SetLanguage",
+                             "  After Additional Language File",
+                             "  Splash form",
+                             "  PreLogonConnect",
+                             "  After MustClose",
+                             "  Logon",
+                             "  PostLogon",
+                             "FormShow end",
+                             "DelayedCall start",
+                             "DelayedCall end"};
   qsizetype at = 0;
   for (const QString& line : expected) {
     at = lines.indexOf(line, at);
@@ -197,7 +217,8 @@ TEST_F(ProgramTest, NewUserStartsWithTraceLinesAndClosingAsksUploadsLogsOffAndWr
   ASSERT_EQ(logOff.IntegerCount(), 2);
   EXPECT_EQ(logOff.GetInteger(0), 1);
   EXPECT_EQ(logOff.GetInteger(1), 1);
-  EXPECT_TRUE(boxTexts[0].contains(TextOf("TimeToStudyLetter") + QString::fromUtf8("א'."))) << boxTexts[0].toStdString();
+  EXPECT_TRUE(boxTexts[0].contains(TextOf("TimeToStudyLetter") + QString::fromUtf8("א'.")))
+      << boxTexts[0].toStdString();
   EXPECT_TRUE(QFile::exists(UserDataPath(QString::fromLatin1(userKey_) + ".data")));
   // The answers file holds what is left after the upload: nothing.
   TAnswerHolder left;
@@ -221,7 +242,8 @@ TEST_F(ProgramTest, WrongPasswordKeepsTheDialogAndExitAsksOnceLeavingTheAnswersF
   }
   const QByteArray before = ReadFile(answers);
   bool dialogStayed = false;
-  const int status = Run({EnterInLogin(), AnswerBox("WrongLogingFull"),
+  const int status = Run({EnterInLogin(),
+                          AnswerBox("WrongLogingFull"),
                           {[](TScreen& s) { return s.Login() && !s.Box() && !s.Login()->Busy(); },
                            [&](TScreen& s) {
                              dialogStayed = s.Login()->isVisible();
@@ -250,7 +272,8 @@ TEST_F(ProgramTest, FailedLanguageUpdateEndsWithStatusOneAndSendsNothingMore) {
 }
 
 TEST_F(ProgramTest, AnswersSavedByAWindowThatNeverClosedGoUpAtTheNextStart) {
-  int status = Run({EnterInLogin(), AnswerBox("TimeToStudyLetter"), AnswerBox("SwitchLangNotice"), WhenStarted([](TScreen& s) {
+  int status = Run({EnterInLogin(), AnswerBox("TimeToStudyLetter"), AnswerBox("SwitchLangNotice"),
+                    WhenStarted([](TScreen& s) {
                       const qint32 id = s.window.CurrentLanguagePack()->WordList().GetWord(0)->Id;
                       s.window.AddAnswer(id, kAnswerRight, nullptr);
                       s.window.AddAnswer(id, kAnswerWrong, nullptr);
@@ -283,7 +306,10 @@ TEST_F(ProgramTest, SorterMarksGoUpOnLeavingItsViewAndTheSummaryHandsItsListToPr
     return s.window.WordSummary()->InModalLoop() && s.window.WordSummary()->isVisible();
   };
   const int status = Run(
-      {EnterInLogin(), AnswerBox("TimeToStudyLetter"), AnswerBox("SwitchLangNotice"), WhenStarted([&, this](TScreen& s) {
+      {EnterInLogin(),
+       AnswerBox("TimeToStudyLetter"),
+       AnswerBox("SwitchLangNotice"),
+       WhenStarted([&, this](TScreen& s) {
          s.window.FilterBtnClick();
          seen.sorterView = s.window.CurrentViewIndex();
          seen.filterDown = s.window.HeaderFrame()->FilterBtn()->Down();
@@ -346,26 +372,29 @@ TEST_F(ProgramTest, ANoToTheExitQuestionGoesOnAndASignalWhileItIsOpenEndsTheProg
     int viewAfterNo = -1;
   } seen;
   const QString question = TextOf("DoYouWantToExit").left(20);
-  const int status = Run(
-      {EnterInLogin(), AnswerBox("TimeToStudyLetter"), AnswerBox("SwitchLangNotice"),
-       WhenStarted([](TScreen& s) {
-         s.window.FilterBtnClick();
-         s.window.Close();
-       }),
-       AnswerBox("DoYouWantToExit", false), WhenStarted([&](TScreen& s) {
-         seen.closingAfterNo = s.window.Closing();
-         seen.viewAfterNo = s.window.CurrentViewIndex();
-         seen.saverAfterNo = s.window.SaverTimer()->isActive();
-         const qint32 id = s.window.CurrentLanguagePack()->WordList().GetWord(0)->Id;
-         s.window.AddAnswer(id, kAnswerRight, nullptr);
-         s.window.Close();
-       }),
-       {[&](TScreen& s) { return s.Box() && s.BoxText().contains(question); },
-        [&](TScreen& s) {
-          boxTexts << s.BoxText();
-          seen.secondClose = s.window.Close();
-          ::raise(SIGTERM);
-        }}});
+  const int status = Run({EnterInLogin(),
+                          AnswerBox("TimeToStudyLetter"),
+                          AnswerBox("SwitchLangNotice"),
+                          WhenStarted([](TScreen& s) {
+                            s.window.FilterBtnClick();
+                            s.window.Close();
+                          }),
+                          AnswerBox("DoYouWantToExit", false),
+                          WhenStarted([&](TScreen& s) {
+                            seen.closingAfterNo = s.window.Closing();
+                            seen.viewAfterNo = s.window.CurrentViewIndex();
+                            seen.saverAfterNo = s.window.SaverTimer()->isActive();
+                            const qint32 id =
+                                s.window.CurrentLanguagePack()->WordList().GetWord(0)->Id;
+                            s.window.AddAnswer(id, kAnswerRight, nullptr);
+                            s.window.Close();
+                          }),
+                          {[&](TScreen& s) { return s.Box() && s.BoxText().contains(question); },
+                           [&](TScreen& s) {
+                             boxTexts << s.BoxText();
+                             seen.secondClose = s.window.Close();
+                             ::raise(SIGTERM);
+                           }}});
   EXPECT_EQ(status, 0);
   EXPECT_EQ(stepsDone, 7u);
   EXPECT_FALSE(seen.closingAfterNo);
@@ -390,7 +419,7 @@ TEST_F(ProgramTest, EachViewTakesItsButtonItsLeastHeightAndTheLetterChosenUnderI
     const char* name;
     void (TZabkolexMainForm::*click)();
     int view;
-    QStringList down;         // the bar buttons pressed once the view shows
+    QStringList down;  // the bar buttons pressed once the view shows
     int leastHeight;
     QStringList downAfterLetter;
   } const cases[] = {
@@ -413,42 +442,42 @@ TEST_F(ProgramTest, EachViewTakesItsButtonItsLeastHeightAndTheLetterChosenUnderI
     QStringList names;
     const THeaderFrm* header = window.HeaderFrame();
     const TFotterFrm* footer = window.FooterFrame();
-    const TNButton* buttons[] = {header->FilterBtn(), header->TestBtn(),  header->ExamBtn(),
-                                 header->HelpBtn(),   footer->ProdBtn(),  footer->PrintBtn(),
+    const TNButton* buttons[] = {header->FilterBtn(), header->TestBtn(), header->ExamBtn(),
+                                 header->HelpBtn(),   footer->ProdBtn(), footer->PrintBtn(),
                                  footer->PlayerBtn(), footer->CDBtn()};
     for (const TNButton* button : buttons)
       if (button->Down()) names << button->objectName();
     return names;
   };
-  const int status = Run(
-      {EnterInLogin(), AnswerBox("TimeToStudyLetter"), AnswerBox("SwitchLangNotice"),
-       WhenStarted([&](TScreen& s) {
-         TZabkolexMainForm& window = s.window;
-         TLanguagePack* pack = window.CurrentLanguagePack();
-         letter = pack->GetLetterIndex(*pack->WordList().GetWord(0));
-         for (const TCase& c : cases) {
-           TSeen now;
-           pack->ClearLetter();
-           (window.*c.click)();
-           now.view = window.CurrentViewIndex();
-           now.down = pressed(window);
-           now.hostHeight = window.CurrentView()->height();
-           now.boxHeight = window.MainScrollBox()->contentsRect().height();
-           pack->ClickLetter(letter);
-           now.viewAfterLetter = window.CurrentViewIndex();
-           now.downAfterLetter = pressed(window);
-           if (now.view == 1) {
-             now.letterShown = pack->GetLetterIndex(*window.FilterForm()->Row(0)->Word());
-           } else if (now.view != 0) {
-             const TOptionsForm* options = window.OptionsForm();
-             const int from = options->GetFromLetter();
-             now.letterShown = from == options->GetToLetter() ? from : -1;
-           }
-           seen.push_back(now);
-         }
-         window.Close();
-       }),
-       AnswerBox("DoYouWantToExit")});
+  const int status = Run({EnterInLogin(), AnswerBox("TimeToStudyLetter"),
+                          AnswerBox("SwitchLangNotice"), WhenStarted([&](TScreen& s) {
+                            TZabkolexMainForm& window = s.window;
+                            TLanguagePack* pack = window.CurrentLanguagePack();
+                            letter = pack->GetLetterIndex(*pack->WordList().GetWord(0));
+                            for (const TCase& c : cases) {
+                              TSeen now;
+                              pack->ClearLetter();
+                              (window.*c.click)();
+                              now.view = window.CurrentViewIndex();
+                              now.down = pressed(window);
+                              now.hostHeight = window.CurrentView()->height();
+                              now.boxHeight = window.MainScrollBox()->contentsRect().height();
+                              pack->ClickLetter(letter);
+                              now.viewAfterLetter = window.CurrentViewIndex();
+                              now.downAfterLetter = pressed(window);
+                              if (now.view == 1) {
+                                now.letterShown =
+                                    pack->GetLetterIndex(*window.FilterForm()->Row(0)->Word());
+                              } else if (now.view != 0) {
+                                const TOptionsForm* options = window.OptionsForm();
+                                const int from = options->GetFromLetter();
+                                now.letterShown = from == options->GetToLetter() ? from : -1;
+                              }
+                              seen.push_back(now);
+                            }
+                            window.Close();
+                          }),
+                          AnswerBox("DoYouWantToExit")});
   EXPECT_EQ(status, 0);
   ASSERT_EQ(seen.size(), std::size(cases));
   for (size_t i = 0; i < seen.size(); ++i) {
@@ -478,34 +507,36 @@ TEST_F(ProgramPracticeTest, LeavingAPracticeInProgressAsksAndARefusalKeepsItsVie
   Settings().WriteBool("Test", "DidYouKnowShowTest", true);
   struct TSeen {
     int testView = -1, refusedView = -1, examView = -1;
-    bool testDown = false, inProgress = false, testDownAfterRefusal = false, examDownAfterRefusal = true;
+    bool testDown = false, inProgress = false, testDownAfterRefusal = false,
+         examDownAfterRefusal = true;
     bool stillInProgress = false, examDown = false, exam = false, examIntro = false;
   } seen;
   const auto buttons = [](TScreen& s) { return s.window.HeaderFrame(); };
-  const int status = Run(
-      {EnterInLogin(), AnswerBox("TimeToStudyLetter"), AnswerBox("SwitchLangNotice"), WhenStarted([&](TScreen& s) {
-         s.window.TestBtnClick();
-         seen.testView = s.window.CurrentViewIndex();
-         seen.testDown = buttons(s)->TestBtn()->Down();
-         s.window.TestForm()->StartTest();
-         seen.inProgress = s.window.TestForm()->IsTestInProgress();
-         s.window.ExamBtnClick();  // asks, modally until the next step
-       }),
-       AnswerBox("MiddleOfTirgul", false), WhenStarted([&](TScreen& s) {
-         seen.refusedView = s.window.CurrentViewIndex();
-         seen.testDownAfterRefusal = buttons(s)->TestBtn()->Down();
-         seen.examDownAfterRefusal = buttons(s)->ExamBtn()->Down();
-         seen.stillInProgress = s.window.TestForm()->IsTestInProgress();
-         s.window.ExamBtnClick();
-       }),
-       AnswerBox("MiddleOfTirgul"), WhenStarted([&](TScreen& s) {
-         seen.examView = s.window.CurrentViewIndex();
-         seen.examDown = buttons(s)->ExamBtn()->Down() && !buttons(s)->TestBtn()->Down();
-         seen.exam = s.window.TestForm()->IsExam;
-         seen.examIntro = s.window.TestForm()->OnIntroPage();
-         s.window.Close();  // nothing in progress: only the exit question
-       }),
-       AnswerBox("DoYouWantToExit")});
+  const int status = Run({EnterInLogin(), AnswerBox("TimeToStudyLetter"),
+                          AnswerBox("SwitchLangNotice"), WhenStarted([&](TScreen& s) {
+                            s.window.TestBtnClick();
+                            seen.testView = s.window.CurrentViewIndex();
+                            seen.testDown = buttons(s)->TestBtn()->Down();
+                            s.window.TestForm()->StartTest();
+                            seen.inProgress = s.window.TestForm()->IsTestInProgress();
+                            s.window.ExamBtnClick();  // asks, modally until the next step
+                          }),
+                          AnswerBox("MiddleOfTirgul", false), WhenStarted([&](TScreen& s) {
+                            seen.refusedView = s.window.CurrentViewIndex();
+                            seen.testDownAfterRefusal = buttons(s)->TestBtn()->Down();
+                            seen.examDownAfterRefusal = buttons(s)->ExamBtn()->Down();
+                            seen.stillInProgress = s.window.TestForm()->IsTestInProgress();
+                            s.window.ExamBtnClick();
+                          }),
+                          AnswerBox("MiddleOfTirgul"), WhenStarted([&](TScreen& s) {
+                            seen.examView = s.window.CurrentViewIndex();
+                            seen.examDown =
+                                buttons(s)->ExamBtn()->Down() && !buttons(s)->TestBtn()->Down();
+                            seen.exam = s.window.TestForm()->IsExam;
+                            seen.examIntro = s.window.TestForm()->OnIntroPage();
+                            s.window.Close();  // nothing in progress: only the exit question
+                          }),
+                          AnswerBox("DoYouWantToExit")});
   EXPECT_EQ(status, 0);
   EXPECT_EQ(stepsDone, 9u);
   EXPECT_EQ(seen.testView, 2);
@@ -519,7 +550,8 @@ TEST_F(ProgramPracticeTest, LeavingAPracticeInProgressAsksAndARefusalKeepsItsVie
   EXPECT_TRUE(seen.examDown);
   EXPECT_TRUE(seen.exam);
   EXPECT_TRUE(seen.examIntro);
-  EXPECT_EQ(boxTexts.size(), 5);  // the letter to study, the language notice, two questions, the exit question
+  EXPECT_EQ(boxTexts.size(),
+            5);  // the letter to study, the language notice, two questions, the exit question
 }
 
 // A letter of 14 words (ו), eight to a page: at log-on one word of page 2 is already marked
@@ -559,61 +591,65 @@ TEST_F(ProgramSorterTest, CountsShownAfterLeavingEqualTheListsAfterEveryWayOfMar
     TAct act;
   } const cases[] = {
       {"mark and unmark one word", toggle({0, 0})},
-      {"mark all then unmark all", [](TFilterForm& sorter) {
+      {"mark all then unmark all",
+       [](TFilterForm& sorter) {
          sorter.MarkAllBtnClick();
          sorter.MarkAllBtnClick();
        }},
-      {"mix over two pages", [&](TFilterForm& sorter) {
+      {"mix over two pages",
+       [&](TFilterForm& sorter) {
          toggle({0, 1, 2, 3, 4, 5, 5})(sorter);  // five marked, one marked and unmarked
          sorter.NextBtnClick();
          toggle({0, 1, 1, 1, 3, 4})(sorter);  // three marked, the word known at log-on unmarked
          sorter.PrevBtnClick();
          toggle({0, 6, 6})(sorter);  // the first unmarked again
        }},
-      {"unmark all of a page with marked words", [](TFilterForm& sorter) {
+      {"unmark all of a page with marked words",
+       [](TFilterForm& sorter) {
          sorter.MarkAllBtnClick();  // marks the three unmarked ones too
          sorter.MarkAllBtnClick();
        }},
   };
   struct TSeen {
     std::string name;
-    QStringList shown;  // the box: not known, partly known, known, total
+    QStringList shown;   // the box: not known, partly known, known, total
     QStringList listed;  // the sizes of the lists those counts open
     int unmarked = -1;   // the sorter's words of the letter without the known mark
   };
   std::vector<TSeen> seen;
-  const int status = Run(
-      {EnterInLogin(), AnswerBox("TimeToStudyLetter"), AnswerBox("SwitchLangNotice"), WhenStarted([&](TScreen& s) {
-         TLanguagePack* pack = s.window.CurrentLanguagePack();
-         const auto look = [&](const char* name) {
-           pack->ClickLetter(kLetter);
-           TSeen now{name, {}, {}, -1};
-           for (const char* label : {"NoLbl", "PartialLbl", "YesLbl", "TotalLbl"})
-             now.shown << s.window.LetterFrame()->findChild<TTntLabel*>(label)->Caption();
-           for (auto [lowest, highest] : {std::pair{0, 0}, {1, 1}, {2, 2}, {0, 2}}) {
-             QStringList list;
-             s.window.AppCentral().Client().GetFilterList2(list, kLetter, kLetter, quint8(lowest),
-                                                           quint8(highest), kHebrewCode);
-             now.listed << QString::number(list.size());
-           }
-           TWordItemList unmarked;
-           pack->AddWordsOfLetters(unmarked, kLetter, kLetter, true);
-           now.unmarked = int(unmarked.size());
-           seen.push_back(now);
-         };
-         look("at log-on");
-         for (const TCase& c : cases) {
-           s.window.FilterBtnClick();
-           pack->ClickLetter(kLetter);
-           TFilterForm* sorter = s.window.FilterForm();
-           sorter->FirstPageBtnClick();
-           c.act(*sorter);
-           s.window.HomeBtnClick();
-           look(c.name);
-         }
-         s.window.Close();
-       }),
-       AnswerBox("DoYouWantToExit")});
+  const int status =
+      Run({EnterInLogin(), AnswerBox("TimeToStudyLetter"), AnswerBox("SwitchLangNotice"),
+           WhenStarted([&](TScreen& s) {
+             TLanguagePack* pack = s.window.CurrentLanguagePack();
+             const auto look = [&](const char* name) {
+               pack->ClickLetter(kLetter);
+               TSeen now{name, {}, {}, -1};
+               for (const char* label : {"NoLbl", "PartialLbl", "YesLbl", "TotalLbl"})
+                 now.shown << s.window.LetterFrame()->findChild<TTntLabel*>(label)->Caption();
+               for (auto [lowest, highest] : {std::pair{0, 0}, {1, 1}, {2, 2}, {0, 2}}) {
+                 QStringList list;
+                 s.window.AppCentral().Client().GetFilterList2(
+                     list, kLetter, kLetter, quint8(lowest), quint8(highest), kHebrewCode);
+                 now.listed << QString::number(list.size());
+               }
+               TWordItemList unmarked;
+               pack->AddWordsOfLetters(unmarked, kLetter, kLetter, true);
+               now.unmarked = int(unmarked.size());
+               seen.push_back(now);
+             };
+             look("at log-on");
+             for (const TCase& c : cases) {
+               s.window.FilterBtnClick();
+               pack->ClickLetter(kLetter);
+               TFilterForm* sorter = s.window.FilterForm();
+               sorter->FirstPageBtnClick();
+               c.act(*sorter);
+               s.window.HomeBtnClick();
+               look(c.name);
+             }
+             s.window.Close();
+           }),
+           AnswerBox("DoYouWantToExit")});
   EXPECT_EQ(status, 0);
   ASSERT_EQ(seen.size(), std::size(cases) + 1);
   for (const TSeen& now : seen) {
@@ -637,18 +673,21 @@ TEST_F(ProgramTest, ABurstOfAnswersIsWrittenOnceAboutASecondLater) {
   };
   int rightAfter = -1, later = -1;
   QElapsedTimer sinceBurst;
-  const int status = Run({EnterInLogin(), AnswerBox("TimeToStudyLetter"), AnswerBox("SwitchLangNotice"),
-                          WhenStarted([&](TScreen& s) {
-                            const qint32 id = s.window.CurrentLanguagePack()->WordList().GetWord(0)->Id;
-                            for (int i = 0; i < 30; ++i) s.window.AddAnswer(id, kAnswerMarkedKnown, nullptr);
-                            rightAfter = countInFile();
-                            sinceBurst.start();
-                          }),
-                          {[&](TScreen&) { return countInFile() == 30 || sinceBurst.elapsed() > 5000; },
-                           [&](TScreen& s) {
-                             later = countInFile();
-                             s.window.Terminate();  // no shut-down: as after a crash
-                           }}});
+  const int status =
+      Run({EnterInLogin(),
+           AnswerBox("TimeToStudyLetter"),
+           AnswerBox("SwitchLangNotice"),
+           WhenStarted([&](TScreen& s) {
+             const qint32 id = s.window.CurrentLanguagePack()->WordList().GetWord(0)->Id;
+             for (int i = 0; i < 30; ++i) s.window.AddAnswer(id, kAnswerMarkedKnown, nullptr);
+             rightAfter = countInFile();
+             sinceBurst.start();
+           }),
+           {[&](TScreen&) { return countInFile() == 30 || sinceBurst.elapsed() > 5000; },
+            [&](TScreen& s) {
+              later = countInFile();
+              s.window.Terminate();  // no shut-down: as after a crash
+            }}});
   EXPECT_EQ(status, 1);
   EXPECT_EQ(rightAfter, 0);
   EXPECT_EQ(later, 30);
@@ -664,7 +703,9 @@ TEST_F(ProgramTest, AFailedDataFileDownloadEndsWithStatusOneBeforeTheFirstView) 
   Fault("", "GetDownloadFiles", dev::TFaultKind::WrongHash);
   server_->ClearLog();
   QString failure;
-  const auto standardBox = [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); };
+  const auto standardBox = [] {
+    return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  };
   const int status = Run({EnterInLogin(),
                           {[&](TScreen&) { return standardBox() != nullptr; },
                            [&](TScreen&) {
@@ -695,10 +736,10 @@ class ProgramDataFolderTest : public ProgramPracticeTest {
                               const char* reason) {
     test::TinyFileSystem disk(dir_.path() + "/data", 4 << 20);
     if (!disk.Mounted()) GTEST_SKIP() << disk.Why().toStdString();
-    ASSERT_EQ(Run({EnterInLogin(), AnswerBox("TimeToStudyLetter"), AnswerBox("SwitchLangNotice"),
-                   WhenStarted([](TScreen& s) { s.window.Close(); }),
-                   AnswerBox("DoYouWantToExit")}),
-              0);
+    ASSERT_EQ(
+        Run({EnterInLogin(), AnswerBox("TimeToStudyLetter"), AnswerBox("SwitchLangNotice"),
+             WhenStarted([](TScreen& s) { s.window.Close(); }), AnswerBox("DoYouWantToExit")}),
+        0);
     const QString folder = QDir::cleanPath(UserDataPath(""));
     ASSERT_TRUE(QFileInfo(folder).isDir());
     ASSERT_TRUE(spoil(disk));
@@ -707,24 +748,24 @@ class ProgramDataFolderTest : public ProgramPracticeTest {
 
     std::vector<qint32> answered;
     QElapsedTimer sinceAnswers;
-    const int status = Run({EnterInLogin(), AnswerBox("AnswersNotKept"),
-                            AnswerBox("SwitchLangNotice"),
-                            WhenStarted([&](TScreen& s) {
-                              const TWordList& words = s.window.CurrentLanguagePack()->WordList();
-                              for (int i = 0; i < 5; ++i) {
-                                answered.push_back(words.GetWord(i)->Id);
-                                s.window.AddAnswer(answered.back(),
-                                                   i % 2 ? kAnswerWrong : kAnswerRight, nullptr);
-                              }
-                              sinceAnswers.start();
-                            }),
-                            // The save a second later fails again and is not told again.
-                            {[&](TScreen& s) {
-                               return sinceAnswers.isValid() && sinceAnswers.elapsed() > 1500 &&
-                                      !s.Box();
-                             },
-                             [](TScreen& s) { s.window.Close(); }},
-                            AnswerBox("DoYouWantToExit")});
+    const int status =
+        Run({EnterInLogin(),
+             AnswerBox("AnswersNotKept"),
+             AnswerBox("SwitchLangNotice"),
+             WhenStarted([&](TScreen& s) {
+               const TWordList& words = s.window.CurrentLanguagePack()->WordList();
+               for (int i = 0; i < 5; ++i) {
+                 answered.push_back(words.GetWord(i)->Id);
+                 s.window.AddAnswer(answered.back(), i % 2 ? kAnswerWrong : kAnswerRight, nullptr);
+               }
+               sinceAnswers.start();
+             }),
+             // The save a second later fails again and is not told again.
+             {[&](TScreen& s) {
+                return sinceAnswers.isValid() && sinceAnswers.elapsed() > 1500 && !s.Box();
+              },
+              [](TScreen& s) { s.window.Close(); }},
+             AnswerBox("DoYouWantToExit")});
     EXPECT_EQ(status, 0);
     EXPECT_EQ(stepsDone, 6u);
     ASSERT_EQ(boxTexts.size(), 3) << boxTexts.join(" | ").toStdString();
@@ -757,7 +798,8 @@ TEST_F(ProgramDataFolderTest, InAReadOnlyDataFolderTheLearnerLogsOnAnswersAndLog
 QStringList QtButtonTexts() {
   QStringList texts;
   QMessageBox box;
-  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok |
+                         QMessageBox::Cancel);
   for (QAbstractButton* button : box.buttons()) texts << button->text();
   QFileDialog folders;
   folders.setOption(QFileDialog::DontUseNativeDialog);
@@ -769,15 +811,16 @@ QStringList QtButtonTexts() {
 
 bool AllHebrew(const QStringList& texts) {
   return !texts.isEmpty() && std::all_of(texts.begin(), texts.end(), [](const QString& text) {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x05D0 && c.unicode() <= 0x05EA; });
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() >= 0x05D0 && c.unicode() <= 0x05EA; });
   });
 }
 
 TEST_F(ProgramTest, QtsOwnButtonsAndDialogsReadHebrewInTheHebrewInterface) {
   const QStringList before = QtButtonTexts();
   QStringList during;
-  const int status = Run({EnterInLogin(), AnswerBox("TimeToStudyLetter"), AnswerBox("SwitchLangNotice"),
-                          WhenStarted([&](TScreen& s) {
+  const int status = Run({EnterInLogin(), AnswerBox("TimeToStudyLetter"),
+                          AnswerBox("SwitchLangNotice"), WhenStarted([&](TScreen& s) {
                             during = QtButtonTexts();
                             s.window.Close();
                           }),
@@ -801,7 +844,9 @@ TEST_F(ProgramTest, ASecondRunInTheSameProcessIsNotEndedByTheFirstRunsGuard) {
   }
   hungMs_ = 60000;
   QElapsedTimer clock;
-  const int status = Run({EnterInLogin(), AnswerBox("TimeToStudyLetter"), AnswerBox("SwitchLangNotice"),
+  const int status = Run({EnterInLogin(),
+                          AnswerBox("TimeToStudyLetter"),
+                          AnswerBox("SwitchLangNotice"),
                           WhenStarted([&](TScreen&) { clock.start(); }),
                           {[&](TScreen&) { return clock.isValid() && clock.elapsed() > 500; },
                            [](TScreen& s) { s.window.Close(); }},

@@ -1,25 +1,24 @@
 // The learning program run as a process of its own (the real program body under a learner's
 // script, tests/apps/driver) against the stand-in server in the test: what a kill leaves in the
 // answers file, and how the program ends on SIGTERM while a request waits for the server.
-#include "net/answer_holder.h"
-#include "platform/registry_ini_file.h"
-#include "tests/apps/scripted_process.h"
-#include "tests/net/flow_fixture.h"
+#include <sys/types.h>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-
 #include <algorithm>
-#include <cstring>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <numeric>
 #include <vector>
 
-#include <sys/types.h>
+#include "net/answer_holder.h"
+#include "platform/registry_ini_file.h"
+#include "tests/apps/scripted_process.h"
+#include "tests/net/flow_fixture.h"
 
 namespace zabko {
 namespace {
@@ -57,7 +56,8 @@ class ProgramProcessTest : public test::FlowTest, protected test::TScriptedProce
   QStringList Boxes() const { return lines_.filter(QRegularExpression("^(box|plain box): ")); }
 
   QString AnswersFile() const {
-    return dir_.path() + "/data/Kestrani Zabkolex/Users/" + QString::fromLatin1(userKey_) + ".answers";
+    return dir_.path() + "/data/Kestrani Zabkolex/Users/" + QString::fromLatin1(userKey_) +
+           ".answers";
   }
   // The numbers that the answers' detail packets carry, in the file's order.
   std::vector<int> InAnswersFile() const {
@@ -65,7 +65,8 @@ class ProgramProcessTest : public test::FlowTest, protected test::TScriptedProce
     holder.LoadFromFile(AnswersFile());
     std::vector<int> numbers;
     const TDataPacket& details = *holder.Data().GetPacket(3);
-    for (int i = 0; i < details.PacketCount(); ++i) numbers.push_back(details.GetPacket(i)->GetInteger(0));
+    for (int i = 0; i < details.PacketCount(); ++i)
+      numbers.push_back(details.GetPacket(i)->GetInteger(0));
     return numbers;
   }
   // The same numbers of every answer the server received, in the order received.
@@ -234,7 +235,8 @@ struct TSignalCase {
   bool answered;  // the held request is answered after the signal (else never)
 };
 
-class ProgramSignalTest : public ProgramProcessTest, public testing::WithParamInterface<TSignalCase> {};
+class ProgramSignalTest : public ProgramProcessTest,
+                          public testing::WithParamInterface<TSignalCase> {};
 
 TEST_P(ProgramSignalTest, ASignalDuringAnUploadWaitsForItsRequestAndEndsWithinTenSeconds) {
   const TSignalCase& c = GetParam();
@@ -254,7 +256,8 @@ TEST_P(ProgramSignalTest, ASignalDuringAnUploadWaitsForItsRequestAndEndsWithinTe
   QElapsedTimer clock;
   clock.start();
   if (!c.atLogOn) Signal(SIGTERM);
-  ASSERT_TRUE(WaitFor([&] { return server_->HeldCount() == 1; }, 30000)) << lines_.join("\n").toStdString();
+  ASSERT_TRUE(WaitFor([&] { return server_->HeldCount() == 1; }, 30000))
+      << lines_.join("\n").toStdString();
   if (c.atLogOn) clock.restart();
   Signal(SIGTERM);
   if (c.answered) {
@@ -273,11 +276,14 @@ TEST_P(ProgramSignalTest, ASignalDuringAnUploadWaitsForItsRequestAndEndsWithinTe
   EXPECT_EQ(Boxes().mid(boxesBefore), QStringList{}) << "a box during the end";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Uploads, ProgramSignalTest,
-    testing::Values(TSignalCase{"ShutDownUploadAnswered", false, true}, TSignalCase{"ShutDownUploadNeverAnswered", false, false},
-                    TSignalCase{"LogOnUploadAnswered", true, true}, TSignalCase{"LogOnUploadNeverAnswered", true, false}),
-    [](const testing::TestParamInfo<TSignalCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Uploads, ProgramSignalTest,
+                         testing::Values(TSignalCase{"ShutDownUploadAnswered", false, true},
+                                         TSignalCase{"ShutDownUploadNeverAnswered", false, false},
+                                         TSignalCase{"LogOnUploadAnswered", true, true},
+                                         TSignalCase{"LogOnUploadNeverAnswered", true, false}),
+                         [](const testing::TestParamInfo<TSignalCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 }  // namespace
 }  // namespace zabko

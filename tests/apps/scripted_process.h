@@ -3,19 +3,17 @@
 // ended by the test's tear-down when it still runs.
 #pragma once
 
-#include "tests/common/test_util.h"
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/types.h>
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <functional>
 
-#include <signal.h>
-#include <sys/types.h>
+#include "tests/common/test_util.h"
 
 namespace zabko::test {
 

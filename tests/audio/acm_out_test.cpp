@@ -1,9 +1,10 @@
 #include "audio/acm_out.h"
+
+#include <gtest/gtest.h>
+
 #include "audio/acm_wrapper.h"
 #include "tests/audio/fake_wave_out.h"
 #include "tests/common/test_util.h"
-
-#include <gtest/gtest.h>
 
 namespace zabko {
 namespace {
@@ -11,7 +12,9 @@ namespace {
 using test::FakeWaveSystem;
 using test::RunPostedCalls;
 
-QByteArray Block(int i) { return QByteArray(4, static_cast<char>('a' + i)); }
+QByteArray Block(int i) {
+  return QByteArray(4, static_cast<char>('a' + i));
+}
 
 struct HoldBackCase {
   int numBuffers;
@@ -20,7 +23,8 @@ struct HoldBackCase {
 };
 
 void PrintTo(const HoldBackCase& c, std::ostream* os) {
-  *os << c.numBuffers << " buffers, " << c.blocks << " blocks, " << c.reachDevice << " reach the device";
+  *os << c.numBuffers << " buffers, " << c.blocks << " blocks, " << c.reachDevice
+      << " reach the device";
 }
 
 class HoldBack : public testing::TestWithParam<HoldBackCase> {};
@@ -38,8 +42,8 @@ TEST_P(HoldBack, HeldBuffersGoOutInOrderWithTheNextOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ACMOut, HoldBack,
-                         testing::Values(HoldBackCase{4, 5, 5}, HoldBackCase{4, 3, 0}, HoldBackCase{0, 1, 1},
-                                         HoldBackCase{1, 3, 3}));
+                         testing::Values(HoldBackCase{4, 5, 5}, HoldBackCase{4, 3, 0},
+                                         HoldBackCase{0, 1, 1}, HoldBackCase{1, 3, 3}));
 
 TEST(ACMOut, NothingIsQueuedForAnEmptyBlockOrWhileClosed) {
   FakeWaveSystem wave;

@@ -1,11 +1,12 @@
 #include "audio/acm_wrapper.h"
-#include "audio/mpg123_sound_file.h"
-#include "tests/audio/fake_wave_out.h"
-#include "tests/common/test_util.h"
+
+#include <gtest/gtest.h>
 
 #include <QFile>
 
-#include <gtest/gtest.h>
+#include "audio/mpg123_sound_file.h"
+#include "tests/audio/fake_wave_out.h"
+#include "tests/common/test_util.h"
 
 namespace zabko {
 namespace {

@@ -1,17 +1,16 @@
 // The real ALSA device, on ALSA's "null" device and on a file device that writes what it plays
 // to a raw file, so no sound card is needed.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <limits>
+
 #include "audio/acm_out.h"
 #include "audio/acm_wrapper.h"
 #include "audio/mpg123_wrapper.h"
 #include "tests/audio/fake_wave_out.h"
 #include "tests/common/test_util.h"
-
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include <limits>
 
 namespace zabko {
 namespace {
@@ -48,7 +47,9 @@ TEST(AlsaWaveOut, PlaysAFixtureIntoAFileDeviceByteForByte) {
   TACMOut out;
   out.NumBuffers = 1;
   QList<QByteArray> reported;
-  out.OnBufferDone = [&](TACMOut*, TWaveHeader* header) { reported.append(QByteArray(header->Data, header->BufferLength)); };
+  out.OnBufferDone = [&](TACMOut*, TWaveHeader* header) {
+    reported.append(QByteArray(header->Data, header->BufferLength));
+  };
   out.Open(PcmFormat(rate, channels));
   // Three blocks of odd sizes (whole frames), the first held back.
   const qsizetype third = pcm.size() / 3 / 4 * 4;
@@ -94,10 +95,21 @@ TEST(AlsaWaveOut, OpenErrorsMapOntoTheDeviceErrors) {
     TWaveFormat format;
     const char* message;
   } cases[] = {
-      {"no_such_device_here", PcmFormat(16000, 1), "WaveOutOpen The specified resource does not exist."},
-      {"null", [] { TWaveFormat f = PcmFormat(16000, 1); f.BitsPerSample = 12; return f; }(),
+      {"no_such_device_here", PcmFormat(16000, 1),
+       "WaveOutOpen The specified resource does not exist."},
+      {"null",
+       [] {
+         TWaveFormat f = PcmFormat(16000, 1);
+         f.BitsPerSample = 12;
+         return f;
+       }(),
        "WaveOutOpen Unsupported audio format."},
-      {"null", [] { TWaveFormat f = PcmFormat(16000, 1); f.FormatTag = 0x55; return f; }(),
+      {"null",
+       [] {
+         TWaveFormat f = PcmFormat(16000, 1);
+         f.FormatTag = 0x55;
+         return f;
+       }(),
        "WaveOutOpen Unsupported audio format."},
   };
   for (const auto& c : cases) {

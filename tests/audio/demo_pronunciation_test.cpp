@@ -1,24 +1,23 @@
 // The demo data set: every demo word has its pronunciation in the databases the central object
 // opens, and the resource player plays it.
-#include "audio/mpg123_wrapper.h"
-#include "audio/prod_audio.h"
-#include "audio/res_player.h"
-#include "core/res_manager.h"
-#include "core/word_list.h"
-#include "tests/audio/fake_wave_out.h"
-#include "core/zabkolex_app.h"
-#include "core/zabkolex_strings.h"
-#include "tests/common/window_fakes.h"
-#include "tools/pronunciations.h"
+#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QHash>
 #include <QStringList>
 #include <QTemporaryDir>
-
 #include <cmath>
 
-#include <gtest/gtest.h>
+#include "audio/mpg123_wrapper.h"
+#include "audio/prod_audio.h"
+#include "audio/res_player.h"
+#include "core/res_manager.h"
+#include "core/word_list.h"
+#include "core/zabkolex_app.h"
+#include "core/zabkolex_strings.h"
+#include "tests/audio/fake_wave_out.h"
+#include "tests/common/window_fakes.h"
+#include "tools/pronunciations.h"
 
 namespace zabko {
 namespace {
@@ -81,10 +80,12 @@ TEST(DemoPronunciations, LengthFiguresCountTheSoundsWithTheSilencesWrittenAround
     words.LoadFromFile(QStringLiteral(ZABKO_DEMO_DATA) + "/" + QString::fromLatin1(file));
     for (int i = 0; i < words.Count(); i += 7) {
       const TWord& word = *words.GetWord(i);
-      ASSERT_EQ(word.ExtraSounds.size(), static_cast<std::size_t>(word.Meanings.size())) << word.SearchText.toStdString();
+      ASSERT_EQ(word.ExtraSounds.size(), static_cast<std::size_t>(word.Meanings.size()))
+          << word.SearchText.toStdString();
       const double main = playingTime(word.MainSound.Name);
       EXPECT_GT(main, 300);
-      EXPECT_EQ(word.MainSound.Length, std::ceil(main + shortSilence + longSilence - kWordSilenceCost));
+      EXPECT_EQ(word.MainSound.Length,
+                std::ceil(main + shortSilence + longSilence - kWordSilenceCost));
       for (std::size_t k = 0; k < word.ExtraSounds.size(); ++k) {
         const double extra = playingTime(word.ExtraSounds[k].Name) + (k > 0 ? interWord : 0.0);
         EXPECT_EQ(word.ExtraSounds[k].Length, std::ceil(extra));
@@ -103,7 +104,8 @@ double DecodedMilliseconds(const QString& path) {
     if (decoded == 0 && !decoder.EndOfStream()) break;
     bytes += decoded;
   }
-  return 1000.0 * static_cast<double>(bytes) / 2.0 / decoder.Channels() / static_cast<double>(decoder.SampleRate());
+  return 1000.0 * static_cast<double>(bytes) / 2.0 / decoder.Channels() /
+         static_cast<double>(decoder.SampleRate());
 }
 
 // The Hebrew demo words written as CD tracks, more than a disc of them: each disc plays at most
@@ -111,8 +113,9 @@ double DecodedMilliseconds(const QString& path) {
 TEST(DemoPronunciations, DemoDiscsPlayWithinTheirCapacityWhenDecoded) {
   QTemporaryDir dir;
   TResManager resources(DemoAudioDatabases(), QStringLiteral(ZABKO_DEMO_DATA));
-  THebrewLanguage pack(0, 22, QStringLiteral(ZABKO_DEMO_DATA "/ClientPsyHebrew.dat"), std::vector<ILetterButton*>{},
-                       nullptr, nullptr, nullptr, TFillWord(FillWordWithMp3Names));
+  THebrewLanguage pack(0, 22, QStringLiteral(ZABKO_DEMO_DATA "/ClientPsyHebrew.dat"),
+                       std::vector<ILetterButton*>{}, nullptr, nullptr, nullptr,
+                       TFillWord(FillWordWithMp3Names));
   TZabkolexStrings texts;
   texts.LoadLanguage(0);
   TZabkolexApp app;

@@ -3,18 +3,17 @@
 // layer down when it goes.
 #pragma once
 
-#include "audio/file_player.h"
-#include "platform/wave_out.h"
-
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QList>
-
 #include <algorithm>
 #include <deque>
 #include <functional>
 #include <vector>
+
+#include "audio/file_player.h"
+#include "platform/wave_out.h"
 
 namespace zabko::test {
 
@@ -39,7 +38,8 @@ struct FakeWaveSystem;
 
 class FakeWaveOut : public TWaveOutDevice {
  public:
-  FakeWaveOut(FakeWaveSystem* system, TWaveDoneCallback done) : TWaveOutDevice(std::move(done)), system_(system) {}
+  FakeWaveOut(FakeWaveSystem* system, TWaveDoneCallback done)
+      : TWaveOutDevice(std::move(done)), system_(system) {}
   ~FakeWaveOut() override;
 
   int Reset() override {

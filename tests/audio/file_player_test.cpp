@@ -1,5 +1,13 @@
-#include "audio/dshow_sound_file.h"
 #include "audio/file_player.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <map>
+
+#include "audio/dshow_sound_file.h"
 #include "audio/mci_sound_file.h"
 #include "audio/media_play_sound_file.h"
 #include "audio/mpg123_sound_file.h"
@@ -8,25 +16,20 @@
 #include "tests/audio/fake_wave_out.h"
 #include "tests/common/test_util.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTimer>
-
-#include <gtest/gtest.h>
-
-#include <map>
-
 namespace zabko {
 namespace {
 
 using test::FakeWaveSystem;
 
-QByteArray Fixture(const char* name) { return QFile::encodeName(test::FixturePath(name)); }
+QByteArray Fixture(const char* name) {
+  return QFile::encodeName(test::FixturePath(name));
+}
 
 TEST(SoundPlayTypeFromOption, MapsTheAudioSetting) {
-  const std::map<int, SoundPlayType> cases = {{1, 1}, {2, 0}, {3, 2}, {4, 3}, {5, 4},
+  const std::map<int, SoundPlayType> cases = {{1, 1}, {2, 0}, {3, 2},  {4, 3}, {5, 4},
                                               {6, 5}, {0, 5}, {-1, 5}, {7, 5}, {1000, 5}};
-  for (const auto& [option, type] : cases) EXPECT_EQ(SoundPlayTypeFromOption(option), type) << option;
+  for (const auto& [option, type] : cases)
+    EXPECT_EQ(SoundPlayTypeFromOption(option), type) << option;
 }
 
 // A sound file that counts what happens to it.
@@ -62,7 +65,8 @@ TEST(FilePlayer, TheCacheDropsTheFirstKeyInCaselessOrder) {
   Counts counts;
   CountingPlayer player(2, counts);
   for (const char* key : {"b", "C", "a"}) player.PlayFile(key);
-  EXPECT_EQ(player.Keys(), (QList<QByteArray>{"a", "C"})) << "b, first of {b, C}, is dropped, not the oldest";
+  EXPECT_EQ(player.Keys(), (QList<QByteArray>{"a", "C"}))
+      << "b, first of {b, C}, is dropped, not the oldest";
   EXPECT_EQ(player.counts.freed, 1);
 
   player.PlayFile("c");  // the same key without regard to case
@@ -90,7 +94,8 @@ TEST(FilePlayer, ShuttingMediaDownLeavesCachedSoundsSafeToFree) {
       player.PlayFile(Fixture("tone_a_16k_mono.mp3"));
       player.PlayFile(Fixture("tone_b_16k_mono.mp3"));
       if (type == 3) {
-        auto* held = static_cast<TMediaPlaySoundFile*>(player.Cached(Fixture("tone_a_16k_mono.mp3")));
+        auto* held =
+            static_cast<TMediaPlaySoundFile*>(player.Cached(Fixture("tone_a_16k_mono.mp3")));
         ASSERT_TRUE(held->Player()->IsOpen());
         // A free control as well: shutdown frees that one, and keeps those the cache holds.
         OpenSoundFile<TMediaPlaySoundFile>(Fixture("tone_a_16k_mono.mp3"), false);
@@ -189,7 +194,8 @@ TEST(MCISoundFile, EachFileHasAnAliasOfItsOwn) {
 TEST(MediaPlaySoundFile, APoolOfFourOrMoreFreesTheControlReturned) {
   FakeWaveSystem wave;
   std::vector<std::unique_ptr<TMediaPlaySoundFile>> files;
-  for (int i = 0; i < 4; ++i) files.push_back(OpenSoundFile<TMediaPlaySoundFile>(Fixture("tone_a_16k_mono.mp3"), false));
+  for (int i = 0; i < 4; ++i)
+    files.push_back(OpenSoundFile<TMediaPlaySoundFile>(Fixture("tone_a_16k_mono.mp3"), false));
   EXPECT_EQ(MediaPlayerPoolItems(), QList<QByteArray>(4, "Occupied"));
   files.erase(files.begin());
   EXPECT_EQ(MediaPlayerPoolItems(), QList<QByteArray>(3, "Occupied"));
@@ -229,7 +235,8 @@ TEST(DShowSoundFile, BuildErrors) {
   text.write(QByteArray("plain text, not sound\n").repeated(20));
   text.close();
   const QByteArray path = QFile::encodeName(text.fileName());
-  for (const auto& [useDecoder, message] : {std::pair{false, "Failed to render file"}, {true, "Failed loading file"}}) {
+  for (const auto& [useDecoder, message] :
+       {std::pair{false, "Failed to render file"}, {true, "Failed loading file"}}) {
     try {
       OpenSoundFile<TDShowSoundFile>(path, false, useDecoder);
       ADD_FAILURE() << "no exception";

@@ -1,20 +1,22 @@
 #include "audio/mpg123_wrapper.h"
-#include "platform/exception.h"
-#include "tests/common/test_util.h"
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <limits>
+
+#include "platform/exception.h"
+#include "tests/common/test_util.h"
 
 namespace zabko {
 namespace {
 
 constexpr qint64 kWhole = std::numeric_limits<int32_t>::max();
 
-QByteArray Fixture(const char* name) { return QFile::encodeName(test::FixturePath(name)); }
+QByteArray Fixture(const char* name) {
+  return QFile::encodeName(test::FixturePath(name));
+}
 
 QByteArray DecodeAll(const QByteArray& path) {
   TMPG123Wrapper decoder(path);
@@ -34,9 +36,9 @@ struct FixtureCase {
 
 TEST(MPG123Wrapper, DecodesFixturesToTheirWholeFramesOf16BitPcm) {
   const FixtureCase cases[] = {
-      {"tone_a_16k_mono.mp3", 16000, 1, 11 * 576 * 1 * 2},   // 11 frames of 144 bytes
-      {"tone_b_16k_mono.mp3", 16000, 1, 8 * 576 * 1 * 2},    // 8 frames
-      {"tone_44k_stereo.mp3", 44100, 2, 5 * 1152 * 2 * 2},   // 5 frames of 417 or 418 bytes
+      {"tone_a_16k_mono.mp3", 16000, 1, 11 * 576 * 1 * 2},  // 11 frames of 144 bytes
+      {"tone_b_16k_mono.mp3", 16000, 1, 8 * 576 * 1 * 2},   // 8 frames
+      {"tone_44k_stereo.mp3", 44100, 2, 5 * 1152 * 2 * 2},  // 5 frames of 417 or 418 bytes
   };
   for (const FixtureCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -60,7 +62,8 @@ TEST(MPG123Wrapper, AConcatenationDecodesToTheSumOfItsParts) {
   joined.write(first + b.readAll() + first);
   joined.close();
   EXPECT_EQ(DecodeAll(QFile::encodeName(joined.fileName())).size(),
-            2 * DecodeAll(Fixture("tone_a_16k_mono.mp3")).size() + DecodeAll(Fixture("tone_b_16k_mono.mp3")).size());
+            2 * DecodeAll(Fixture("tone_a_16k_mono.mp3")).size() +
+                DecodeAll(Fixture("tone_b_16k_mono.mp3")).size());
 }
 
 TEST(MPG123Wrapper, ALimitStopsAtExactlyTheLimitAndDecodingGoesOnFromThere) {
@@ -97,9 +100,11 @@ TEST(MPG123Wrapper, FilesThatAreNotMp3FailWithTheMethodThatFailed) {
     const char* message;
     bool atOpen;
   } cases[] = {
-      {QFile::encodeName(dir.filePath("missing.mp3")), "mpg123 failed with method mpg123_open", true},
+      {QFile::encodeName(dir.filePath("missing.mp3")), "mpg123 failed with method mpg123_open",
+       true},
       {QFile::encodeName(text), "mpg123 failed with method mpg123_getformat", false},
-      {QFile::encodeName(dir.filePath("empty.mp3")), "mpg123 failed with method mpg123_getformat", false},
+      {QFile::encodeName(dir.filePath("empty.mp3")), "mpg123 failed with method mpg123_getformat",
+       false},
   };
   QFile empty(dir.filePath("empty.mp3"));
   ASSERT_TRUE(empty.open(QIODevice::WriteOnly));

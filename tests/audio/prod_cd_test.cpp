@@ -1,8 +1,8 @@
 // CD production: packing words into tracks and tracks into discs, as a table of word sets, and
 // one run that writes its tracks.
-#include "tests/audio/prod_fixture.h"
-
 #include <QList>
+
+#include "tests/audio/prod_fixture.h"
 
 namespace zabko {
 namespace {
@@ -19,8 +19,8 @@ struct SplitCase {
   int tracksBy;
   int sortKind;
   std::vector<W> words;
-  QStringList names;           // the tracks' names
-  QList<int> wordsPerTrack;    // the words of each track
+  QStringList names;         // the tracks' names
+  QList<int> wordsPerTrack;  // the words of each track
 };
 
 std::vector<W> Many(int n, const char* search = "a", qint64 cost = 10000, int subject = 1) {
@@ -29,7 +29,8 @@ std::vector<W> Many(int n, const char* search = "a", qint64 cost = 10000, int su
 
 QStringList Tracks(int n, const QString& folder = QString()) {
   QStringList names;
-  for (int k = 1; k <= n; ++k) names << folder + QStringLiteral("Track %1.mp3").arg(k, 2, 10, QChar(u'0'));
+  for (int k = 1; k <= n; ++k)
+    names << folder + QStringLiteral("Track %1.mp3").arg(k, 2, 10, QChar(u'0'));
   return names;
 }
 
@@ -37,22 +38,43 @@ std::vector<SplitCase> SplitCases() {
   std::vector<SplitCase> cases;
   cases.push_back({"five words a track", 1, 0, Many(12), Tracks(3), {5, 5, 2}});
   cases.push_back({"forty words a track", 5, 0, Many(41), Tracks(2), {40, 1}});
-  cases.push_back({"a and A are one letter", 0, 0,
-                   {{"apple", 1, 10000}, {"Ant", 1, 10000}, {"bee", 1, 10000}, {"", 1, 10000}, {"", 1, 10000}},
-                   Tracks(3), {2, 1, 2}});
-  cases.push_back({"words without subject stay together", 0, 1,
-                   {{"a", 0, 10000}, {"b", 0, 10000}, {"c", 7, 10000}, {"d", 7, 10000}, {"e", 8, 10000}},
-                   Tracks(3), {2, 2, 1}});
+  cases.push_back(
+      {"a and A are one letter",
+       0,
+       0,
+       {{"apple", 1, 10000}, {"Ant", 1, 10000}, {"bee", 1, 10000}, {"", 1, 10000}, {"", 1, 10000}},
+       Tracks(3),
+       {2, 1, 2}});
+  cases.push_back(
+      {"words without subject stay together",
+       0,
+       1,
+       {{"a", 0, 10000}, {"b", 0, 10000}, {"c", 7, 10000}, {"d", 7, 10000}, {"e", 8, 10000}},
+       Tracks(3),
+       {2, 2, 1}});
   // 2,000,000 + 2,379,999 fill one disc; the next word starts a track on a new disc.
   cases.push_back({"a full disc", 0, 0, {{"a", 1, 2000000}, {"a", 1, 2379999}}, Tracks(1), {2}});
-  cases.push_back({"one word more than a full disc", 0, 0, {{"a", 1, 2000000}, {"a", 1, 2379999}, {"a", 1, 4573}},
-                   {"CD 1/Track 01.mp3", "CD 2/Track 01.mp3"}, {2, 1}});
+  cases.push_back({"one word more than a full disc",
+                   0,
+                   0,
+                   {{"a", 1, 2000000}, {"a", 1, 2379999}, {"a", 1, 4573}},
+                   {"CD 1/Track 01.mp3", "CD 2/Track 01.mp3"},
+                   {2, 1}});
   // Filled as two discs, but 4,380,000 together still fit one when tracks are dealt.
-  cases.push_back({"exactly 4,380,000", 0, 0, {{"a", 1, 4375000}, {"a", 1, 5000}}, Tracks(2), {1, 1}});
-  cases.push_back({"4,380,001", 0, 0, {{"a", 1, 4375000}, {"a", 1, 5001}},
-                   {"CD 1/Track 01.mp3", "CD 2/Track 01.mp3"}, {1, 1}});
-  cases.push_back({"a word bigger than a disc", 0, 0, {{"a", 1, 10000}, {"a", 1, 5000000}, {"a", 1, 10000}},
-                   {"CD 1/Track 01.mp3", "CD 2/Track 01.mp3", "CD 3/Track 01.mp3"}, {1, 1, 1}});
+  cases.push_back(
+      {"exactly 4,380,000", 0, 0, {{"a", 1, 4375000}, {"a", 1, 5000}}, Tracks(2), {1, 1}});
+  cases.push_back({"4,380,001",
+                   0,
+                   0,
+                   {{"a", 1, 4375000}, {"a", 1, 5001}},
+                   {"CD 1/Track 01.mp3", "CD 2/Track 01.mp3"},
+                   {1, 1}});
+  cases.push_back({"a word bigger than a disc",
+                   0,
+                   0,
+                   {{"a", 1, 10000}, {"a", 1, 5000000}, {"a", 1, 10000}},
+                   {"CD 1/Track 01.mp3", "CD 2/Track 01.mp3", "CD 3/Track 01.mp3"},
+                   {1, 1, 1}});
   {
     // 100 small tracks fit one disc by size, not by count.
     SplitCase c{"100 tracks", 0, 1, {}, Tracks(99, "CD 1/") + Tracks(1, "CD 2/"), {}};
@@ -108,7 +130,8 @@ TEST(ProdCDSplit, WordsIntoTracksAndTracksIntoDiscs) {
 }
 
 TEST(ProdCDSplit, TracksByChoicesAndUnknownValues) {
-  const std::pair<int, int> cases[] = {{1, 5}, {2, 10}, {3, 20}, {4, 30}, {5, 40}, {0, INT_MAX}, {6, INT_MAX}};
+  const std::pair<int, int> cases[] = {{1, 5},  {2, 10},      {3, 20},     {4, 30},
+                                       {5, 40}, {0, INT_MAX}, {6, INT_MAX}};
   for (const auto& [choice, words] : cases) {
     TProdCD cd{TProdServices{}};
     cd.SetTracksBy(choice);
@@ -133,7 +156,8 @@ TEST_F(ProdCDTest, TracksHoldTheirWordsOneAfterAnotherAndNoPlayLists) {
   const QByteArray bat = QByteArray::number(Word("bat").Id);
   const QByteArray bee = QByteArray::number(Word("bee").Id);
   EXPECT_EQ(Read(Dated() + "Track 01.mp3"), "[m" + ant + "]<S>[e" + ant + ".0]<L>");
-  EXPECT_EQ(Read(Dated() + "Track 02.mp3"), "[m" + bat + "]<S><L>[m" + bee + "]<S>[e" + bee + ".0]<L>");
+  EXPECT_EQ(Read(Dated() + "Track 02.mp3"),
+            "[m" + bat + "]<S><L>[m" + bee + "]<S>[e" + bee + ".0]<L>");
   ASSERT_EQ(runner_.runs.size(), 1u);
   EXPECT_EQ(runner_.runs[0].caption, texts_.GetString("Audio.Mp3Caption"));
   EXPECT_EQ(runner_.runs[0].steps, 3 + 5);

@@ -3,6 +3,15 @@
 // sounds went in, in which order), the stored English text pack, a fixed date and the window fakes.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
 #include "audio/prod_audio.h"
 #include "core/app_type_specific.h"
 #include "core/language_pack.h"
@@ -13,22 +22,12 @@
 #include "tools/res_db_writer.h"
 #include "tools/word_db_writer.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <vector>
-
 namespace zabko::test {
 
 struct ProdWord {
-  const char* text;       // the English word (search text and headword)
-  const char* meanings;   // ";" between meanings
-  qint32 subject;         // a sub-subject of the fixture's subjects
+  const char* text;      // the English word (search text and headword)
+  const char* meanings;  // ";" between meanings
+  qint32 subject;        // a sub-subject of the fixture's subjects
 };
 
 class ProdFixture : public ::testing::Test {
@@ -40,19 +39,22 @@ class ProdFixture : public ::testing::Test {
     writer.AddSubject({11, 1, QStringLiteral("Home"), QStringLiteral("Bayit")});
     writer.AddSubject({12, 1, QStringLiteral("Work"), QStringLiteral("Avoda")});
     for (int i = 0; i < extraSubjects; ++i) {
-      writer.AddSubject({100 + i, 1, QStringLiteral("Subject %1").arg(i), QStringLiteral("Alt %1").arg(i)});
+      writer.AddSubject(
+          {100 + i, 1, QStringLiteral("Subject %1").arg(i), QStringLiteral("Alt %1").arg(i)});
     }
-    for (const ProdWord& w : words) writer.AddWord(QString::fromUtf8(w.text), QString::fromUtf8(w.meanings), w.subject);
+    for (const ProdWord& w : words)
+      writer.AddWord(QString::fromUtf8(w.text), QString::fromUtf8(w.meanings), w.subject);
     const QString path = dir_.filePath("Words.dat");
     writer.SaveToFile(path, 3010);
-    pack_ = std::make_unique<TEnglishLanguage>(1, 26, path, std::vector<ILetterButton*>{}, nullptr, nullptr, nullptr,
-                                               TFillWord(FillWordTexts));
+    pack_ = std::make_unique<TEnglishLanguage>(1, 26, path, std::vector<ILetterButton*>{}, nullptr,
+                                               nullptr, nullptr, TFillWord(FillWordTexts));
     // Sound names and lengths the tests can tell apart: main "m<id>", extras "e<id>.<k>".
     for (const auto& word : pack_->WordList().Words()) {
       word->MainSound = {"m" + QByteArray::number(word->Id), 1000};
       word->ExtraSounds.clear();
       for (int k = 0; k < word->Meanings.size(); ++k) {
-        word->ExtraSounds.push_back({"e" + QByteArray::number(word->Id) + "." + QByteArray::number(k), 100});
+        word->ExtraSounds.push_back(
+            {"e" + QByteArray::number(word->Id) + "." + QByteArray::number(k), 100});
       }
     }
   }
@@ -72,7 +74,8 @@ class ProdFixture : public ::testing::Test {
     }
     db.SaveToFile(dir_.filePath("Sounds.dat"));
     QDir().mkpath(dir_.filePath("app"));
-    resources_ = std::make_unique<TResManager>(QStringList{dir_.filePath("Sounds.dat")}, dir_.filePath("app"));
+    resources_ = std::make_unique<TResManager>(QStringList{dir_.filePath("Sounds.dat")},
+                                               dir_.filePath("app"));
   }
 
   TProdServices Services() {
@@ -99,7 +102,9 @@ class ProdFixture : public ::testing::Test {
     for (const auto& word : pack_->WordList().Words()) items.append({word->Headword, word.get()});
     return items;
   }
-  TWord& Word(const char* text) const { return *pack_->WordList().FindByText(QString::fromUtf8(text)); }
+  TWord& Word(const char* text) const {
+    return *pack_->WordList().FindByText(QString::fromUtf8(text));
+  }
 
   QString Out() const { return dir_.filePath("out"); }
   QString Dated() const { return Out() + "/9-12-2026/"; }

@@ -1,7 +1,6 @@
 // MP3 production: the bytes of each file, the names and folders, the play lists, today's folder
 // when it exists already, and sounds missing from the databases.
 #include "tests/audio/prod_fixture.h"
-
 #include "tests/common/test_util.h"
 #include "ui/gui_text_builder.h"
 
@@ -67,7 +66,8 @@ TEST_F(ProdMp3sTest, EachWordIsItsSoundThenMeaningsWithSilences) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
     const TWord& w = Word(c.word);
-    const QString name = QStringLiteral("000%1 - %2 - %3.mp3").arg(++position).arg(w.SearchText, w.MeaningsLine());
+    const QString name =
+        QStringLiteral("000%1 - %2 - %3.mp3").arg(++position).arg(w.SearchText, w.MeaningsLine());
     ASSERT_TRUE(files.contains(name)) << name.toStdString();
     EXPECT_EQ(Read(Dated() + name), QByteArray(c.bytes).replace("%1", QByteArray::number(w.Id)));
   }
@@ -94,13 +94,16 @@ TEST_F(ProdMp3sTest, NamesDropUnsafeCharactersAndPlayListsListBothOrders) {
   const QString zebra = "0003 - zebra - ab.mp3";
   EXPECT_EQ(Tree(Dated()), (QStringList{ant, mole, zebra, "Words and meanings by subject.m3u",
                                         "Words and meanings in alphabetical order.m3u"}));
-  EXPECT_EQ(Read(Dated() + "Words and meanings in alphabetical order.m3u"), (ant + "\r\n" + mole + "\r\n" + zebra + "\r\n").toUtf8());
+  EXPECT_EQ(Read(Dated() + "Words and meanings in alphabetical order.m3u"),
+            (ant + "\r\n" + mole + "\r\n" + zebra + "\r\n").toUtf8());
   // Subject 11 before 12; within a subject by headword.
-  EXPECT_EQ(Read(Dated() + "Words and meanings by subject.m3u"), (mole + "\r\n" + zebra + "\r\n" + ant + "\r\n").toUtf8());
+  EXPECT_EQ(Read(Dated() + "Words and meanings by subject.m3u"),
+            (mole + "\r\n" + zebra + "\r\n" + ant + "\r\n").toUtf8());
 }
 
 TEST_F(ProdMp3sTest, GroupFoldersNumberGroupsInTheOrderTheyFirstAppear) {
-  WriteWords({{"bee", "x", 12}, {"ant", "x", 11}, {"bat", "x", 12}, {"cow", "x", 11}, {"yak", "x", 11}});
+  WriteWords(
+      {{"bee", "x", 12}, {"ant", "x", 11}, {"bat", "x", 12}, {"cow", "x", 11}, {"yak", "x", 11}});
   Word("yak").SortKeys.Clear();
   WriteSounds();
   auto p = Producer(TProdAudio::kSubjectOrder);
@@ -113,10 +116,12 @@ TEST_F(ProdMp3sTest, GroupFoldersNumberGroupsInTheOrderTheyFirstAppear) {
   // subject names with the no-meanings flag.
   EXPECT_EQ(p->GroupFolders(), (QStringList{"01 - (none)", "02 - Bayit", "03 - Avoda"}));
   const QStringList files = Tree(Dated());
-  EXPECT_EQ(files, (QStringList{"01 - (none)/0001 - YAK.mp3", "02 - Bayit/0002 - ANT.mp3", "02 - Bayit/0003 - COW.mp3",
-                                "03 - Avoda/0004 - BAT.mp3", "03 - Avoda/0005 - BEE.mp3", "Words by subject.m3u",
+  EXPECT_EQ(files, (QStringList{"01 - (none)/0001 - YAK.mp3", "02 - Bayit/0002 - ANT.mp3",
+                                "02 - Bayit/0003 - COW.mp3", "03 - Avoda/0004 - BAT.mp3",
+                                "03 - Avoda/0005 - BEE.mp3", "Words by subject.m3u",
                                 "Words in alphabetical order.m3u"}));
-  EXPECT_EQ(Read(Dated() + "Words by subject.m3u").split('\n').first(), "01 - (none)/0001 - YAK.mp3\r");
+  EXPECT_EQ(Read(Dated() + "Words by subject.m3u").split('\n').first(),
+            "01 - (none)/0001 - YAK.mp3\r");
 }
 
 TEST_F(ProdMp3sTest, GroupsPastNinetyNineStillMatchTheirFolder) {
@@ -133,7 +138,9 @@ TEST_F(ProdMp3sTest, GroupsPastNinetyNineStillMatchTheirFolder) {
     for (int i = 0; i < 120; ++i) {
       const TWord& w = Word(texts[i].constData());
       const int subject = i % 110;
-      EXPECT_EQ(p->GroupFolder(w), QStringLiteral("%1 - Subject %2/").arg(subject + 1, 2, 10, QChar(u'0')).arg(subject));
+      EXPECT_EQ(
+          p->GroupFolder(w),
+          QStringLiteral("%1 - Subject %2/").arg(subject + 1, 2, 10, QChar(u'0')).arg(subject));
     }
   }
   EXPECT_EQ(p->GroupFolders().size(), 110);
@@ -153,14 +160,14 @@ TEST_F(ProdMp3sTest, PositionsArePaddedToFourDigitsAndNeverCut) {
 }
 
 TEST(SafeOutputName, DropsUnsafeAndControlCharactersAndCutsAtCharacterBoundaries) {
-  const QString hebrew(200, QChar(0x05D0));  // 2 bytes each in UTF-8
+  const QString hebrew(200, QChar(0x05D0));                    // 2 bytes each in UTF-8
   const QString clef = QString::fromUtf8("\xF0\x9D\x84\x9E");  // a surrogate pair, 4 bytes
   struct Case {
     QString name, suffix;
     int bytes;  // UTF-8 length of the result
   } cases[] = {
       {"a/b\\c:d*e\"f?g<h>i|j\tk\x01l", "", 12},
-      {hebrew, ".mp3", 250},            // 251 would leave room for 125.5 letters
+      {hebrew, ".mp3", 250},  // 251 would leave room for 125.5 letters
       {QString(300, u'x'), "", 255},
       {QString(249, u'x') + clef, ".mp3", 249},  // the pair does not fit and goes whole
   };
@@ -191,7 +198,8 @@ TEST_F(ProdMp3sTest, TodaysFolderIsReplacedOnlyWhenTheUserAgrees) {
 
   // A folder that will not go to the trash stops the run, naming it, before anything is written.
   trashWorks_ = false;
-  EXPECT_EQ(test::MessageOf([&] { Producer()->Produce(); }), "Cannot move the folder to the trash: " + Dated());
+  EXPECT_EQ(test::MessageOf([&] { Producer()->Produce(); }),
+            "Cannot move the folder to the trash: " + Dated());
   EXPECT_TRUE(runner_.runs.empty());
 
   trashWorks_ = true;
@@ -221,7 +229,8 @@ TEST_F(ProdMp3sTest, AMissingSoundIsLeftOutAndTheClosingBoxNamesTheFile) {
   const QString cat = "0001 - cat - " + Word("cat").MeaningsLine() + ".mp3";
   const QByteArray id = QByteArray::number(Word("cat").Id);
   EXPECT_EQ(Read(Dated() + cat), "[m" + id + "]<S><I>[e" + id + ".1]<L>");
-  EXPECT_EQ(Read(Dated() + "0002 - dog - z.mp3").size(), QByteArray("[m00000]<S>[e00000.0]<L>").size());
+  EXPECT_EQ(Read(Dated() + "0002 - dog - z.mp3").size(),
+            QByteArray("[m00000]<S>[e00000.0]<L>").size());
   ASSERT_EQ(messages_.boxes.size(), 1u);
   const QStringList lines = MarkupLines(messages_.boxes[0].text);
   ASSERT_EQ(lines.size(), 2) << messages_.boxes[0].text.toStdString();
@@ -242,8 +251,18 @@ TEST_F(ProdMp3sTest, TheClosingBoxShowsEachNameOnItsOwnLineExactlyAsItIs) {
 
   // A word holding "~[" in a real run: the box can still be shown, one line a file, and the
   // eleventh file and later are summed up as "...".
-  WriteWords({{"a~[b", "x", 11}, {"b", "x", 11}, {"c", "x", 11}, {"d", "x", 11}, {"e", "x", 11}, {"f", "x", 11},
-              {"g", "x", 11}, {"h", "x", 11}, {"i", "x", 11}, {"j", "x", 11}, {"k", "x", 11}, {"l", "x", 11}});
+  WriteWords({{"a~[b", "x", 11},
+              {"b", "x", 11},
+              {"c", "x", 11},
+              {"d", "x", 11},
+              {"e", "x", 11},
+              {"f", "x", 11},
+              {"g", "x", 11},
+              {"h", "x", 11},
+              {"i", "x", 11},
+              {"j", "x", 11},
+              {"k", "x", 11},
+              {"l", "x", 11}});
   QList<QByteArray> missing;
   for (const auto& word : pack_->WordList().Words()) missing << word->MainSound.Name;
   WriteSounds(missing);
@@ -251,7 +270,8 @@ TEST_F(ProdMp3sTest, TheClosingBoxShowsEachNameOnItsOwnLineExactlyAsItIs) {
   ASSERT_EQ(messages_.boxes.size(), 1u);
   const QStringList shown = MarkupLines(messages_.boxes[0].text);
   ASSERT_EQ(shown.size(), 1 + 10 + 1) << messages_.boxes[0].text.toStdString();
-  EXPECT_TRUE(shown[1].startsWith(QString(" 0001 - a") + QChar(0x223C) + "[b - ")) << shown.join(" | ").toStdString();
+  EXPECT_TRUE(shown[1].startsWith(QString(" 0001 - a") + QChar(0x223C) + "[b - "))
+      << shown.join(" | ").toStdString();
   EXPECT_EQ(shown.back(), " ...");
   EXPECT_EQ(opened_, QStringList{Dated()});
 }

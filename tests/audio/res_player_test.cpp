@@ -1,15 +1,16 @@
 #include "audio/res_player.h"
-#include "core/res_manager.h"
-#include "platform/exception.h"
-#include "tests/audio/fake_wave_out.h"
-#include "tests/common/test_util.h"
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
 
-#include <gtest/gtest.h>
+#include "core/res_manager.h"
+#include "platform/exception.h"
+#include "tests/audio/fake_wave_out.h"
+#include "tests/common/test_util.h"
 
 namespace zabko {
 namespace {
@@ -68,7 +69,8 @@ TEST_F(ResPlayerTest, PlaysNamedSoundsFromTemporaryCopiesThatLiveAsLongAsTheirEn
     EXPECT_TRUE(path.endsWith(".mp3")) << "the default extension";
     wave.CompleteAll();
     player.PlayFile("WORDS\\APPLE");
-    EXPECT_EQ(player.Cached("words\\apple")->Path(), path) << "a cached sound is not extracted again";
+    EXPECT_EQ(player.Cached("words\\apple")->Path(), path)
+        << "a cached sound is not extracted again";
     EXPECT_EQ(wave.written.size(), 2);
 
     player.PlayFile("Words\\Bee.mp3");

@@ -6,14 +6,14 @@
 #include <QImage>
 #include <QString>
 #include <QWidget>
-
 #include <cstdlib>
 
 namespace zabko::test {
 
 // Two colours differ by more than By in some channel.
 inline bool ColoursDiffer(QRgb a, QRgb b, int by) {
-  return std::abs(qRed(a) - qRed(b)) > by || std::abs(qGreen(a) - qGreen(b)) > by || std::abs(qBlue(a) - qBlue(b)) > by;
+  return std::abs(qRed(a) - qRed(b)) > by || std::abs(qGreen(a) - qGreen(b)) > by ||
+         std::abs(qBlue(a) - qBlue(b)) > by;
 }
 
 // Saves a grab of the widget under build/frames as Name.png.

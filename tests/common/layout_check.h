@@ -4,8 +4,6 @@
 // purpose. Faults come back as readable lines naming the control by its path of object names.
 #pragma once
 
-#include "ui/n_button.h"
-
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -17,8 +15,9 @@
 #include <QStringList>
 #include <QStyle>
 #include <QWidget>
-
 #include <vector>
+
+#include "ui/n_button.h"
 
 namespace zabko::test {
 
@@ -53,14 +52,17 @@ class TLayoutCheck {
   static QString PathOf(const QWidget* widget, const QWidget* root) {
     QStringList names;
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
-      names.prepend(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+      names.prepend(w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                              : w->objectName());
       if (w == root || w->isWindow()) break;
     }
     return names.join('/');
   }
 
  private:
-  bool Shown(const QWidget* w) const { return !w->isWindow() && w->isVisibleTo(root_) && !w->isHidden(); }
+  bool Shown(const QWidget* w) const {
+    return !w->isWindow() && w->isVisibleTo(root_) && !w->isHidden();
+  }
 
   // The part of the widget that its parents let show, in the widget's own coordinates.
   static QRect VisibleRect(const QWidget* widget) {
@@ -84,7 +86,8 @@ class TLayoutCheck {
     const QRect contents = label->contentsRect();
     const QRect room = contents & VisibleRect(label);
     if (label->wordWrap()) {
-      const QRect needed = metrics.boundingRect(contents, int(label->alignment()) | Qt::TextWordWrap, text);
+      const QRect needed =
+          metrics.boundingRect(contents, int(label->alignment()) | Qt::TextWordWrap, text);
       if (needed.width() > contents.width() || needed.height() > contents.height())
         Fault(label, QString("%1 needs %2 x %3 in a label of %4 x %5")
                          .arg(Quoted(text))
@@ -97,11 +100,17 @@ class TLayoutCheck {
       return;
     }
     int width = 0;
-    for (const QString& line : text.split('\n')) width = std::max(width, metrics.horizontalAdvance(line));
-    const QRect drawn = QStyle::alignedRect(label->layoutDirection(), QStyle::visualAlignment(label->layoutDirection(), label->alignment()),
-                                            QSize(width, contents.height()), contents);
+    for (const QString& line : text.split('\n'))
+      width = std::max(width, metrics.horizontalAdvance(line));
+    const QRect drawn =
+        QStyle::alignedRect(label->layoutDirection(),
+                            QStyle::visualAlignment(label->layoutDirection(), label->alignment()),
+                            QSize(width, contents.height()), contents);
     if (width > contents.width())
-      Fault(label, QString("%1 is %2 px wide in a label of %3").arg(Quoted(text)).arg(width).arg(contents.width()));
+      Fault(label, QString("%1 is %2 px wide in a label of %3")
+                       .arg(Quoted(text))
+                       .arg(width)
+                       .arg(contents.width()));
     else if (drawn.left() < room.left() || drawn.right() > room.right())
       Fault(label, QString("%1 is cut by a parent: it needs x %2..%3, shows x %4..%5")
                        .arg(Quoted(text))
@@ -123,7 +132,8 @@ class TLayoutCheck {
     int start = 0;
     if (const TNBitmapComponent* sheet = button->BitmapComponent())
       for (const TIconSheet& icon : icons_)
-        if (sheet->Filename().compare(QLatin1String(icon.sheet), Qt::CaseInsensitive) == 0) start = icon.iconEnd;
+        if (sheet->Filename().compare(QLatin1String(icon.sheet), Qt::CaseInsensitive) == 0)
+          start = icon.iconEnd;
     const QRect room = QRect(start, 0, w - start, button->height()) & VisibleRect(button);
     if (x < room.left() || x + textWidth - 1 > room.right())
       Fault(button, QString("%1 is drawn at x %2..%3, its room is x %4..%5%6")
@@ -139,14 +149,18 @@ class TLayoutCheck {
     if (button->text().isEmpty()) return;
     const int needed = button->sizeHint().width();
     if (needed > button->width())
-      Fault(button, QString("%1 needs %2 px, has %3").arg(Quoted(button->text())).arg(needed).arg(button->width()));
+      Fault(button, QString("%1 needs %2 px, has %3")
+                        .arg(Quoted(button->text()))
+                        .arg(needed)
+                        .arg(button->width()));
   }
 
   bool Stacked(const QWidget* a, const QWidget* b) const {
     const QString na = a->objectName(), nb = b->objectName();
     const QString parent = a->parentWidget() ? a->parentWidget()->objectName() : QString();
     for (const TStackedPair& pair : stacked_)
-      if (QLatin1String(pair.first) == QLatin1String("*") && parent == QLatin1String(pair.second)) return true;
+      if (QLatin1String(pair.first) == QLatin1String("*") && parent == QLatin1String(pair.second))
+        return true;
     for (const TStackedPair& pair : stacked_)
       if ((na == QLatin1String(pair.first) && nb == QLatin1String(pair.second)) ||
           (na == QLatin1String(pair.second) && nb == QLatin1String(pair.first)))
@@ -154,18 +168,22 @@ class TLayoutCheck {
     return false;
   }
 
-  static bool QtInternal(const QWidget* w) { return w->objectName().startsWith(QLatin1String("qt_")); }
+  static bool QtInternal(const QWidget* w) {
+    return w->objectName().startsWith(QLatin1String("qt_"));
+  }
 
   void Walk(QWidget* widget) {
     if (auto* label = qobject_cast<QLabel*>(widget)) CheckLabel(label);
     if (auto* button = qobject_cast<TNButton*>(widget)) CheckSpriteButton(button);
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) CheckButton(button);
     // Qt's compound controls lay out their own parts.
-    if (qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QScrollBar*>(widget))
+    if (qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget) ||
+        qobject_cast<QScrollBar*>(widget))
       return;
     std::vector<QWidget*> children;
     for (QObject* object : widget->children())
-      if (auto* child = qobject_cast<QWidget*>(object); child && Shown(child)) children.push_back(child);
+      if (auto* child = qobject_cast<QWidget*>(object); child && Shown(child))
+        children.push_back(child);
     const bool scrollArea = qobject_cast<QAbstractScrollArea*>(widget) != nullptr;
     for (size_t i = 0; i < children.size(); ++i) {
       for (size_t j = i + 1; j < children.size(); ++j) {
@@ -175,7 +193,9 @@ class TLayoutCheck {
         const QRect common = a->geometry() & b->geometry();
         if (!common.isEmpty())
           faults_ << QString("%1 and %2 overlap (%3 x %4 at %5, %6)")
-                         .arg(PathOf(a, root_), b->objectName().isEmpty() ? b->metaObject()->className() : b->objectName())
+                         .arg(PathOf(a, root_), b->objectName().isEmpty()
+                                                    ? b->metaObject()->className()
+                                                    : b->objectName())
                          .arg(common.width())
                          .arg(common.height())
                          .arg(common.x())

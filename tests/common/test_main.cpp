@@ -5,12 +5,11 @@ using TestApplication = QApplication;
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;
 #endif
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <utility>
 
 namespace {
@@ -28,9 +27,7 @@ class FreshFolders : public testing::EmptyTestEventListener {
     qputenv("XDG_CONFIG_HOME", (current_ + "/config").toUtf8());
     qputenv("XDG_DATA_HOME", (current_ + "/data").toUtf8());
   }
-  void OnTestEnd(const testing::TestInfo&) override {
-    QDir(current_).removeRecursively();
-  }
+  void OnTestEnd(const testing::TestInfo&) override { QDir(current_).removeRecursively(); }
 
  private:
   QString root_;
@@ -62,7 +59,8 @@ int main(int argc, char** argv) {
   // Windows on the X server of DISPLAY, stacked by its window manager.
   qputenv("QT_QPA_PLATFORM", "xcb");
 #else
-  // Offscreen, unless a run on a real X server asks for another platform (scripts/view-screenshots).
+  // Offscreen, unless a run on a real X server asks for another platform
+  // (scripts/view-screenshots).
   const QByteArray platform = qgetenv("ZABKO_TEST_PLATFORM");
   qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
 #endif

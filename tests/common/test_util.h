@@ -1,21 +1,22 @@
 // Small helpers shared by the tests of every library.
 #pragma once
 
-#include "platform/exception.h"
-
 #include <QByteArray>
 #include <QString>
 #include <QTimer>
-
 #include <cstddef>
 #include <functional>
 #include <ostream>
+
+#include "platform/exception.h"
 
 // Readable values in test failures.
 inline void PrintTo(const QByteArray& bytes, std::ostream* os) {
   *os << "\"" << bytes.toStdString() << "\" (hex " << bytes.toHex().toStdString() << ")";
 }
-inline void PrintTo(const QString& text, std::ostream* os) { *os << "\"" << text.toStdString() << "\""; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << "\"" << text.toStdString() << "\"";
+}
 
 namespace zabko::test {
 
@@ -113,7 +114,9 @@ inline constexpr bool kTimeBoundsHold = true;
 
 // How long to wait for an event that must come within Ms milliseconds: Ms where time bounds hold,
 // else long enough that only a missing event fails.
-constexpr int TimeBound(int ms) { return kTimeBoundsHold || ms > 10000 ? ms : 10000; }
+constexpr int TimeBound(int ms) {
+  return kTimeBoundsHold || ms > 10000 ? ms : 10000;
+}
 
 // After QCoreApplication::exit: every event loop started later would return at once until the
 // application's own loop has run, so this runs it for a moment.

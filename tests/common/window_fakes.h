@@ -3,14 +3,13 @@
 // questions from a script.
 #pragma once
 
-#include "core/window_services.h"
-#include "platform/exception.h"
-
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 #include <vector>
+
+#include "core/window_services.h"
+#include "platform/exception.h"
 
 namespace zabko::test {
 
@@ -46,7 +45,8 @@ class TFakeMessages : public IMessageService {
     QString caption, text;
     QStringList links;
   };
-  void ShowMessageWithLinks(const QString& caption, const QString& text, const QStringList& links) override {
+  void ShowMessageWithLinks(const QString& caption, const QString& text,
+                            const QStringList& links) override {
     boxes.push_back({caption, text, links});
     if (onBox) onBox();
   }

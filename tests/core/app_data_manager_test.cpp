@@ -1,13 +1,13 @@
 #include "core/app_data_manager.h"
-#include "platform/exception.h"
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <optional>
+
+#include "platform/exception.h"
 
 namespace zabko {
 namespace {
@@ -50,7 +50,8 @@ TEST(AppDataManagerTest, FolderIsFoundAndCreatedUnderTheDataHome) {
       {"XDG_DATA_HOME with a trailing slash", dataHome + "/", dataHome + "/Kestrani Zabkolex/"},
       {"XDG_DATA_HOME unset", std::nullopt, home + "/.local/share/Kestrani Zabkolex/"},
       {"XDG_DATA_HOME empty", QString(), home + "/.local/share/Kestrani Zabkolex/"},
-      {"XDG_DATA_HOME relative", QString("relative/share"), home + "/.local/share/Kestrani Zabkolex/"},
+      {"XDG_DATA_HOME relative", QString("relative/share"),
+       home + "/.local/share/Kestrani Zabkolex/"},
   };
   ScopedEnv homeEnv("HOME", home);
   for (const Case& c : cases) {

@@ -1,14 +1,14 @@
 // The learning program's application type: its fixed answers, the word filling and the creation
 // of the two language packs.
-#include "core/zabkolex_app.h"
-#include "platform/exception.h"
-#include "tests/common/test_util.h"
-#include "tests/core/language_fixture.h"
+#include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 #include <QVariant>
 
-#include <gtest/gtest.h>
+#include "core/zabkolex_app.h"
+#include "platform/exception.h"
+#include "tests/common/test_util.h"
+#include "tests/core/language_fixture.h"
 
 namespace zabko {
 namespace {
@@ -73,8 +73,10 @@ TEST(AppTypeTest, FixedAnswersOfTheLearningProgram) {
       {"GetVersionNumber", app.GetVersionNumber(), 7001},
       {"LargeTestLayout", app.LargeTestLayout(), false},
       {"TestRowUsesLabelHeight", app.TestRowUsesLabelHeight(), true},
-      {"GetLanguageIds", QVariant::fromValue(app.GetLanguageIds()), QVariant::fromValue(QList<int>{0, 1})},
-      {"GetAlphabetSizes", QVariant::fromValue(app.GetAlphabetSizes()), QVariant::fromValue(QList<int>{22, 26})},
+      {"GetLanguageIds", QVariant::fromValue(app.GetLanguageIds()),
+       QVariant::fromValue(QList<int>{0, 1})},
+      {"GetAlphabetSizes", QVariant::fromValue(app.GetAlphabetSizes()),
+       QVariant::fromValue(QList<int>{22, 26})},
       {"GetDataFolder", app.GetDataFolder(), "Data"},
       {"GetGameProgramName", app.GetGameProgramName(), "Zabkoplay"},
   };
@@ -94,7 +96,8 @@ TEST(AppTypeTest, LetterButtonsGetTheirStyle) {
 TEST(AppTypeTest, FillWordAppendsMp3ToMainAndExtraSounds) {
   QTemporaryDir dir;
   const QString path = dir.filePath("words.dat");
-  test::WriteWordDatabase(path, {{1, 1, "dog", nullptr, {"w", "x", "y"}}, {2, 1, "cat", nullptr, {"", ""}}});
+  test::WriteWordDatabase(
+      path, {{1, 1, "dog", nullptr, {"w", "x", "y"}}, {2, 1, "cat", nullptr, {"", ""}}});
   const TZabkolexApp app;
   TWordList list(app.WordFiller());
   list.LoadFromFile(path);
@@ -114,7 +117,9 @@ TEST(AppTypeTest, FillWordAppendsMp3ToMainAndExtraSounds) {
 
   // The base application type's filling leaves the names alone.
   struct BaseOnly : TZabkolexApp {
-    void FillWord(TWord& w, const TDataPacket& p) const override { TAppTypeSpecific::FillWord(w, p); }
+    void FillWord(TWord& w, const TDataPacket& p) const override {
+      TAppTypeSpecific::FillWord(w, p);
+    }
   } base;
   TWordList plain(base.WordFiller());
   plain.LoadFromFile(path);
@@ -124,12 +129,14 @@ TEST(AppTypeTest, FillWordAppendsMp3ToMainAndExtraSounds) {
 TEST(AppTypeTest, CreatesTheHebrewThenTheEnglishPack) {
   QTemporaryDir dir;
   test::WriteWordDatabase(dir.filePath("ClientPsyHebrew.dat"), {{1, 2, "בית", nullptr}});
-  test::WriteWordDatabase(dir.filePath("ClientPsyEnglish.dat"), {{5, 0, "to go", nullptr}, {6, 0, "be", nullptr}});
+  test::WriteWordDatabase(dir.filePath("ClientPsyEnglish.dat"),
+                          {{5, 0, "to go", nullptr}, {6, 0, "be", nullptr}});
   FakeButtons hebrew(22), english(26);
   int shown = 0;
   const TZabkolexApp app;
   const auto packs = app.CreateLanguagePacks(
-      {hebrew.Pointers(), english.Pointers()}, [&](const QString& name) { return dir.filePath(name); }, {}, {},
+      {hebrew.Pointers(), english.Pointers()},
+      [&](const QString& name) { return dir.filePath(name); }, {}, {},
       [&](TLanguagePack&, int, int, int, int) { ++shown; });
   ASSERT_EQ(packs.size(), 2u);
   ASSERT_NE(dynamic_cast<THebrewLanguage*>(packs[0].get()), nullptr);
@@ -159,7 +166,8 @@ TEST(AppTypeTest, AMissingDatabaseEndsTheCreation) {
   QTemporaryDir dir;
   test::WriteWordDatabase(dir.filePath("ClientPsyEnglish.dat"), {});
   try {
-    TZabkolexApp().CreateLanguagePacks({}, [&](const QString& name) { return dir.filePath(name); }, {}, {}, {});
+    TZabkolexApp().CreateLanguagePacks({}, [&](const QString& name) { return dir.filePath(name); },
+                                       {}, {}, {});
     FAIL() << "created without the Hebrew database";
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), "Failed to load file " + dir.filePath("ClientPsyHebrew.dat"));

@@ -1,15 +1,14 @@
 #include "core/cube_management.h"
 
-#include "core/data_packet.h"
-#include "platform/exception.h"
-#include "platform/registry_ini_file.h"
-
-#include "tests/common/test_util.h"
+#include <gtest/gtest.h>
 
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
+#include "core/data_packet.h"
+#include "platform/exception.h"
+#include "platform/registry_ini_file.h"
+#include "tests/common/test_util.h"
 
 namespace zabko {
 namespace {
@@ -60,7 +59,9 @@ struct WalkCase {
   std::vector<QByteArray> order;
 };
 
-void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WalkCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class CubeWalk : public CubeTest, public testing::WithParamInterface<WalkCase> {};
 
@@ -80,10 +81,16 @@ TEST_P(CubeWalk, EveryServerIsTriedOnceInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Orders, CubeWalk,
     testing::Values(
-        WalkCase{"ThreeMembers", {"m0", "m1", "m2"}, "g", 0, {"m0", "m1", "m2", "g", kDefaultServerURL}},
+        WalkCase{
+            "ThreeMembers", {"m0", "m1", "m2"}, "g", 0, {"m0", "m1", "m2", "g", kDefaultServerURL}},
         // A stored index from an earlier walk does not make the walk skip members.
-        WalkCase{"StoredIndexTwo", {"m0", "m1", "m2"}, "g", 2, {"m0", "m1", "m2", "g", kDefaultServerURL}},
-        WalkCase{"StoredIndexNegative", {"m0", "m1"}, "g", -1, {"m0", "m1", "g", kDefaultServerURL}},
+        WalkCase{"StoredIndexTwo",
+                 {"m0", "m1", "m2"},
+                 "g",
+                 2,
+                 {"m0", "m1", "m2", "g", kDefaultServerURL}},
+        WalkCase{
+            "StoredIndexNegative", {"m0", "m1"}, "g", -1, {"m0", "m1", "g", kDefaultServerURL}},
         // With an empty group server the walk stops after the members.
         WalkCase{"OneMemberNoGroup", {"m0"}, "", 0, {"m0"}},
         // Members sharing a URL are still each tried.
@@ -142,7 +149,8 @@ TEST_F(CubeTest, AUserRecordIsSavedWholeOrNotAtAll) {
   const qint64 size = QFileInfo(ini_->FileName()).size();
   auto longer = GroupReply("key_1", 3);
   for (int i = 0; i < 3; ++i)
-    longer->GetPacket(0)->GetPacket(i)->SetString(0, "http://member-" + QByteArray(40, 'a' + i) + "/app/");
+    longer->GetPacket(0)->GetPacket(i)->SetString(
+        0, "http://member-" + QByteArray(40, 'a' + i) + "/app/");
   {
     test::FileSizeCap cap(size + 60);
     EXPECT_THROW(cube.LoadFromPacket(*longer), Exception);
@@ -168,7 +176,8 @@ TEST_F(CubeTest, UnsafeOrIncompleteRepliesAreRefused) {
   EXPECT_FALSE(ini_->SectionExists("Users\\second_key"));
   cube.ClearUser();
   ini_->EraseSection("Users");
-  for (const QByteArray& key : {QByteArray("..\\x"), QByteArray("a/b"), QByteArray(""), QByteArray(65, 'a')}) {
+  for (const QByteArray& key :
+       {QByteArray("..\\x"), QByteArray("a/b"), QByteArray(""), QByteArray(65, 'a')}) {
     EXPECT_THROW(cube.LoadFromPacket(*GroupReply(key, 1)), Exception) << key.constData();
   }
   TDataPacket empty;
@@ -206,7 +215,8 @@ TEST_F(CubeTest, SelectUserByName) {
 }
 
 TEST(CubeStatic, StripAccessPage) {
-  EXPECT_EQ(TCubeManagement::StripAccessPage("http://x/app/AccessIn.ashx?page=APP"), QByteArray("http://x/app/"));
+  EXPECT_EQ(TCubeManagement::StripAccessPage("http://x/app/AccessIn.ashx?page=APP"),
+            QByteArray("http://x/app/"));
   EXPECT_EQ(TCubeManagement::StripAccessPage("http://x/app/"), QByteArray("http://x/app/"));
 }
 

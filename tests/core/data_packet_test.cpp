@@ -1,24 +1,23 @@
 #include "core/data_packet.h"
 
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <algorithm>
+#include <iostream>
+#include <vector>
+
 #include "core/buffered_stream.h"
 #include "platform/exception.h"
 #include "platform/stream.h"
 #include "tests/common/test_util.h"
 
-#include <QTemporaryDir>
-
-#include <algorithm>
-#include <iostream>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 namespace zabko {
 
 // Readable dates in failures (found by argument lookup, so outside the unnamed namespace).
 void PrintTo(const DateTimeFields& f, std::ostream* os) {
-  *os << f.year << '-' << f.month << '-' << f.day << ' ' << f.hour << ':' << f.minute << ':' << f.second << '.'
-      << f.millisecond;
+  *os << f.year << '-' << f.month << '-' << f.day << ' ' << f.hour << ':' << f.minute << ':'
+      << f.second << '.' << f.millisecond;
 }
 
 namespace {
@@ -74,7 +73,9 @@ struct GoldenCase {
   const char* hex;
 };
 
-void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GoldenCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PacketGolden : public testing::TestWithParam<GoldenCase> {};
 
@@ -90,35 +91,39 @@ TEST_P(PacketGolden, WritesAndReadsTheKnownForm) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, PacketGolden,
-    testing::Values(
-        GoldenCase{"Empty", [](TDataPacket&) {}, "AA9911EE00"},
-        GoldenCase{"IntegerAndUtf",
-                   [](TDataPacket& p) {
-                     p.AddInteger(1);
-                     p.AddUTFString(QString(QChar(0xE9)));
-                   },
-                   "AA9911EE1101000000010000000100000001000000C3A9"},
-        GoldenCase{"BooleanBeforeString",
-                   [](TDataPacket& p) {
-                     p.AddString("ab");
-                     p.AddBoolean(true);
-                   },
-                   "AA9911EE0A010000000101000000020000006162"},
-        GoldenCase{"EmptySubPacket", [](TDataPacket& p) { p.AddNewPacket(); },
-                   "AA9911EE8001000000AA9911EE00"},
-        GoldenCase{"Date", [](TDataPacket& p) { p.AddDate(EncodeDateTime({2010, 3, 5, 14, 30, 0, 0})); },
-                   "AA9911EE2001000000DA07030005000E001E0000000000"},
-        GoldenCase{"OnlyDoubles", [](TDataPacket& p) { p.AddDouble(1.0); },
-                   "AA9911EE4001000000000000000000F03F"},
-        GoldenCase{"SurrogatesAsThreeByteGroups",
-                   [](TDataPacket& p) { p.AddUTFString(QString::fromUtf8("\xF0\x9F\x98\x80")); },
-                   "AA9911EE100100000002000000EDA0BDEDB880"},
-        GoldenCase{"EmptyStringAndZeroUnit",
-                   [](TDataPacket& p) {
-                     p.AddString(QByteArray());
-                     p.AddUTFString(QString(QChar(0)));
-                   },
-                   "AA9911EE180100000000000000010000000100000000"}),
+    testing::Values(GoldenCase{"Empty", [](TDataPacket&) {}, "AA9911EE00"},
+                    GoldenCase{"IntegerAndUtf",
+                               [](TDataPacket& p) {
+                                 p.AddInteger(1);
+                                 p.AddUTFString(QString(QChar(0xE9)));
+                               },
+                               "AA9911EE1101000000010000000100000001000000C3A9"},
+                    GoldenCase{"BooleanBeforeString",
+                               [](TDataPacket& p) {
+                                 p.AddString("ab");
+                                 p.AddBoolean(true);
+                               },
+                               "AA9911EE0A010000000101000000020000006162"},
+                    GoldenCase{"EmptySubPacket", [](TDataPacket& p) { p.AddNewPacket(); },
+                               "AA9911EE8001000000AA9911EE00"},
+                    GoldenCase{"Date",
+                               [](TDataPacket& p) {
+                                 p.AddDate(EncodeDateTime({2010, 3, 5, 14, 30, 0, 0}));
+                               },
+                               "AA9911EE2001000000DA07030005000E001E0000000000"},
+                    GoldenCase{"OnlyDoubles", [](TDataPacket& p) { p.AddDouble(1.0); },
+                               "AA9911EE4001000000000000000000F03F"},
+                    GoldenCase{"SurrogatesAsThreeByteGroups",
+                               [](TDataPacket& p) {
+                                 p.AddUTFString(QString::fromUtf8("\xF0\x9F\x98\x80"));
+                               },
+                               "AA9911EE100100000002000000EDA0BDEDB880"},
+                    GoldenCase{"EmptyStringAndZeroUnit",
+                               [](TDataPacket& p) {
+                                 p.AddString(QByteArray());
+                                 p.AddUTFString(QString(QChar(0)));
+                               },
+                               "AA9911EE180100000000000000010000000100000000"}),
     [](const testing::TestParamInfo<GoldenCase>& row) { return std::string(row.param.name); });
 
 TEST(PacketForm, ListMadeEmptyWritesNoSection) {
@@ -185,7 +190,9 @@ struct MemoryShape {
   int count;
 };
 
-void PrintTo(const MemoryShape& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MemoryShape& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PacketMemory : public testing::TestWithParam<MemoryShape> {};
 
@@ -250,7 +257,9 @@ struct BadInput {
   const char* message;
 };
 
-void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadInput& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PacketBadInput : public testing::TestWithParam<BadInput> {};
 
@@ -476,8 +485,9 @@ TEST(PacketStreams, MissingFileFails) {
 TEST(PacketContainer, NewPacketIsEmptyAndDumpsEmptySections) {
   TDataPacket p;
   EXPECT_TRUE(p.IsEmpty());
-  EXPECT_EQ(p.ToText(), QString("Integers:\r\n\r\nDates:\r\n\r\nDoubles:\r\n\r\nBytes:\r\n\r\n"
-                                "Booleans:\r\n\r\nStrings:\r\n\r\nUTFStrings:\r\n\r\nPackets:\r\n"));
+  EXPECT_EQ(p.ToText(),
+            QString("Integers:\r\n\r\nDates:\r\n\r\nDoubles:\r\n\r\nBytes:\r\n\r\n"
+                    "Booleans:\r\n\r\nStrings:\r\n\r\nUTFStrings:\r\n\r\nPackets:\r\n"));
 }
 
 TEST(PacketContainer, ToTextNestsSubPacketDumps) {
@@ -491,9 +501,10 @@ TEST(PacketContainer, ToTextNestsSubPacketDumps) {
   EXPECT_TRUE(text.contains("Doubles:\r\n0.5\r\n1E20\r\n\r\n"));
   EXPECT_TRUE(text.contains("Booleans:\r\nTrue\r\n"));
   EXPECT_TRUE(text.contains(QString::fromUtf8("Strings:\r\nשלום\r\n")));
-  EXPECT_TRUE(text.endsWith("Packets:\r\n---\r\nIntegers:\r\n3\r\n\r\nDates:\r\n\r\nDoubles:\r\n"
-                            "\r\nBytes:\r\n\r\nBooleans:\r\n\r\nStrings:\r\n\r\nUTFStrings:\r\n\r\n"
-                            "Packets:\r\n\r\n"));
+  EXPECT_TRUE(
+      text.endsWith("Packets:\r\n---\r\nIntegers:\r\n3\r\n\r\nDates:\r\n\r\nDoubles:\r\n"
+                    "\r\nBytes:\r\n\r\nBooleans:\r\n\r\nStrings:\r\n\r\nUTFStrings:\r\n\r\n"
+                    "Packets:\r\n\r\n"));
 }
 
 TEST(PacketContainer, AddInsertDelete) {

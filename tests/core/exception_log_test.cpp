@@ -1,22 +1,21 @@
 #include "core/exception_log.h"
-#include "platform/call_chain.h"
-#include "platform/exception.h"
-#include "platform/exception_handler.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <stdexcept>
 #include <thread>
 #include <vector>
+
+#include "platform/call_chain.h"
+#include "platform/exception.h"
+#include "platform/exception_handler.h"
 
 namespace zabko {
 namespace {
@@ -42,7 +41,8 @@ QList<QByteArray> FirstRecord(const QList<QByteArray>& lines) {
   const qsizetype at = lines.indexOf("Exception:");
   if (at < 0) return record;
   static const QRegularExpression kAddress("^[0-9A-F]{8,16}$");
-  for (qsizetype i = at + 1; i < lines.size() && kAddress.match(QString::fromLatin1(lines[i])).hasMatch(); ++i) {
+  for (qsizetype i = at + 1;
+       i < lines.size() && kAddress.match(QString::fromLatin1(lines[i])).hasMatch(); ++i) {
     record << lines[i];
   }
   return record;
@@ -75,7 +75,8 @@ TEST_F(ExceptionLogTest, NothingIsWrittenWithoutAnInstalledLog) {
   TraceLog("  Creating client");
   Guarded([] { throw Exception("not logged"); });
   EXPECT_FALSE(QFile::exists(path_));
-  EXPECT_FALSE(QFile::exists(QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath("KestraniLog.txt")));
+  EXPECT_FALSE(
+      QFile::exists(QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath("KestraniLog.txt")));
 }
 
 TEST_F(ExceptionLogTest, ASecondRunAppendsWithItsOwnOpeningLine) {
@@ -121,7 +122,9 @@ TEST_F(ExceptionLogTest, AFileThatCannotBeOpenedFailsTheInstall) {
   }
 }
 
-int OpenDescriptors() { return static_cast<int>(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size()); }
+int OpenDescriptors() {
+  return static_cast<int>(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size());
+}
 
 TEST_F(ExceptionLogTest, DeveloperThenProductionLogMovesTheLinesWithoutLeaks) {
   const QString devPath = QDir(qEnvironmentVariable("XDG_DATA_HOME")).filePath("KestraniLog.txt");
@@ -206,7 +209,8 @@ TEST_F(ExceptionLogTest, WorkerThreadLinesNeverInterleave) {
   std::vector<std::thread> workers;
   for (int t = 0; t < kThreads; ++t) {
     workers.emplace_back([t] {
-      for (int i = 0; i < kLines; ++i) LogLine(QByteArray(100, char('a' + t)) + QByteArray::number(i));
+      for (int i = 0; i < kLines; ++i)
+        LogLine(QByteArray(100, char('a' + t)) + QByteArray::number(i));
     });
   }
   for (std::thread& w : workers) w.join();

@@ -1,22 +1,24 @@
 // TFile over the platform's shell calls: folder deletion to the trash, temporary files, folders.
-#include "core/exception_log.h"
 #include "core/file.h"
-#include "platform/shell.h"
-#include "tests/common/test_util.h"
-
-#include <QFile>
-#include <QStandardPaths>
-
-#include <QDir>
-#include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "core/exception_log.h"
+#include "platform/shell.h"
+#include "tests/common/test_util.h"
 
 namespace zabko {
 namespace {
 
-QString W(const char* utf8) { return QString::fromUtf8(utf8); }
+QString W(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
 
 TEST(FileTest, DeleteFolderDropsOneTrailingSeparator) {
   QTemporaryDir dir;
@@ -84,7 +86,8 @@ TEST(FileTest, AFailedOpenIsLoggedWholeWithItsReason) {
   const QString text = QString::fromUtf8(f.readAll());
   for (const Case& c : cases) {
     EXPECT_TRUE(text.contains(W("Cannot open \"") + c.target + W("\": ") + W(c.reason)))
-        << c.target.toStdString() << "\n" << text.toStdString();
+        << c.target.toStdString() << "\n"
+        << text.toStdString();
   }
 }
 

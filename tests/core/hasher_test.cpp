@@ -1,13 +1,12 @@
 #include "core/hasher.h"
 
-#include "platform/exception.h"
-#include "platform/stream.h"
-
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <climits>
+
+#include "platform/exception.h"
+#include "platform/stream.h"
 
 namespace zabko {
 namespace {
@@ -82,7 +81,8 @@ TEST(Hasher, BlockBoundariesOfFiles) {
       expected.Mix(Word(bytes, at), Word(bytes, at + 4), Word(bytes, at + 8), Word(bytes, at + 12));
       at += 16;
     }
-    QByteArray last = bytes.mid(at) + QByteArray::fromHex("01000000020000000300000004000000").mid(size - at);
+    QByteArray last =
+        bytes.mid(at) + QByteArray::fromHex("01000000020000000300000004000000").mid(size - at);
     expected.Mix(Word(last, 0), Word(last, 4), Word(last, 8), Word(last, 12));
 
     const QString name = dir.filePath(QString::number(size));
@@ -95,7 +95,9 @@ TEST(Hasher, BlockBoundariesOfFiles) {
 class TrickleStream : public TMemoryStream {
  public:
   using TMemoryStream::TMemoryStream;
-  qint64 Read(void* buffer, qint64 count) override { return TMemoryStream::Read(buffer, std::min<qint64>(count, 7)); }
+  qint64 Read(void* buffer, qint64 count) override {
+    return TMemoryStream::Read(buffer, std::min<qint64>(count, 7));
+  }
 };
 
 TEST(Hasher, ShortReadsDoNotChangeTheDigest) {

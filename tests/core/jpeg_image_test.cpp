@@ -1,14 +1,13 @@
 #include "core/jpeg_image.h"
 
-#include <QImage>
-
-#include <cstdio>
+#include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
+#include <QImage>
+#include <cstdio>
 
 namespace zabko {
 namespace {

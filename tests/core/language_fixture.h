@@ -2,24 +2,22 @@
 // application-type tests.
 #pragma once
 
-#include "core/letter_button.h"
-
 #include <QByteArray>
 #include <QList>
 #include <QString>
-
 #include <functional>
-
 #include <memory>
 #include <vector>
+
+#include "core/letter_button.h"
 
 namespace zabko::test {
 
 struct FixtureWord {
   int id;
-  int letterNumber;     // 1-based Hebrew letter number
-  const char* search;   // UTF-8
-  const char* headword; // UTF-8; the search text when null
+  int letterNumber;                                  // 1-based Hebrew letter number
+  const char* search;                                // UTF-8
+  const char* headword;                              // UTF-8; the search text when null
   QList<QByteArray> soundNames = {"main", "extra"};  // the files packet's names
 };
 
@@ -30,7 +28,8 @@ class FakeLetterButton : public ILetterButton {
  public:
   bool IsDown() const override { return down; }
   void SetDown(bool d) override { down = d; }
-  void SetLetterHandlers(std::function<void()> c, std::function<void()> e, std::function<void()> l) override {
+  void SetLetterHandlers(std::function<void()> c, std::function<void()> e,
+                         std::function<void()> l) override {
     onClick = std::move(c);
     onEnter = std::move(e);
     onLeave = std::move(l);

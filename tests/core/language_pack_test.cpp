@@ -1,16 +1,16 @@
 // Language packs: alphabets and letter labels, letter indexes of words, the per-letter counts
 // and their moves, scores, the letter buttons' click flow, word lists of letters and the sorts.
 #include "core/language_pack.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <limits>
+
 #include "platform/exception.h"
 #include "platform/registry_ini_file.h"
 #include "tests/common/test_util.h"
 #include "tests/core/language_fixture.h"
-
-#include <QTemporaryDir>
-
-#include <limits>
-
-#include <gtest/gtest.h>
 
 namespace zabko {
 namespace {
@@ -18,7 +18,9 @@ namespace {
 using test::FakeButtons;
 using test::FixtureWord;
 
-QString W(const char* utf8) { return QString::fromUtf8(utf8); }
+QString W(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
 
 QString ErrorOf(const std::function<void()>& f) {
   try {
@@ -31,8 +33,9 @@ QString ErrorOf(const std::function<void()>& f) {
 
 TEST(LanguageClassTest, HebrewAlphabetSkipsTheFinalForms) {
   const TLanguageClass& he = THebrewLanguage::LanguageClass();
-  const char16_t expected[22] = {0x5D0, 0x5D1, 0x5D2, 0x5D3, 0x5D4, 0x5D5, 0x5D6, 0x5D7, 0x5D8, 0x5D9, 0x5DB,
-                                 0x5DC, 0x5DE, 0x5E0, 0x5E1, 0x5E2, 0x5E4, 0x5E6, 0x5E7, 0x5E8, 0x5E9, 0x5EA};
+  const char16_t expected[22] = {0x5D0, 0x5D1, 0x5D2, 0x5D3, 0x5D4, 0x5D5, 0x5D6, 0x5D7,
+                                 0x5D8, 0x5D9, 0x5DB, 0x5DC, 0x5DE, 0x5E0, 0x5E1, 0x5E2,
+                                 0x5E4, 0x5E6, 0x5E7, 0x5E8, 0x5E9, 0x5EA};
   for (int i = 0; i < 22; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(he.GetLetter(i), QString(QChar(expected[i])));
@@ -93,19 +96,20 @@ class LanguagePackTest : public testing::Test {
     bool operator==(const Shown&) const = default;
   };
 
-  std::unique_ptr<TLanguagePack> MakeEnglish(const std::vector<FixtureWord>& words, int buttons = 26) {
+  std::unique_ptr<TLanguagePack> MakeEnglish(const std::vector<FixtureWord>& words,
+                                             int buttons = 26) {
     buttons_ = std::make_unique<FakeButtons>(buttons);
     const QString path = dir_.filePath("ClientPsyEnglish.dat");
     test::WriteWordDatabase(path, words);
-    return std::make_unique<TEnglishLanguage>(1, 26, path, buttons_->Pointers(), ClickAllowed(), AfterClick(),
-                                              Counts(), TFillWord(FillWordTexts));
+    return std::make_unique<TEnglishLanguage>(1, 26, path, buttons_->Pointers(), ClickAllowed(),
+                                              AfterClick(), Counts(), TFillWord(FillWordTexts));
   }
   std::unique_ptr<TLanguagePack> MakeHebrew(const std::vector<FixtureWord>& words) {
     buttons_ = std::make_unique<FakeButtons>(22);
     const QString path = dir_.filePath("ClientPsyHebrew.dat");
     test::WriteWordDatabase(path, words);
-    return std::make_unique<THebrewLanguage>(0, 22, path, buttons_->Pointers(), ClickAllowed(), AfterClick(),
-                                             Counts(), TFillWord(FillWordTexts));
+    return std::make_unique<THebrewLanguage>(0, 22, path, buttons_->Pointers(), ClickAllowed(),
+                                             AfterClick(), Counts(), TFillWord(FillWordTexts));
   }
 
   TLanguagePack::TClickAllowed ClickAllowed() {
@@ -118,7 +122,9 @@ class LanguagePackTest : public testing::Test {
     return [this](TLanguagePack&, ILetterButton* b) { clicked_.push_back(b); };
   }
   TLanguagePack::TCountsCallback Counts() {
-    return [this](TLanguagePack&, int c0, int c1, int c2, int t) { shown_.push_back({c0, c1, c2, t}); };
+    return [this](TLanguagePack&, int c0, int c1, int c2, int t) {
+      shown_.push_back({c0, c1, c2, t});
+    };
   }
 
   QTemporaryDir dir_;
@@ -129,9 +135,10 @@ class LanguagePackTest : public testing::Test {
 };
 
 const std::vector<FixtureWord> kEnglishWords = {
-    {1, 0, "apple", nullptr},  {2, 0, "to go", nullptr}, {3, 0, "Gate", nullptr},   {4, 0, "zebra", nullptr},
-    {5, 0, "3D", nullptr},     {6, 0, " blank", nullptr}, {7, 0, "", nullptr},      {8, 0, "TO ", nullptr},
-    {9, 0, "to be", "to be"},  {10, 0, "Be", "Be"},
+    {1, 0, "apple", nullptr}, {2, 0, "to go", nullptr}, {3, 0, "Gate", nullptr},
+    {4, 0, "zebra", nullptr}, {5, 0, "3D", nullptr},    {6, 0, " blank", nullptr},
+    {7, 0, "", nullptr},      {8, 0, "TO ", nullptr},   {9, 0, "to be", "to be"},
+    {10, 0, "Be", "Be"},
 };
 
 TEST_F(LanguagePackTest, CreationLoadsTheWordsAndShowsZeroTotals) {
@@ -147,7 +154,8 @@ TEST_F(LanguagePackTest, CreationLoadsTheWordsAndShowsZeroTotals) {
 
 TEST_F(LanguagePackTest, MissingDatabaseFailsTheCreation) {
   const QString path = dir_.filePath("none.dat");
-  EXPECT_EQ(ErrorOf([&] { THebrewLanguage(0, 22, path, {}, {}, {}, {}, {}); }), "Failed to load file " + path);
+  EXPECT_EQ(ErrorOf([&] { THebrewLanguage(0, 22, path, {}, {}, {}, {}, {}); }),
+            "Failed to load file " + path);
 }
 
 TEST_F(LanguagePackTest, EnglishLetterIndexOfWords) {
@@ -163,7 +171,8 @@ TEST_F(LanguagePackTest, EnglishLetterIndexOfWords) {
     const int index = pack->GetLetterIndex(*list.FindById(c.id));
     EXPECT_EQ(index, c.index) << "word " << c.id;
   }
-  for (int id : {5, 6, 7, 8}) EXPECT_FALSE(pack->IsLetter(pack->GetLetterIndex(*list.FindById(id))));
+  for (int id : {5, 6, 7, 8})
+    EXPECT_FALSE(pack->IsLetter(pack->GetLetterIndex(*list.FindById(id))));
 }
 
 TEST_F(LanguagePackTest, HebrewLetterIndexCountsFromOne) {
@@ -238,7 +247,8 @@ TEST_F(LanguagePackTest, CountsAndStatusMoves) {
 // The server's answers to uploaded marks, in the order they come: a count moves only with the
 // word's known state, so a removal of a mark that never reached the server moves nothing.
 TEST_F(LanguagePackTest, MarkResultsMoveACountOnlyWhenTheKnownStateChanges) {
-  auto pack = MakeEnglish(kEnglishWords);  // "apple" (1) under A, "to go" (2) and "Gate" (3) under G
+  auto pack =
+      MakeEnglish(kEnglishWords);  // "apple" (1) under A, "to go" (2) and "Gate" (3) under G
   pack->SetCount(0, 0, 5);
   pack->SetCount(6, 1, 2);
   pack->SetCountedKnown({3, 77});  // "Gate" known at the last word status
@@ -250,13 +260,10 @@ TEST_F(LanguagePackTest, MarkResultsMoveACountOnlyWhenTheKnownStateChanges) {
     int letter, count;  // the count of (letter, status) afterwards
   } const steps[] = {
       {1, 0, false, false, 0, 5},  // marked and unmarked before a flush: a removal
-      {1, 0, true, true, 0, 4},
-      {1, 0, true, false, 0, 4},   // the same mark again
-      {1, 0, false, true, 0, 5},
-      {3, 1, false, true, 6, 3},   // known at log-on, mark removed
-      {3, 1, true, true, 6, 2},
-      {2, 2, true, false, 6, 0},   // an empty count stays at 0
-      {99, 0, true, false, 0, 5},  // a word the list does not hold
+      {1, 0, true, true, 0, 4},   {1, 0, true, false, 0, 4},  // the same mark again
+      {1, 0, false, true, 0, 5},  {3, 1, false, true, 6, 3},  // known at log-on, mark removed
+      {3, 1, true, true, 6, 2},   {2, 2, true, false, 6, 0},  // an empty count stays at 0
+      {99, 0, true, false, 0, 5},                             // a word the list does not hold
   };
   for (const TStep& step : steps) {
     SCOPED_TRACE(testing::Message() << step.id << (step.known ? " set" : " removed"));
@@ -318,9 +325,16 @@ TEST_F(LanguagePackTest, Scores) {
   auto pack = MakeEnglish({});
   const struct {
     int c0, c1, c2, score;
-  } cases[] = {{0, 0, 0, 100}, {0, 0, 4, 200}, {1, 1, 1, 100}, {3, 1, 0, 25}, {2, 0, 1, 66}, {5, 0, 0, 0},
+  } cases[] = {{0, 0, 0, 100},
+               {0, 0, 4, 200},
+               {1, 1, 1, 100},
+               {3, 1, 0, 25},
+               {2, 0, 1, 66},
+               {5, 0, 0, 0},
                // Counts from the server as large as an int holds: the sums do not overflow.
-               {kMax, kMax, kMax, 100}, {0, kMax, kMax, 150}, {kMax, 0, 1, 0},
+               {kMax, kMax, kMax, 100},
+               {0, kMax, kMax, 150},
+               {kMax, 0, 1, 0},
                // Negative counts whose score leaves the range of an int stop at its edge.
                {-kMax, 2, kMax, kMax}};
   qint64 sum = 0;
@@ -409,7 +423,9 @@ TEST_F(LanguagePackTest, AddWordsOfLettersKeepsWordListOrder) {
 TEST_F(LanguagePackTest, SortsAreStableInTheLanguageOrder) {
   auto en = MakeEnglish(kEnglishWords);
   const TWordList& words = en->WordList();
-  TWordItemList items = {{"zebra", words.FindById(1)}, {"to be", words.FindById(2)}, {"Be", words.FindById(3)},
+  TWordItemList items = {{"zebra", words.FindById(1)},
+                         {"to be", words.FindById(2)},
+                         {"Be", words.FindById(3)},
                          {"apple", words.FindById(4)}};
   en->SortTexts(items);
   QStringList texts;
@@ -417,7 +433,9 @@ TEST_F(LanguagePackTest, SortsAreStableInTheLanguageOrder) {
   EXPECT_EQ(texts, (QStringList{"apple", "to be", "Be", "zebra"}));
 
   // By headword: "to be" and "Be" tie and keep their order.
-  TWordItemList byWord = {{"", words.FindById(10)}, {"", words.FindById(4)}, {"", words.FindById(9)},
+  TWordItemList byWord = {{"", words.FindById(10)},
+                          {"", words.FindById(4)},
+                          {"", words.FindById(9)},
                           {"", words.FindById(1)}};
   en->SortWords(byWord);
   std::vector<int> ids;
@@ -425,7 +443,8 @@ TEST_F(LanguagePackTest, SortsAreStableInTheLanguageOrder) {
   EXPECT_EQ(ids, (std::vector<int>{1, 10, 9, 4}));
 
   auto he = MakeHebrew({{1, 2, "בית", nullptr}, {2, 1, "אָב", nullptr}, {3, 1, "אבא", nullptr}});
-  TWordItemList heb = {{"", he->WordList().FindById(1)}, {"", he->WordList().FindById(3)},
+  TWordItemList heb = {{"", he->WordList().FindById(1)},
+                       {"", he->WordList().FindById(3)},
                        {"", he->WordList().FindById(2)}};
   he->SortWords(heb);
   ids.clear();

@@ -1,17 +1,17 @@
 #include "core/res_manager.h"
-#include "platform/exception.h"
-#include "tests/common/test_util.h"
-#include "tools/res_db_writer.h"
+
+#include <gtest/gtest.h>
 
 #include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
-
 #include <functional>
 
-#include <gtest/gtest.h>
+#include "platform/exception.h"
+#include "tests/common/test_util.h"
+#include "tools/res_db_writer.h"
 
 namespace zabko {
 namespace {
@@ -87,7 +87,8 @@ TEST_F(ResManagerTest, LooseFileBesideTheProgramWins) {
   EXPECT_EQ(ReadN(res.Current(), 10), QByteArray("loose!"));
   EXPECT_EQ(res.Open("sub\\deep.WAV"), 4);
   // A name never reaches outside the program folder.
-  EXPECT_EQ(MessageOf([&] { res.Open("..\\secret"); }), QStringLiteral("File not found in DB: ..\\secret"));
+  EXPECT_EQ(MessageOf([&] { res.Open("..\\secret"); }),
+            QStringLiteral("File not found in DB: ..\\secret"));
   EXPECT_EQ(FindFileIgnoringCase(AppDir(), "../secret"), QString());
   EXPECT_EQ(FindFileIgnoringCase(AppDir(), "sub"), QString()) << "a folder is no file";
 }
@@ -117,28 +118,41 @@ TEST_F(ResManagerTest, LooseFilesChangedBetweenOpensAreSeen) {
       {"a loose file appears", [&] { WriteFile(app + "/A.MP3", "loose"); }, "a.mp3", "loose"},
       {"it is rewritten in place", [&] { WriteFile(app + "/A.MP3", "again"); }, "a.mp3", "again"},
       {"it is renamed away", [&] { QDir(app).rename("A.MP3", "other"); }, "a.mp3", "db"},
-      {"another case of the name comes in", [&] { QDir(app).rename("other", "a.Mp3"); }, "A.mp3", "again"},
+      {"another case of the name comes in", [&] { QDir(app).rename("other", "a.Mp3"); }, "A.mp3",
+       "again"},
       {"it is removed", [&] { QFile::remove(app + "/a.Mp3"); }, "a.mp3", "db"},
-      {"a sub-folder appears", [&] { QDir(app).mkdir("SUB"); WriteFile(app + "/SUB/B.mp3", "deep"); }, "sub\\b.mp3",
-       "deep"},
-      {"a file leaves the sub-folder", [&] { QFile::remove(app + "/SUB/B.mp3"); }, "sub\\b.mp3", "db sub"},
-      {"a file comes back into it", [&] { WriteFile(app + "/SUB/b.MP3", "back"); }, "sub\\b.mp3", "back"},
-      {"a folder takes the file's name", [&] {
+      {"a sub-folder appears",
+       [&] {
+         QDir(app).mkdir("SUB");
+         WriteFile(app + "/SUB/B.mp3", "deep");
+       },
+       "sub\\b.mp3", "deep"},
+      {"a file leaves the sub-folder", [&] { QFile::remove(app + "/SUB/B.mp3"); }, "sub\\b.mp3",
+       "db sub"},
+      {"a file comes back into it", [&] { WriteFile(app + "/SUB/b.MP3", "back"); }, "sub\\b.mp3",
+       "back"},
+      {"a folder takes the file's name",
+       [&] {
          QFile::remove(app + "/SUB/b.MP3");
          QDir(app).mkpath("SUB/b.mp3");
-       }, "sub\\b.mp3", "db sub"},
-      {"the program folder is replaced by another", [&] {
+       },
+       "sub\\b.mp3", "db sub"},
+      {"the program folder is replaced by another",
+       [&] {
          QDir(app).removeRecursively();
          const QString fresh = dir_.filePath("fresh");
          QDir().mkpath(fresh);
          WriteFile(fresh + "/a.mp3", "fresh");
          ASSERT_TRUE(QDir().rename(fresh, app));
-       }, "a.mp3", "fresh"},
+       },
+       "a.mp3", "fresh"},
       {"the program folder is gone", [&] { QDir(app).removeRecursively(); }, "a.mp3", "db"},
-      {"the program folder comes back", [&] {
+      {"the program folder comes back",
+       [&] {
          QDir().mkpath(app);
          WriteFile(app + "/a.mp3", "returned");
-       }, "a.mp3", "returned"},
+       },
+       "a.mp3", "returned"},
   };
   for (const Step& step : steps) {
     step.apply();
@@ -258,7 +272,9 @@ TEST_F(ResManagerTest, ExtractsToTemporaryFilesWithTheRightExtension) {
   TResManager res({Db("snd.dat", w)}, AppDir());
 
   const std::tuple<const char*, const char*, const char*> cases[] = {
-      {"word.mp3", ".mp3", "ID3 sound"}, {"word", ".wav", "plain"}, {"dir.x\\word", ".wav", "dotted folder"}};
+      {"word.mp3", ".mp3", "ID3 sound"},
+      {"word", ".wav", "plain"},
+      {"dir.x\\word", ".wav", "dotted folder"}};
   for (const auto& [name, ext, content] : cases) {
     const QString file = res.ExtractToTempFile(name, ".wav");
     EXPECT_TRUE(file.endsWith(ext)) << file.toStdString();
@@ -298,7 +314,8 @@ TEST(ResLoader, RefusesDirectoriesThatDoNotFitTheFile) {
 }
 
 TEST(ResLoader, MissingDatabaseFileFailsCreation) {
-  EXPECT_TRUE(MessageOf([] { TResManager({"/nonexistent/x.dat"}); }).startsWith("Cannot open file"));
+  EXPECT_TRUE(
+      MessageOf([] { TResManager({"/nonexistent/x.dat"}); }).startsWith("Cannot open file"));
 }
 
 }  // namespace

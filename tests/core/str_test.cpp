@@ -1,15 +1,18 @@
 // The string routines: trimming, quoting, splitting, padding, the formatter and the Hebrew
 // mappings between code page 1255 and Unicode.
 #include "core/str.h"
-#include "platform/exception.h"
-#include "tests/common/test_util.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/exception.h"
+#include "tests/common/test_util.h"
 
 namespace zabko {
 namespace {
 
-QString W(const char* utf8) { return QString::fromUtf8(utf8); }
+QString W(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
 
 TEST(WideStringTest, TrimOnlySpaces) {
   EXPECT_EQ(TWStr::Trim(W("  a b  ")), W("a b"));
@@ -26,7 +29,7 @@ TEST(WideStringTest, UnquoteEachEndOnItsOwn) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"'abc\"", "abc"}, {"\"abc\"", "abc"}, {"\"", ""}, {"''", ""},
+      {"'abc\"", "abc"}, {"\"abc\"", "abc"},     {"\"", ""}, {"''", ""},
       {"abc'", "abc"},   {"\"\"x\"\"", "\"x\""}, {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(TWStr::Unquote(W(c.in)), W(c.out)) << c.in;
@@ -47,7 +50,8 @@ TEST(WideStringTest, ReadingDirectionIsThatOfTheFirstStrongLetter) {
       {"1990 - 2000", false, false},
       {"", true, true},
   };
-  for (const Case& c : cases) EXPECT_EQ(TWStr::ReadsRightToLeft(W(c.text), c.declared), c.rightToLeft) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(TWStr::ReadsRightToLeft(W(c.text), c.declared), c.rightToLeft) << c.text;
 }
 
 TEST(WideStringTest, SafeFileNameAndReplaceAll) {
@@ -158,8 +162,8 @@ TEST(HebrewTextTest, AnsiToHebrewChar) {
   } cases[] = {
       {0xE0, 0x05D0}, {0xFA, 0x05EA}, {0xC0, 0x05B0}, {0xD3, 0x05C3},  // letters and points
       {' ', u' '},    {'\'', u'\''},  {',', u','},    {';', u';'},
-      {'7', u'7'},    {'-', u'-'},    {'(', u'('},    {'"', u'"'},      // ASCII stays itself
-      {0x80, 0x20AC}, {0xA4, 0x20AA}, {0xFD, 0x200E},                   // the code page table
+      {'7', u'7'},    {'-', u'-'},    {'(', u'('},    {'"', u'"'},  // ASCII stays itself
+      {0x80, 0x20AC}, {0xA4, 0x20AA}, {0xFD, 0x200E},               // the code page table
   };
   for (const Case& c : cases)
     EXPECT_EQ(TWStr::AnsiToHebrewChar(c.byte).unicode(), c.unit) << int(c.byte);
@@ -185,9 +189,9 @@ TEST(HebrewTextTest, LettersOnlyAndLetterNames) {
     char16_t ch;
     const char* name;
   } cases[] = {
-      {0x05D0, "Alef"}, {0x05DA, "Kaf"},  {0x05DB, "Kaf"},   {0x05DD, "Mem"},  {0x05E0, "Nun"},
-      {0x05E2, "Ain"},  {0x05E3, "Peh"},  {0x05E6, "Tzadik"}, {0x05EA, "Taf"},
-      {0x00D0, ""},     {0x04E0, ""},     {u'a', ""},        {0x05B0, ""},
+      {0x05D0, "Alef"}, {0x05DA, "Kaf"}, {0x05DB, "Kaf"},    {0x05DD, "Mem"}, {0x05E0, "Nun"},
+      {0x05E2, "Ain"},  {0x05E3, "Peh"}, {0x05E6, "Tzadik"}, {0x05EA, "Taf"}, {0x00D0, ""},
+      {0x04E0, ""},     {u'a', ""},      {0x05B0, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(HebrewLetterName(QChar(c.ch)), W(c.name)) << int(c.ch);
 }

@@ -1,15 +1,15 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
 #include "core/buffered_stream.h"
 #include "core/rc_or_file_stream.h"
 #include "core/rle_stream.h"
 #include "platform/exception.h"
 #include "platform/stream.h"
 #include "tests/common/test_util.h"
-
-#include <QFile>
-#include <QRandomGenerator>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 namespace zabko {
 namespace {
@@ -65,7 +65,9 @@ struct EncodeCase {
   QByteArray blocks;
 };
 
-void PrintTo(const EncodeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EncodeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RLEEncode : public testing::TestWithParam<EncodeCase> {};
 
@@ -78,15 +80,14 @@ TEST_P(RLEEncode, WritesTheExpectedBlocks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RLEEncode,
-    testing::Values(
-        EncodeCase{"RunThenTail", "ABCABCABCxy", FromHex("03 80 41 42 43 02 00 78 79")},
-        EncodeCase{"PairStaysLiteral", "ABCABCxyz", FromHex("09 00") + "ABCABCxyz"},
-        EncodeCase{"Short", "xy", FromHex("02 00") + "xy"},
-        EncodeCase{"LiteralRunLiteral", "xyzABCABCABCABCqrsA",
-                   FromHex("03 00") + "xyz" + FromHex("04 80") + "ABC" + FromHex("03 00") + "qrs" +
-                       FromHex("01 00") + "A"},
-        EncodeCase{"PairThenRun", "ABCABCxyzxyzxyz",
-                   FromHex("06 00") + "ABCABC" + FromHex("03 80") + "xyz"}),
+    testing::Values(EncodeCase{"RunThenTail", "ABCABCABCxy", FromHex("03 80 41 42 43 02 00 78 79")},
+                    EncodeCase{"PairStaysLiteral", "ABCABCxyz", FromHex("09 00") + "ABCABCxyz"},
+                    EncodeCase{"Short", "xy", FromHex("02 00") + "xy"},
+                    EncodeCase{"LiteralRunLiteral", "xyzABCABCABCABCqrsA",
+                               FromHex("03 00") + "xyz" + FromHex("04 80") + "ABC" +
+                                   FromHex("03 00") + "qrs" + FromHex("01 00") + "A"},
+                    EncodeCase{"PairThenRun", "ABCABCxyzxyzxyz",
+                               FromHex("06 00") + "ABCABC" + FromHex("03 80") + "xyz"}),
     [](const testing::TestParamInfo<EncodeCase>& row) { return std::string(row.param.name); });
 
 TEST(RLEStream, LongDataIsSplitIntoChunksAndRoundTrips) {

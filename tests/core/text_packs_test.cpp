@@ -3,17 +3,17 @@
 // tests/fixtures/text_keys.txt lists every key with the placeholders its caller passes; code that
 // asks for a new key adds a line there. The test also reads the sources for literal keys passed
 // to GetString/HasString, so a key used in code but never listed fails too.
-#include "core/rc_or_file_stream.h"
-#include "core/zabkolex_strings.h"
-#include "platform/exception.h"
-#include "tests/common/test_util.h"
+#include <gtest/gtest.h>
 
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 
-#include <gtest/gtest.h>
+#include "core/rc_or_file_stream.h"
+#include "core/zabkolex_strings.h"
+#include "platform/exception.h"
+#include "tests/common/test_util.h"
 
 namespace zabko {
 namespace {
@@ -119,7 +119,8 @@ TEST(TextPacks, EveryKeyAskedForIsThereWithItsPlaceholders) {
       if (k.section != QLatin1String(pack.section)) continue;
       listed.insert(k.key);
       if (!strings.HasString(k.key)) {
-        ADD_FAILURE() << pack.name << " lacks " << k.key.toStdString() << " (text_keys.txt line " << k.line << ")";
+        ADD_FAILURE() << pack.name << " lacks " << k.key.toStdString() << " (text_keys.txt line "
+                      << k.line << ")";
         continue;
       }
       QString text;
@@ -130,8 +131,9 @@ TEST(TextPacks, EveryKeyAskedForIsThereWithItsPlaceholders) {
         continue;
       }
       EXPECT_EQ(Signature(text), k.signature)
-          << pack.name << " " << k.key.toStdString() << " has placeholders \"" << Signature(text).toStdString()
-          << "\", its caller passes \"" << k.signature.toStdString() << "\"";
+          << pack.name << " " << k.key.toStdString() << " has placeholders \""
+          << Signature(text).toStdString() << "\", its caller passes \""
+          << k.signature.toStdString() << "\"";
     }
   }
   for (const QString& key : KeysInSources()) {
@@ -149,7 +151,9 @@ TEST(TextPacks, StoredEncodings) {
     if (QByteArray(name).contains("Hebrew"))
       EXPECT_TRUE(head.startsWith("\xFF\xFE")) << name;
     else
-      EXPECT_TRUE(!head.startsWith("\xFF\xFE") && !head.startsWith("\xFE\xFF") && !head.startsWith("\xEF\xBB\xBF")) << name;
+      EXPECT_TRUE(!head.startsWith("\xFF\xFE") && !head.startsWith("\xFE\xFF") &&
+                  !head.startsWith("\xEF\xBB\xBF"))
+          << name;
   }
 }
 

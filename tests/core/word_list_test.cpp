@@ -1,21 +1,23 @@
 // Word databases of both formats through TWordList: loading, lookups by id, index and search
 // text, random words, subject names and counts, and the failures of a bad database.
 #include "core/word_list.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <set>
+
 #include "platform/code_page.h"
 #include "platform/exception.h"
 #include "platform/stream.h"
 #include "tests/common/test_util.h"
 
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include <set>
-
 namespace zabko {
 namespace {
 
-QString W(const char* utf8) { return QString::fromUtf8(utf8); }
+QString W(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
 
 struct WordSpec {
   int id;
@@ -123,9 +125,7 @@ QString MessageOf(const std::function<void()>& f) {
 
 class WordListFormatTest : public testing::TestWithParam<int> {
  protected:
-  void SetUp() override {
-    Load(list_, GetParam() == 1000 ? *Database1000() : *Database3010());
-  }
+  void SetUp() override { Load(list_, GetParam() == 1000 ? *Database1000() : *Database3010()); }
   TWordList list_{FillWordWithMp3Names};
 };
 

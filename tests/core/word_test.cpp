@@ -1,16 +1,19 @@
 // Integer lists and word records: meanings split and join, search matching, sort order, and the
 // filling of a word from the word packets of both database formats.
-#include "core/integer_list.h"
 #include "core/word.h"
-#include "platform/exception.h"
-#include "tests/common/test_util.h"
 
 #include <gtest/gtest.h>
+
+#include "core/integer_list.h"
+#include "platform/exception.h"
+#include "tests/common/test_util.h"
 
 namespace zabko {
 namespace {
 
-QString W(const char* utf8) { return QString::fromUtf8(utf8); }
+QString W(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
 
 TEST(IntegerListTest, AddGetPutAndAssign) {
   TIntegerList list;
@@ -55,12 +58,9 @@ TEST(WordMeaningsTest, SplitTrimsSpacesAndKeepsEmptyParts) {
     const char* text;
     TArrOfStrings meanings;
   } cases[] = {
-      {" a ; b ", {W("a"), W("b")}},
-      {"", {W("")}},
-      {"a;;b", {W("a"), W(""), W("b")}},
-      {"a; b;", {W("a"), W("b"), W("")}},
-      {"\ta ;b", {W("\ta"), W("b")}},
-      {"לנטוש, לעזוב; זנח", {W("לנטוש, לעזוב"), W("זנח")}},
+      {" a ; b ", {W("a"), W("b")}},     {"", {W("")}},
+      {"a;;b", {W("a"), W(""), W("b")}}, {"a; b;", {W("a"), W("b"), W("")}},
+      {"\ta ;b", {W("\ta"), W("b")}},    {"לנטוש, לעזוב; זנח", {W("לנטוש, לעזוב"), W("זנח")}},
   };
   for (const Case& c : cases) {
     TWord w;
@@ -108,7 +108,8 @@ TEST(WordMeaningsTest, PickMeaningTakesOnePartOfOneMeaning) {
   EXPECT_EQ(w.PickMeaning(scripted), W("huge"));
   for (int i = 0; i < 50; ++i) {
     const QString picked = w.PickMeaning();
-    EXPECT_TRUE(picked == W("big") || picked == W("large") || picked == W("huge")) << picked.toStdString();
+    EXPECT_TRUE(picked == W("big") || picked == W("large") || picked == W("huge"))
+        << picked.toStdString();
   }
   w.PickWholeLine = true;
   EXPECT_EQ(w.PickMeaning(), W("big, large; huge"));

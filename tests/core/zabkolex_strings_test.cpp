@@ -1,12 +1,13 @@
 #include "core/zabkolex_strings.h"
-#include "platform/code_page.h"
-#include "platform/exception.h"
-#include "tests/common/test_util.h"
+
+#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
+#include "platform/code_page.h"
+#include "platform/exception.h"
+#include "tests/common/test_util.h"
 
 namespace zabko {
 namespace {
@@ -36,10 +37,14 @@ TEST(TextPackLine, ParsesKeysAndJoinsQuotedPieces) {
     const char* value;
   };
   const Case cases[] = {
-      {"UpdateError: 'System settings update failed.' + '~\\n~%s...~\\n~' + 'Please contact customer service for support.'",
-       "UpdateError", "System settings update failed.~\\n~%s...~\\n~Please contact customer service for support."},
-      {"Font: '[,-13:17,10450985]^'", "Font", "[,-13:17,10450985]^"},  // colons after the first stay
-      {"Quote: 'it's' + \"a \"\"test\"", "Quote", "it'sa \"\"test"},  // only one outer quote per end goes
+      {"UpdateError: 'System settings update failed.' + '~\\n~%s...~\\n~' + 'Please contact "
+       "customer service for support.'",
+       "UpdateError",
+       "System settings update failed.~\\n~%s...~\\n~Please contact customer service for support."},
+      {"Font: '[,-13:17,10450985]^'", "Font",
+       "[,-13:17,10450985]^"},  // colons after the first stay
+      {"Quote: 'it's' + \"a \"\"test\"", "Quote",
+       "it'sa \"\"test"},  // only one outer quote per end goes
       {"Bare:  plain text  ", "Bare", "plain text"},
       {"Tabs:\t'x'\t", "Tabs", "\t'x'\t"},  // only blanks are trimmed
       {" Spaced key :'v'", " Spaced key ", "v"},
@@ -98,13 +103,17 @@ TEST(TextPack, LookupsAndFailures) {
   const TZabkolexStrings table = FromBytes("yesbtn: 'Yes'\nYesBtn: 'Second'\nBlank:\n");
   EXPECT_EQ(table.GetString("YESBTN"), QStringLiteral("Yes")) << "first entry, any case";
   EXPECT_TRUE(table.HasString("blank"));
-  EXPECT_EQ(MessageOf([&] { table.GetString("Blank"); }), QStringLiteral("Invalid string for: Blank"));
+  EXPECT_EQ(MessageOf([&] { table.GetString("Blank"); }),
+            QStringLiteral("Invalid string for: Blank"));
   EXPECT_FALSE(table.HasString("Nope"));
-  EXPECT_EQ(MessageOf([&] { table.GetString("Nope"); }), QStringLiteral("Invalid string for: Nope"));
+  EXPECT_EQ(MessageOf([&] { table.GetString("Nope"); }),
+            QStringLiteral("Invalid string for: Nope"));
 
-  EXPECT_EQ(MessageOf([] { FromBytes("Good: 'x'\n{Open: 'never closed'\n'more'\n", "Broken.GUI.txt"); }),
-            QStringLiteral("Unclosed block in text pack Broken.GUI.txt (opened on line 2)"));
-  EXPECT_EQ(MessageOf([] { FromBytes("Good: 'x'\nbad line\n"); }), QStringLiteral("Missing \":\" in: bad line"));
+  EXPECT_EQ(
+      MessageOf([] { FromBytes("Good: 'x'\n{Open: 'never closed'\n'more'\n", "Broken.GUI.txt"); }),
+      QStringLiteral("Unclosed block in text pack Broken.GUI.txt (opened on line 2)"));
+  EXPECT_EQ(MessageOf([] { FromBytes("Good: 'x'\nbad line\n"); }),
+            QStringLiteral("Missing \":\" in: bad line"));
 }
 
 // Loose packs in a folder stand in for the program folder.
@@ -139,7 +148,8 @@ TEST_F(LoosePackTest, LoadLanguageWrapsEveryFailure) {
   EXPECT_EQ(MessageOf([&] { table.LoadLanguage(2); }),
             QStringLiteral("Failed loading strings file. Reason: Unknown GUI Language"));
   EXPECT_EQ(MessageOf([&] { table.LoadLanguage(0); }),
-            QStringLiteral("Failed loading strings file. Reason: Unclosed block in text pack Hebrew.GUI.txt (opened on line 2)"));
+            QStringLiteral("Failed loading strings file. Reason: Unclosed block in text pack "
+                           "Hebrew.GUI.txt (opened on line 2)"));
   EXPECT_TRUE(MessageOf([&] { table.MergeFile("No.Such.Pack.txt"); }).contains("NO_SUCH_PACK"));
 }
 

@@ -1,18 +1,16 @@
 #include "devserver/dev_server.h"
 
-#include "core/data_packet.h"
-#include "core/language_code.h"
-#include "platform/exception.h"
-
+#include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <map>
 #include <thread>
+
+#include "core/data_packet.h"
+#include "core/language_code.h"
+#include "platform/exception.h"
 
 namespace zabko::dev {
 namespace {
@@ -69,7 +67,8 @@ class DevServerFixture : public ::testing::Test {
   }
 
   // Sends one answer and returns the reply payload's bytes.
-  TByteArray Answer(qint32 session, int lang, qint32 id, bool mark, bool positive, qint32 position) {
+  TByteArray Answer(qint32 session, int lang, qint32 id, bool mark, bool positive,
+                    qint32 position) {
     TDataPacket request;
     TDataPacket* a = Begin(request, "UpdateWords", session, "eli")->AddNewPacket();
     a->AddInteger(lang), a->AddInteger(id), a->AddBoolean(mark), a->AddBoolean(positive);
@@ -173,7 +172,8 @@ TEST_F(DevServerFixture, StatusesAndCountsMoveWithAnswers) {
 std::vector<qint32> AskedIds(const TDataPacket& reply) {
   std::vector<qint32> ids;
   const TDataPacket* payload = reply.GetPacket(0);
-  for (int i = 0; i < payload->PacketCount(); ++i) ids.push_back(payload->GetPacket(i)->GetInteger(4));
+  for (int i = 0; i < payload->PacketCount(); ++i)
+    ids.push_back(payload->GetPacket(i)->GetInteger(4));
   return ids;
 }
 
@@ -185,13 +185,15 @@ TEST_F(DevServerFixture, QuestionsNeverAskAWordMarkedKnown) {
   args->AddByte(0), args->AddByte(1), args->AddInteger(kHebrewCode), args->AddInteger(-2),
       args->AddInteger(-2);
   args->AddInteger(10), args->AddBoolean(true);
-  EXPECT_EQ(AskedIds(*Exchange(*server_, "member0", practice)), (std::vector<qint32>{10001, 10002, 10004}));
+  EXPECT_EQ(AskedIds(*Exchange(*server_, "member0", practice)),
+            (std::vector<qint32>{10001, 10002, 10004}));
 
   TDataPacket game;
   args = Begin(game, "Game.GetQuestions", session, "eli");
   args->AddByte(0), args->AddByte(1), args->AddInteger(kHebrewCode), args->AddInteger(10),
       args->AddBoolean(true);
-  EXPECT_EQ(AskedIds(*Exchange(*server_, "member0", game)), (std::vector<qint32>{10001, 10002, 10004}));
+  EXPECT_EQ(AskedIds(*Exchange(*server_, "member0", game)),
+            (std::vector<qint32>{10001, 10002, 10004}));
 
   // In a session envelope the session must be live; without one the game is served as a guest.
   TDataPacket stale;
@@ -223,7 +225,9 @@ struct TBatchCase {
   std::vector<qint64> counted;  // answers counted after each Send
 };
 
-void PrintTo(const TBatchCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TBatchCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DevServerBatches : public DevServerFixture, public testing::WithParamInterface<TBatchCase> {};
 
@@ -264,38 +268,62 @@ constexpr auto kLogOn = TBatchStep::LogOn;
 constexpr auto kAsk = TBatchStep::Questions;
 constexpr auto kSend = TBatchStep::Send;
 
-INSTANTIATE_TEST_SUITE_P(
-    Batches, DevServerBatches,
-    testing::Values(
-        // Re-sends: the server took the batch, the reply was lost.
-        TBatchCase{"RetryInTheSameSession",
-                   {{kLogOn, 0, {}}, {kAsk, 0, {}}, {kSend, 0, {20001, 20001}}, {kSend, 0, {20001, 20001}}},
-                   {2, 2}},
-        TBatchCase{"RetryAfterLoggingOnAgain",
-                   {{kLogOn, 0, {}}, {kAsk, 0, {}}, {kSend, 0, {20001, 20002}}, {kLogOn, 1, {}},
-                    {kSend, 1, {20001, 20002}}},
-                   {2, 2}},
-        TBatchCase{"RetryWithAnswersAddedSince",
-                   {{kLogOn, 0, {}}, {kAsk, 0, {}}, {kSend, 0, {20001, 20001}}, {kLogOn, 1, {}},
-                    {kSend, 1, {20001, 20001, 20002}}},
-                   {2, 3}},
-        // Answers given: each one counts.
-        TBatchCase{"ANewBatchRepeatingAnEarlierAnswer",
-                   {{kLogOn, 0, {}}, {kAsk, 0, {}}, {kSend, 0, {20001, 20001}}, {kSend, 0, {20001, 20003}}},
-                   {2, 4}},
-        TBatchCase{"TwoPracticesInOneSession",
-                   {{kLogOn, 0, {}}, {kAsk, 0, {}}, {kSend, 0, {20001, 20002}}, {kAsk, 0, {}},
-                    {kSend, 0, {20001, 20002}}},
-                   {2, 4}},
-        TBatchCase{"TwoSessionsWithTheirOwnPractice",
-                   {{kLogOn, 0, {}}, {kAsk, 0, {}}, {kSend, 0, {20001, 20002}}, {kLogOn, 1, {}}, {kAsk, 1, {}},
-                    {kSend, 1, {20001, 20002}}},
-                   {2, 4}},
-        TBatchCase{"TwoMachinesPractisingAtOnce",
-                   {{kLogOn, 0, {}}, {kLogOn, 1, {}}, {kAsk, 0, {}}, {kAsk, 1, {}}, {kSend, 0, {20001, 20002}},
-                    {kSend, 1, {20001, 20002}}},
-                   {2, 4}}),
-    [](const testing::TestParamInfo<TBatchCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Batches, DevServerBatches,
+                         testing::Values(
+                             // Re-sends: the server took the batch, the reply was lost.
+                             TBatchCase{"RetryInTheSameSession",
+                                        {{kLogOn, 0, {}},
+                                         {kAsk, 0, {}},
+                                         {kSend, 0, {20001, 20001}},
+                                         {kSend, 0, {20001, 20001}}},
+                                        {2, 2}},
+                             TBatchCase{"RetryAfterLoggingOnAgain",
+                                        {{kLogOn, 0, {}},
+                                         {kAsk, 0, {}},
+                                         {kSend, 0, {20001, 20002}},
+                                         {kLogOn, 1, {}},
+                                         {kSend, 1, {20001, 20002}}},
+                                        {2, 2}},
+                             TBatchCase{"RetryWithAnswersAddedSince",
+                                        {{kLogOn, 0, {}},
+                                         {kAsk, 0, {}},
+                                         {kSend, 0, {20001, 20001}},
+                                         {kLogOn, 1, {}},
+                                         {kSend, 1, {20001, 20001, 20002}}},
+                                        {2, 3}},
+                             // Answers given: each one counts.
+                             TBatchCase{"ANewBatchRepeatingAnEarlierAnswer",
+                                        {{kLogOn, 0, {}},
+                                         {kAsk, 0, {}},
+                                         {kSend, 0, {20001, 20001}},
+                                         {kSend, 0, {20001, 20003}}},
+                                        {2, 4}},
+                             TBatchCase{"TwoPracticesInOneSession",
+                                        {{kLogOn, 0, {}},
+                                         {kAsk, 0, {}},
+                                         {kSend, 0, {20001, 20002}},
+                                         {kAsk, 0, {}},
+                                         {kSend, 0, {20001, 20002}}},
+                                        {2, 4}},
+                             TBatchCase{"TwoSessionsWithTheirOwnPractice",
+                                        {{kLogOn, 0, {}},
+                                         {kAsk, 0, {}},
+                                         {kSend, 0, {20001, 20002}},
+                                         {kLogOn, 1, {}},
+                                         {kAsk, 1, {}},
+                                         {kSend, 1, {20001, 20002}}},
+                                        {2, 4}},
+                             TBatchCase{"TwoMachinesPractisingAtOnce",
+                                        {{kLogOn, 0, {}},
+                                         {kLogOn, 1, {}},
+                                         {kAsk, 0, {}},
+                                         {kAsk, 1, {}},
+                                         {kSend, 0, {20001, 20002}},
+                                         {kSend, 1, {20001, 20002}}},
+                                        {2, 4}}),
+                         [](const testing::TestParamInfo<TBatchCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 TEST_F(DevServerFixture, HotWordsAreTheRecentWrongAnswers) {
   const qint32 session = LogOn();
@@ -326,7 +354,8 @@ TEST_F(DevServerFixture, DemoHotWordsShowForANewUser) {
   for (int lang = 1; lang <= 2; ++lang) {
     const TDataPacket& ids = *hot->GetPacket(lang);
     ASSERT_EQ(ids.IntegerCount(), 8) << lang;
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(ids.GetInteger(i), lang * 10000 + 1 + i) << "in catalogue order";
+    for (int i = 0; i < 8; ++i)
+      EXPECT_EQ(ids.GetInteger(i), lang * 10000 + 1 + i) << "in catalogue order";
   }
 }
 
@@ -379,7 +408,8 @@ TEST(DevWords, LoadsAWordDatabase) {
   db.AddInteger(3010);
   for (int i = 0; i < 3; ++i) db.AddNewPacket();
   TDataPacket* words = db.AddNewPacket();
-  auto add = [&](qint32 id, qint32 letterNumber, const char* text, const char* search, qint32 subject) {
+  auto add = [&](qint32 id, qint32 letterNumber, const char* text, const char* search,
+                 qint32 subject) {
     TDataPacket* w = words->AddNewPacket();
     w->AddInteger(id), w->AddInteger(letterNumber);
     w->AddNewPacket()->AddInteger(subject);
@@ -431,7 +461,8 @@ TEST_F(DevServerHttp, AnswersEveryVirtualServerUnderApp) {
     ASSERT_TRUE(result) << name.constData();
     EXPECT_EQ(result->status, 200);
     EXPECT_NE(result->body.find("<PACKET>AA9911EE"), std::string::npos);
-    EXPECT_EQ(server_->BaseUrl(name), "http://127.0.0.1:" + QByteArray::number(server_->Port(name)) + "/app/");
+    EXPECT_EQ(server_->BaseUrl(name),
+              "http://127.0.0.1:" + QByteArray::number(server_->Port(name)) + "/app/");
   }
   EXPECT_EQ(server_->Log().size(), server_->ServerNames().size());
   EXPECT_EQ(server_->Log().back().path, "/app/AccessIn.ashx?page=APP");
@@ -483,8 +514,9 @@ TEST_F(DevServerHttp, ServesListedFilesOnly) {
   auto percent = client.Get("/app/files/data/100%2541.dat");
   ASSERT_TRUE(percent);
   EXPECT_EQ(percent->body, "percent") << "the name is decoded once";
-  for (const char* path : {"/app/files/pre/Sounds%20E.dat", "/app/files/data/..%2F..%2Fetc%2Fpasswd",
-                           "/app/files/data/missing.dat"}) {
+  for (const char* path :
+       {"/app/files/pre/Sounds%20E.dat", "/app/files/data/..%2F..%2Fetc%2Fpasswd",
+        "/app/files/data/missing.dat"}) {
     auto missing = client.Get(path);
     ASSERT_TRUE(missing) << path;
     EXPECT_EQ(missing->status, 404) << path;
@@ -500,9 +532,11 @@ TEST_F(DevServerHttp, WrongHashSpoilsEveryListedHash) {
   server_->WithState([](TDevProtocol& p) { p.Files().Add(TFileList::PreDownload, "a.dat", "x"); });
   TDataPacket request;
   Begin(request, "GetPreDownloadFiles")->AddInteger(30), request.GetPacket(0)->AddString("u");
-  const QByteArray good = Exchange(*server_, "default", request)->GetPacket(0)->GetPacket(0)->GetString(2);
+  const QByteArray good =
+      Exchange(*server_, "default", request)->GetPacket(0)->GetPacket(0)->GetString(2);
   server_->SetFault("default", "GetPreDownloadFiles", TFault{TFaultKind::WrongHash, 1});
-  const QByteArray bad = Exchange(*server_, "default", request)->GetPacket(0)->GetPacket(0)->GetString(2);
+  const QByteArray bad =
+      Exchange(*server_, "default", request)->GetPacket(0)->GetPacket(0)->GetString(2);
   EXPECT_EQ(good.size(), 32);
   EXPECT_EQ(bad.size(), 32);
   for (int i = 0; i < 32; ++i) EXPECT_NE(good[i], bad[i]);

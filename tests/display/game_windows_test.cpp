@@ -1,14 +1,7 @@
 // The game on a real X server with a window manager: where its boxes stand, how it ends when it
 // cannot connect, and what the mouse and the keyboard do in play and in its dialogs, sent
 // through the X server as a player's hand sends them.
-#include "core/language_code.h"
-#include "devserver/dev_server.h"
-#include "game/action_form.h"
-#include "game/play/shoot_game.h"
-#include "game/send_to_form.h"
-#include "game/zabko_game_main_form.h"
-#include "tests/display/x_windows.h"
-#include "ui/n_button.h"
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
@@ -19,11 +12,17 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <memory>
+
+#include "core/language_code.h"
+#include "devserver/dev_server.h"
+#include "game/action_form.h"
+#include "game/play/shoot_game.h"
+#include "game/send_to_form.h"
+#include "game/zabko_game_main_form.h"
+#include "tests/display/x_windows.h"
+#include "ui/n_button.h"
 
 namespace zabko {
 namespace {

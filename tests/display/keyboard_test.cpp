@@ -4,6 +4,13 @@
 // alone, every box answered with Return or Esc; what the server holds afterwards is exactly the
 // answers given. The word summary and the word card close on Esc and the summary scrolls with
 // the wheel.
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <algorithm>
+#include <map>
+#include <ostream>
+
 #include "learn/frames/header_frame.h"
 #include "learn/frames/search_frame.h"
 #include "learn/frames/word_frame.h"
@@ -17,14 +24,6 @@
 #include "tests/display/program_fixture.h"
 #include "ui/component.h"
 #include "ui/n_button.h"
-
-#include <QComboBox>
-#include <QKeyEvent>
-#include <QScrollBar>
-
-#include <algorithm>
-#include <map>
-#include <ostream>
 
 namespace zabko {
 namespace {

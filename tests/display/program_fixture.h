@@ -4,6 +4,17 @@
 // steps that the program runs through from its start to its end.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "apps/program_body.h"
 #include "core/zabkolex_app.h"
 #include "learn/main/zabkolex_main_form.h"
@@ -15,18 +26,6 @@
 #include "ui/message_form.h"
 #include "ui/progress_runner_form.h"
 #include "ui/tnt_label.h"
-
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QTimer>
-#include <QWidget>
-
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
-#include <vector>
 
 namespace zabko::test {
 

@@ -1,6 +1,22 @@
 // The flow's windows on a real X server with a window manager: which window the manager stacks
 // over which, which are mapped, and where their frames lie on the screen. Offscreen runs cannot
 // see any of that. Run under xvfb-run with a window manager already up (.ci/run).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <set>
+
 #include "core/data_packet.h"
 #include "core/hasher.h"
 #include "learn/start/login.h"
@@ -24,24 +40,6 @@
 #include "ui/tnt_label.h"
 #include "ui/zabko_progress_form.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QImage>
-#include <QPixmap>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QTemporaryDir>
-#include <QTimer>
-#include <QWidget>
-
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
-#include <set>
-
-#include <unistd.h>
-
 namespace zabko {
 namespace {
 
@@ -56,14 +54,16 @@ class DisplayTest : public ::testing::Test, protected test::TDialogFixture {
  protected:
   void SetUp() override {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-    ASSERT_TRUE(RunTool(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"))
+    ASSERT_TRUE(RunTool(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"})
+                    .contains("window id"))
         << "no window manager runs";
     main.setWindowTitle("Main");
     main.resize(900, 650);
     main.move(40, 40);
     main.show();
-    ASSERT_TRUE(WaitUntil([&] { return Viewable(&main) && StackIndex(StackingOrder(), &main) >= 0; }))
-        << "the window manager does not list the main window in _NET_CLIENT_LIST_STACKING";
+    ASSERT_TRUE(WaitUntil([&] {
+      return Viewable(&main) && StackIndex(StackingOrder(), &main) >= 0;
+    })) << "the window manager does not list the main window in _NET_CLIENT_LIST_STACKING";
     main.activateWindow();
     WaitUntil([&] { return QApplication::activeWindow() == &main; }, 1000);
   }
@@ -95,7 +95,8 @@ TEST_F(DisplayTest, TheDownloadDialogStandsOverTheWindowsOfTheJob) {
     file->AddInteger(1);
   }
 
-  bool checked = false, progressHidden = false, dialogAbove = false, uncovered = false, onScreen = false;
+  bool checked = false, progressHidden = false, dialogAbove = false, uncovered = false,
+       onScreen = false;
   bool downloaded = false, progressBack = false;
   QString stacking;
   windows.Progress().RunJob(1, "Updating", [&](IProgress&) {
@@ -120,7 +121,8 @@ TEST_F(DisplayTest, TheDownloadDialogStandsOverTheWindowsOfTheJob) {
       for (quint64 id : order) stacking += QString::number(id, 16) + ' ';
     });
     probe.start(25);
-    downloaded = dialog.DownloadFilesWithProgress(dir.path(), "Index.dat", list, "one", "two", "three", false);
+    downloaded = dialog.DownloadFilesWithProgress(dir.path(), "Index.dat", list, "one", "two",
+                                                  "three", false);
     progressBack = windows.Progress().isVisible();
   });
   EXPECT_TRUE(downloaded);
@@ -163,8 +165,8 @@ TEST_F(DisplayTest, MessageBoxesFitTheScreen) {
     if (c.width > 0) {
       EXPECT_EQ(client.width(), c.width);
     }
-    EXPECT_TRUE(Available().contains(frame)) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-                                             << frame.height();
+    EXPECT_TRUE(Available().contains(frame)) << "frame " << frame.x() << "," << frame.y() << " "
+                                             << frame.width() << "x" << frame.height();
   }
 }
 
@@ -204,13 +206,15 @@ std::set<quint64> VisibleWindowsOfThisProcess() {
 double ShareShownOnScreen(QWidget* widget) {
   const QImage painted = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
   const QPoint at = widget->mapToGlobal(QPoint(0, 0));
-  const QImage screen = widget->screen()->grabWindow(0, at.x(), at.y(), widget->width(), widget->height())
+  const QImage screen = widget->screen()
+                            ->grabWindow(0, at.x(), at.y(), widget->width(), widget->height())
                             .toImage()
                             .convertToFormat(QImage::Format_RGB32)
                             .scaled(painted.size());
   qint64 same = 0;
   for (int y = 0; y < painted.height(); ++y)
-    for (int x = 0; x < painted.width(); ++x) same += painted.pixel(x, y) == screen.pixel(x, y) ? 1 : 0;
+    for (int x = 0; x < painted.width(); ++x)
+      same += painted.pixel(x, y) == screen.pixel(x, y) ? 1 : 0;
   return painted.isNull() ? 0.0 : double(same) / (double(painted.width()) * painted.height());
 }
 
@@ -220,9 +224,10 @@ class ProgramWindowsTest : public test::ProgramOnDisplayTest {
   // for (its boxes and their overlay, the progress window, the log-on dialog, the splash, the
   // download dialog).
   void NoteStrayWindows() {
-    static const std::set<QString> kAsked{"zabko::TZabkolexMainForm", "zabko::TMessageForm", "zabko::TAlphaBlendForm",
-                                          "zabko::TZabkoProgressForm", "zabko::TLogin", "zabko::TSplashForm",
-                                          "zabko::TDownloadForm"};
+    static const std::set<QString> kAsked{
+        "zabko::TZabkolexMainForm",  "zabko::TMessageForm", "zabko::TAlphaBlendForm",
+        "zabko::TZabkoProgressForm", "zabko::TLogin",       "zabko::TSplashForm",
+        "zabko::TDownloadForm"};
     for (QWidget* w : QApplication::topLevelWidgets()) {
       if (!w->isVisible() || w->windowType() == Qt::ToolTip) continue;
       const QString name = QString::fromLatin1(w->metaObject()->className());
@@ -250,7 +255,8 @@ class ProgramWindowsTest : public test::ProgramOnDisplayTest {
     TQuestionSeen seen;
     TTestForm* test = window.TestForm();
     TSubTestForm* upper = test->UpperForm();
-    seen.reached = WaitUntil([&] { return !test->OnIntroPage() && upper->isVisible() && !OpenBox(); }, 5000);
+    seen.reached =
+        WaitUntil([&] { return !test->OnIntroPage() && upper->isVisible() && !OpenBox(); }, 5000);
     // The display settles: the window manager maps and stacks, the view paints.
     QElapsedTimer settle;
     settle.start();
@@ -258,11 +264,13 @@ class ProgramWindowsTest : public test::ProgramOnDisplayTest {
     seen.visible = VisibleWindowsOfThisProcess();
     // A hint that the pointer happens to call up is no window of the program's.
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->windowType() == Qt::ToolTip && w->testAttribute(Qt::WA_WState_Created)) seen.visible.erase(w->winId());
+      if (w->windowType() == Qt::ToolTip && w->testAttribute(Qt::WA_WState_Created))
+        seen.visible.erase(w->winId());
     seen.main = window.winId();
     seen.subFormIsWindow = upper->isWindow();
     seen.painted = ShareShownOnScreen(upper);
-    seen.question = test->Run().NextNumber() == 2 ? QStringLiteral("question 1") : QStringLiteral("another question");
+    seen.question = test->Run().NextNumber() == 2 ? QStringLiteral("question 1")
+                                                  : QStringLiteral("another question");
     return seen;
   }
 
@@ -281,14 +289,19 @@ TEST_F(ProgramWindowsTest, APracticeAndAnExamShowNoWindowButTheMainWindowAndItsB
   std::vector<TBoxSeen> boxes;
   TQuestionSeen practice, exam;
   QString examPage;
-  bool practiceKnown = false, practiceChosen = false, practiceChecked = false, practiceAnswered = false, examChoiceDown = false, examCountdown = false;
+  bool practiceKnown = false, practiceChosen = false, practiceChecked = false,
+       practiceAnswered = false, examChoiceDown = false, examCountdown = false;
   bool examAnswered = false;
   int answersBeforeExam = -1, answersAfterExam = -1;
 
   // What opens a modal window runs from the event loop once the act has ended, so that the
   // next step acts inside that window.
-  const auto OpenLater = [](std::function<void()> open) { QTimer::singleShot(0, [open] { Guarded(open); }); };
-  const auto idle = [&] { return main->StartupComplete() && !OpenBox() && !QApplication::activeModalWidget(); };
+  const auto OpenLater = [](std::function<void()> open) {
+    QTimer::singleShot(0, [open] { Guarded(open); });
+  };
+  const auto idle = [&] {
+    return main->StartupComplete() && !OpenBox() && !QApplication::activeModalWidget();
+  };
   // A box that is up, on screen and active, is looked at and answered with Return.
   const auto answerBox = [&](const char* key) {
     return TStep{[this, key] {
@@ -301,10 +314,13 @@ TEST_F(ProgramWindowsTest, APracticeAndAnExamShowNoWindowButTheMainWindowAndItsB
                    seen.text = BoxText(box);
                    const QList<quint64> order = StackingOrder();
                    seen.mainViewable = Viewable(main);
-                   seen.aboveMain = StackIndex(order, main) >= 0 && StackIndex(order, box) > StackIndex(order, main);
-                   // Activation may come late after another box; the key tells whether it has the keyboard.
+                   seen.aboveMain = StackIndex(order, main) >= 0 &&
+                                    StackIndex(order, box) > StackIndex(order, main);
+                   // Activation may come late after another box; the key tells whether it has the
+                   // keyboard.
                    WaitUntil([&] { return QApplication::activeWindow() == box; });
-                   seen.closedByKey = PressKey("Return", [&] { return box->ModalResult() != mrNone; });
+                   seen.closedByKey =
+                       PressKey("Return", [&] { return box->ModalResult() != mrNone; });
                    if (!seen.closedByKey) box->SetModalResult(mrOk);
                    boxes.push_back(seen);
                  }};
@@ -326,9 +342,11 @@ TEST_F(ProgramWindowsTest, APracticeAndAnExamShowNoWindowButTheMainWindowAndItsB
          TNButton* first = FindComponent<TNButton>(upper, "A1Btn");
          practiceChosen = practiceKnown && PressKey("1", [&] { return first->Down(); });
          TTntLabel* verdict = FindComponent<TTntLabel>(upper, "AnwerLbl");
-         practiceChecked = practiceChosen && PressKey("Return", [&] { return verdict->isVisible(); });
-         practiceAnswered =
-             practiceChecked && PressKey("Return", [&] { return main->AppCentral().AnswerHolder().Count() == 1; });
+         practiceChecked =
+             practiceChosen && PressKey("Return", [&] { return verdict->isVisible(); });
+         practiceAnswered = practiceChecked && PressKey("Return", [&] {
+                              return main->AppCentral().AnswerHolder().Count() == 1;
+                            });
        }},
       {idle, [&] { OpenLater([&] { main->ExamBtnClick(); }); }},  // asks first: a practice runs
       answerBox("MiddleOfTirgul"),
@@ -343,7 +361,9 @@ TEST_F(ProgramWindowsTest, APracticeAndAnExamShowNoWindowButTheMainWindowAndItsB
          TNButton* second = FindComponent<TNButton>(upper, "A2Btn");
          examChoiceDown = PressKey("2", [&] { return second->Down(); });
          // An exam goes on at the check.
-         examAnswered = examChoiceDown && PressKey("Return", [&] { return main->TestForm()->Run().NextNumber() == 3; });
+         examAnswered = examChoiceDown && PressKey("Return", [&] {
+                          return main->TestForm()->Run().NextNumber() == 3;
+                        });
          answersAfterExam = main->AppCentral().AnswerHolder().Count();
          OpenLater([&] { main->Close(); });  // asks
        }},
@@ -370,7 +390,8 @@ TEST_F(ProgramWindowsTest, APracticeAndAnExamShowNoWindowButTheMainWindowAndItsB
     EXPECT_TRUE(q->reached);
     EXPECT_EQ(q->question, "question 1");
     EXPECT_FALSE(q->subFormIsWindow);
-    EXPECT_EQ(q->visible, std::set<quint64>{q->main}) << "the X server shows " << q->visible.size() << " windows";
+    EXPECT_EQ(q->visible, std::set<quint64>{q->main})
+        << "the X server shows " << q->visible.size() << " windows";
     EXPECT_GT(q->painted, 0.9) << "question 1 is not what the screen shows at its panel";
   }
   EXPECT_TRUE(practiceKnown) << "the know key";

@@ -2,15 +2,14 @@
 // real display: tools run briefly (xprop, xwininfo, xdotool), keys sent as a keyboard sends them.
 #pragma once
 
-#include "tests/display/wait_until.h"
-
 #include <QByteArray>
 #include <QList>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QWidget>
-
 #include <functional>
+
+#include "tests/display/wait_until.h"
 
 namespace zabko::test {
 

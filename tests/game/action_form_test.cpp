@@ -4,12 +4,7 @@
 // 30 ms and runs one tick.
 #include "game/action_form.h"
 
-#include "core/res_manager.h"
-#include "game/zabko_game_main_form.h"
-#include "tests/common/frame_grab.h"
-#include "tests/game/game_server_fixture.h"
-#include "tests/game/question_fixture.h"
-#include "ui/n_manager.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +12,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include <gtest/gtest.h>
+#include "core/res_manager.h"
+#include "game/zabko_game_main_form.h"
+#include "tests/common/frame_grab.h"
+#include "tests/game/game_server_fixture.h"
+#include "tests/game/question_fixture.h"
+#include "ui/n_manager.h"
 
 namespace zabko::test {
 namespace {
@@ -55,7 +55,9 @@ class ActionFormTest : public GameServerTest {
     TZabkoGameMainForm::TOptions main;
     main.arguments = {"Zabkoplay", QString::fromUtf8(url)};
     main.programFolder = QStringLiteral(ZABKO_DATA_OUT "/Game");
-    main.makeClient = [this] { return std::make_unique<TGameClient>(new TInProcessChannel(*server_), true); };
+    main.makeClient = [this] {
+      return std::make_unique<TGameClient>(new TInProcessChannel(*server_), true);
+    };
     main.progress = &runner_;
     main.showMessage = [this](const QString& text) { messages_ << text; };
     main.confirm = [this](const QString& text) {
@@ -83,7 +85,8 @@ class ActionFormTest : public GameServerTest {
     options.tickCount = clock_.Function();
     options.random = random_.Function();
     options.soundOutput = [this](const QByteArray& name) { sounds_ << QString::fromLatin1(name); };
-    options.musicFactory = [this](const QString& intro, const QString&, int) -> std::unique_ptr<TBackgroundMusic> {
+    options.musicFactory = [this](const QString& intro, const QString&,
+                                  int) -> std::unique_ptr<TBackgroundMusic> {
       tracks_ += QFileInfo(intro).fileName().at(0);
       return std::make_unique<TSilentMusic>();
     };
@@ -300,7 +303,8 @@ TEST_P(ActionFormTest, TheStatusBarKeepsItsCaptionsWholeOverWhatItShows) {
     qint64 elapsed;
   } states[] = {{6, 5, 1, 0}, {3, 2, 9, 9870}, {1, 1, 5, 45670}, {0, 0, 2, 99990}};
   for (const auto& st : states) {
-    SCOPED_TRACE(testing::Message() << st.rounds << " rounds, " << st.lives << " lives, stage " << st.stage);
+    SCOPED_TRACE(testing::Message()
+                 << st.rounds << " rounds, " << st.lives << " lives, stage " << st.stage);
     Game().RoundsLeft = st.rounds;
     Game().Lives = st.lives;
     Game().SetStage(st.stage);
@@ -308,12 +312,15 @@ TEST_P(ActionFormTest, TheStatusBarKeepsItsCaptionsWholeOverWhatItShows) {
     form_->DrawStatusBar();
     EXPECT_TRUE(form_->StatusImage().copy(captions) == bar.copy(captions));
     // What the slots show still shows, below the captions.
-    const QRect shown(kShotLeft, captions.height(), kLevelLeft + 25 - kShotLeft, bar.height() - captions.height());
+    const QRect shown(kShotLeft, captions.height(), kLevelLeft + 25 - kShotLeft,
+                      bar.height() - captions.height());
     EXPECT_FALSE(form_->StatusImage().copy(shown) == bar.copy(shown));
   }
   form_->Render();
-  QDir().mkpath(QDir(ZABKO_BUILD_DIR).filePath("frames"));  // this case may be the first to grab a frame
-  EXPECT_TRUE(form_->grab().toImage().save(QDir(ZABKO_BUILD_DIR).filePath("frames/status_bar.png")));
+  QDir().mkpath(
+      QDir(ZABKO_BUILD_DIR).filePath("frames"));  // this case may be the first to grab a frame
+  EXPECT_TRUE(
+      form_->grab().toImage().save(QDir(ZABKO_BUILD_DIR).filePath("frames/status_bar.png")));
 }
 
 TEST_P(ActionFormTest, PauseAndMenuHoldTheQuestionClockAndHideTheWords) {
@@ -363,7 +370,8 @@ TEST_P(ActionFormTest, DigitKeysChooseTheMusicTrack) {
   const struct {
     char key;
     char playing;
-  } cases[] = {{'3', 'D'}, {'1', 'B'}, {'5', 'F'}, {'0', '-'}, {'6', '-'}, {'9', '-'}, {'2', 'C'}, {'6', 'C'}};
+  } cases[] = {{'3', 'D'}, {'1', 'B'}, {'5', 'F'}, {'0', '-'},
+               {'6', '-'}, {'9', '-'}, {'2', 'C'}, {'6', 'C'}};
   for (const auto& c : cases) {
     form_->FormKeyPress(QLatin1Char(c.key));
     EXPECT_EQ(Playing(), QLatin1Char(c.playing)) << c.key;
@@ -506,7 +514,8 @@ TEST_P(ActionFormTest, NoTickRunsWhileABatchIsFetchedOrAnswersGoUp) {
   EXPECT_EQ(server_->LogOf("UpdateWords").size(), 1u);
 }
 
-TEST_P(ActionFormTest, GameOverIgnoresInputAndShowsTheResultAfterFiveSecondsWithTheAnswersUploaded) {
+TEST_P(ActionFormTest,
+       GameOverIgnoresInputAndShowsTheResultAfterFiveSecondsWithTheAnswersUploaded) {
   Start();
   // Four wrong answers, each on its own question, with a right one after each; a shot at
   // nothing; then the fifth wrong answer is the last life.

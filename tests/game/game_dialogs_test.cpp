@@ -1,6 +1,22 @@
 // The game's dialogs on a connected main window over the stand-in server: the custom game's
 // letters, the top-10 table, the result page, the send-to dialog and the floating menu's ways
 // out, driven with the mouse and keys inside their modal loops.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTest>
+#include <map>
+#include <set>
+
 #include "core/word.h"
 #include "core/zabkolex_strings.h"
 #include "game/custom_game_form.h"
@@ -21,37 +37,21 @@
 #include "ui/tnt_label.h"
 #include "ui/win_font.h"
 
-#include <QCheckBox>
-#include <QApplication>
-#include <QComboBox>
-#include <QDir>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QPlainTextEdit>
-#include <QPointer>
-#include <QRadioButton>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
-#include <map>
-#include <set>
-
 namespace zabko::test {
 namespace {
 
 class TNoDownload : public IFileListDownload {
  public:
-  bool DownloadFilesWithProgress(const QString&, const QString&, const TDataPacket&, const QString&, const QString&,
-                                 const QString&, bool) override {
+  bool DownloadFilesWithProgress(const QString&, const QString&, const TDataPacket&, const QString&,
+                                 const QString&, const QString&, bool) override {
     return true;
   }
 };
 
 void Click(QWidget* control) {
   ASSERT_TRUE(control);
-  QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(control->width() / 2, control->height() / 2));
+  QTest::mouseClick(control, Qt::LeftButton, {},
+                    QPoint(control->width() / 2, control->height() / 2));
 }
 
 struct TGame {
@@ -68,8 +68,11 @@ class GameDialogsTest : public GameServerTest {
   void SetUp() override {
     GameServerTest::SetUp();
     TZabkoGameMainForm::TOptions options;
-    options.arguments = {"Zabkoplay", QString::fromUtf8(server_->BaseUrl(dev::TDevServer::MemberName(0)))};
-    options.makeClient = [this] { return std::make_unique<TGameClient>(new TInProcessChannel(*server_), true); };
+    options.arguments = {"Zabkoplay",
+                         QString::fromUtf8(server_->BaseUrl(dev::TDevServer::MemberName(0)))};
+    options.makeClient = [this] {
+      return std::make_unique<TGameClient>(new TInProcessChannel(*server_), true);
+    };
     options.progress = &runner_;
     options.programFolder = QStringLiteral(ZABKO_DATA_OUT "/Game");
     options.download = &download_;
@@ -248,7 +251,8 @@ TEST_P(GameDialogsTest, TheLetterRangeNeverRunsBackwards) {
 
 TEST_P(GameDialogsTest, TheHelpOnTheUpdateChoiceShowsBothParagraphs) {
   Click(Find<TNButton>(main_->CustomGameForm(), "QuestionMarkBtn"));
-  EXPECT_EQ(messages_, QStringList{Text("CustomGameForm.QuestionMark1") + "\n\r" + Text("CustomGameForm.QuestionMark2")});
+  EXPECT_EQ(messages_, QStringList{Text("CustomGameForm.QuestionMark1") + "\n\r" +
+                                   Text("CustomGameForm.QuestionMark2")});
 }
 
 // --- top 10 --------------------------------------------------------------------------------------
@@ -256,7 +260,8 @@ TEST_P(GameDialogsTest, TheHelpOnTheUpdateChoiceShowsBothParagraphs) {
 TEST_P(GameDialogsTest, TopTenIsFetchedAtEachShowingAndRowsNotReceivedKeepTheirTexts) {
   const auto addScores = [this](int from, int to) {
     server_->WithState([&](dev::TDevProtocol& p) {
-      for (int i = from; i <= to; ++i) p.Store().AddScore(QStringLiteral("player%1").arg(i), 1000 - i);
+      for (int i = from; i <= to; ++i)
+        p.Store().AddScore(QStringLiteral("player%1").arg(i), 1000 - i);
     });
   };
   struct TCase {
@@ -269,20 +274,20 @@ TEST_P(GameDialogsTest, TopTenIsFetchedAtEachShowingAndRowsNotReceivedKeepTheirT
        1,
        4,
        false,
-       {"player1 999", "player2 998", "player3 997", "player4 996", "(\?\?\?) 0", "(\?\?\?) 0", "(\?\?\?) 0", "(\?\?\?) 0",
-        "(\?\?\?) 0", "(\?\?\?) 0"}},
+       {"player1 999", "player2 998", "player3 997", "player4 996", "(\?\?\?) 0", "(\?\?\?) 0",
+        "(\?\?\?) 0", "(\?\?\?) 0", "(\?\?\?) 0", "(\?\?\?) 0"}},
       {"twelve rows show the first ten",
        5,
        12,
        false,
-       {"player1 999", "player2 998", "player3 997", "player4 996", "player5 995", "player6 994", "player7 993",
-        "player8 992", "player9 991", "player10 990"}},
+       {"player1 999", "player2 998", "player3 997", "player4 996", "player5 995", "player6 994",
+        "player7 993", "player8 992", "player9 991", "player10 990"}},
       {"a refused fetch keeps what was shown",
        0,
        -1,
        true,
-       {"player1 999", "player2 998", "player3 997", "player4 996", "player5 995", "player6 994", "player7 993",
-        "player8 992", "player9 991", "player10 990"}},
+       {"player1 999", "player2 998", "player3 997", "player4 996", "player5 995", "player6 994",
+        "player7 993", "player8 992", "player9 991", "player10 990"}},
   };
   int fetches = 0;
   for (const TCase& c : cases) {
@@ -292,7 +297,8 @@ TEST_P(GameDialogsTest, TopTenIsFetchedAtEachShowingAndRowsNotReceivedKeepTheirT
     EXPECT_EQ(ShowTop10(), c.rows);
     EXPECT_EQ(server_->LogOf("Game.GetTop10").size(), size_t(++fetches));
     EXPECT_EQ(runner_.runs.back().caption, Text("Top10Form.LoadingData"));
-    EXPECT_EQ(runner_.exceptions, c.refused ? QStringList{"Failed to get Top10 list"} : QStringList{});
+    EXPECT_EQ(runner_.exceptions,
+              c.refused ? QStringList{"Failed to get Top10 list"} : QStringList{});
   }
 }
 
@@ -349,12 +355,14 @@ TEST_P(GameDialogsTest, TheResultPageListsTheFirstFiveMissedWords) {
     EXPECT_EQ(page.parentWidget(), main_->MainArea());
     EXPECT_TRUE(page.isVisible());
     QStringList shown;
-    for (int i = 1; i <= 5; ++i) shown << Find<TTntLabel>(&page, QStringLiteral("WrongLbl%1").arg(i))->Caption();
+    for (int i = 1; i <= 5; ++i)
+      shown << Find<TTntLabel>(&page, QStringLiteral("WrongLbl%1").arg(i))->Caption();
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(Find<TTntLabel>(&page, "PointsLbl")->Caption(), "120");
     EXPECT_EQ(Find<TTntLabel>(&page, "CorrectLbl")->Caption(), "9");
     EXPECT_EQ(Find<TTntLabel>(&page, "MissedLbl")->Caption(), QString::number(c.missed.size()));
-    EXPECT_EQ(Find<TTntLabel>(&page, "WrongLbl1")->font().family(), WinFont(QStringLiteral("David"), 10).family());
+    EXPECT_EQ(Find<TTntLabel>(&page, "WrongLbl1")->font().family(),
+              WinFont(QStringLiteral("David"), 10).family());
   }
 }
 
@@ -592,8 +600,8 @@ TEST_P(GameDialogsTest, InstructionHeadersSitInBoxesThatKeepTheirRightEdge) {
 }
 
 TEST_P(GameDialogsTest, EscClosesEachDialogAsItsCloseOrCancelButtonWould) {
-  const std::vector<TModalForm*> dialogs = {main_->InstructionsForm(), main_->Top10Form(), main_->CustomGameForm(),
-                                            main_->SendToForm()};
+  const std::vector<TModalForm*> dialogs = {main_->InstructionsForm(), main_->Top10Form(),
+                                            main_->CustomGameForm(), main_->SendToForm()};
   for (TModalForm* dialog : dialogs) {
     SCOPED_TRACE(dialog->objectName().toStdString());
     WhenLoopRuns([&] { QTest::keyClick(dialog, Qt::Key_Escape); });
@@ -605,8 +613,9 @@ TEST_P(GameDialogsTest, EscClosesEachDialogAsItsCloseOrCancelButtonWould) {
 TEST_P(GameDialogsTest, EachWindowIsPaintedAndClippedToItsRoundedShape) {
   const QString folder = QStringLiteral(ZABKO_BUILD_DIR "/test-shots/game-dialogs");
   QDir().mkpath(folder);
-  std::vector<QWidget*> windows = {main_->FloatingMenu(), main_->InstructionsForm(), main_->Top10Form(),
-                                   main_->CustomGameForm(), main_->SendToForm()};
+  std::vector<QWidget*> windows = {main_->FloatingMenu(), main_->InstructionsForm(),
+                                   main_->Top10Form(), main_->CustomGameForm(),
+                                   main_->SendToForm()};
   for (QWidget* window : windows) {
     SCOPED_TRACE(window->objectName().toStdString());
     const QRegion mask = window->mask();

@@ -2,15 +2,14 @@
 // from memory, pictures whose pixels tell which frame they are, and a manual millisecond clock.
 #pragma once
 
-#include "core/res_manager.h"
-#include "platform/stream.h"
-#include "tools/res_db_writer.h"
-
 #include <QColor>
 #include <QImage>
 #include <QTemporaryDir>
-
 #include <memory>
+
+#include "core/res_manager.h"
+#include "platform/stream.h"
+#include "tools/res_db_writer.h"
 
 namespace zabko::test {
 
@@ -26,7 +25,9 @@ inline QImage TaggedFrame(int width, int height, int tag, QRgb key) {
 }
 
 // The RGB of a Windows colour value (0x00BBGGRR).
-inline QRgb RgbOf(int winColor) { return qRgb(winColor & 0xFF, (winColor >> 8) & 0xFF, (winColor >> 16) & 0xFF); }
+inline QRgb RgbOf(int winColor) {
+  return qRgb(winColor & 0xFF, (winColor >> 8) & 0xFF, (winColor >> 16) & 0xFF);
+}
 
 // A resource manager over a database the test fills in Writer, made on first use.
 struct TMemoryResources {
@@ -36,7 +37,8 @@ struct TMemoryResources {
 
   TResManager& Manager() {
     if (!manager) {
-      auto loader = std::make_unique<TResLoader>(std::make_unique<TMemoryStream>(writer.ToBytes()), "test.dat");
+      auto loader = std::make_unique<TResLoader>(std::make_unique<TMemoryStream>(writer.ToBytes()),
+                                                 "test.dat");
       manager = std::make_unique<TResManager>(std::move(loader), looseDir.path());
     }
     return *manager;

@@ -3,19 +3,18 @@
 // them with the shared progress runner fake, and a log-on that counts.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <memory>
+
 #include "core/language_code.h"
 #include "devserver/dev_server.h"
 #include "game/play/game_client.h"
 #include "game/play/words_center.h"
-#include "tests/net/dev_fixture.h"
 #include "tests/common/window_fakes.h"
+#include "tests/net/dev_fixture.h"
 #include "tools/word_db_writer.h"
-
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace zabko::test {
 
@@ -27,8 +26,8 @@ class GameServerTest : public ::testing::TestWithParam<bool> {
   // English words a-h (ids 20001-20008) with Hebrew meanings; Hebrew words of four letters
   // (10001-10004) with English ones.
   static QList<std::pair<QString, QString>> EnglishWords() {
-    return {{"apple", "תפוח"}, {"book", "ספר"},  {"cat", "חתול"},  {"dog", "כלב"},
-            {"egg", "ביצה"},   {"fish", "דג"},   {"goat", "עז"},   {"hat", "כובע"}};
+    return {{"apple", "תפוח"}, {"book", "ספר"}, {"cat", "חתול"}, {"dog", "כלב"},
+            {"egg", "ביצה"},   {"fish", "דג"},  {"goat", "עז"},  {"hat", "כובע"}};
   }
   static QList<std::pair<QString, QString>> HebrewWords() {
     return {{"אבא", "father"}, {"בית", "house"}, {"גמל", "camel"}, {"דג", "fish"}};

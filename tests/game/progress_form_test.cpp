@@ -1,5 +1,12 @@
 #include "game/progress_form.h"
 
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QProgressBar>
+#include <QTest>
+#include <QTimer>
+
 #include "game/play/game_utils.h"
 #include "platform/exception.h"
 #include "platform/exception_handler.h"
@@ -7,20 +14,14 @@
 #include "ui/modal_form.h"
 #include "ui/tnt_label.h"
 
-#include <QElapsedTimer>
-#include <QProgressBar>
-#include <QTest>
-#include <QTimer>
-
-#include <gtest/gtest.h>
-
 namespace zabko {
 namespace {
 
 class GameProgressFormTest : public ::testing::Test {
  protected:
   GameProgressFormTest() {
-    SetApplicationExceptionHandler([this](const std::exception_ptr& error) { errors << ExceptionMessage(error); });
+    SetApplicationExceptionHandler(
+        [this](const std::exception_ptr& error) { errors << ExceptionMessage(error); });
   }
   ~GameProgressFormTest() override { SetApplicationExceptionHandler(nullptr); }
 

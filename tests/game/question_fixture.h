@@ -3,20 +3,19 @@
 // pictures), words and questions the test makes up, and recorders for sounds and answers.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <deque>
+#include <map>
+#include <memory>
+#include <vector>
+
 #include "core/word.h"
 #include "game/play/question2_game.h"
 #include "game/play/shoot_game.h"
 #include "platform/exception.h"
 #include "tests/game/game_fixture.h"
-
-#include <QStringList>
-
-#include <gtest/gtest.h>
-
-#include <deque>
-#include <map>
-#include <memory>
-#include <vector>
 
 namespace zabko::test {
 
@@ -42,9 +41,10 @@ struct TSheetName {
   int frames;
 };
 inline constexpr TSheetName kShootSheets[] = {
-    {"Sprites\\bating", skDirected, 12},  {"Sprites\\cowking", skDirected, 8}, {"Sprites\\ball fish", skDirected, 8},
-    {"Sprites\\mousing", skDirected, 8},  {"Sprites\\croing", skDirected, 16}, {"Sprites\\trexing", skDirected, 8},
-    {"Sprites\\brding", skDirected, 12},  {"Sprites\\blowup ", skOneSet, 4},
+    {"Sprites\\bating", skDirected, 12},   {"Sprites\\cowking", skDirected, 8},
+    {"Sprites\\ball fish", skDirected, 8}, {"Sprites\\mousing", skDirected, 8},
+    {"Sprites\\croing", skDirected, 16},   {"Sprites\\trexing", skDirected, 8},
+    {"Sprites\\brding", skDirected, 12},   {"Sprites\\blowup ", skOneSet, 4},
 };
 
 // Every frame of every sheet as a 4 x 4 picture, the stage and comment pictures as 20 x 10 ones.
@@ -54,14 +54,16 @@ inline void AddGameGraphics(TMemoryResources& res) {
     const int sets = sheet.kind == skDirected ? kDirectionCount : 1;
     for (int d = 0; d < sets; ++d)
       for (int f = 0; f < sheet.frames; ++f)
-        res.writer.AddImage(TSprite::FrameName(sheet.prefix, sheet.kind, d, f), TaggedFrame(4, 4, tag, 0),
-                            BitmapKind::RleBmp);
+        res.writer.AddImage(TSprite::FrameName(sheet.prefix, sheet.kind, d, f),
+                            TaggedFrame(4, 4, tag, 0), BitmapKind::RleBmp);
     ++tag;
   }
   for (int n = 1; n <= 9; ++n)
-    res.writer.AddImage(QStringLiteral("Texts\\Stage%1.bmp").arg(n), TaggedFrame(20, 10, n, 0), BitmapKind::RleBmp);
+    res.writer.AddImage(QStringLiteral("Texts\\Stage%1.bmp").arg(n), TaggedFrame(20, 10, n, 0),
+                        BitmapKind::RleBmp);
   for (int n = 1; n <= 23; ++n)
-    res.writer.AddImage(QStringLiteral("Texts\\comment%1.bmp").arg(n), TaggedFrame(20, 10, n, 0), BitmapKind::RleBmp);
+    res.writer.AddImage(QStringLiteral("Texts\\comment%1.bmp").arg(n), TaggedFrame(20, 10, n, 0),
+                        BitmapKind::RleBmp);
 }
 
 class ShootGameFixture : public ::testing::Test {
@@ -74,7 +76,9 @@ class ShootGameFixture : public ::testing::Test {
   void Prepare(TGame& game) {
     game.TickCount = clock_.Function();
     game.Random = random_.Function();
-    game.MusicFactory = [](const QString&, const QString&, int) { return std::unique_ptr<TBackgroundMusic>(); };
+    game.MusicFactory = [](const QString&, const QString&, int) {
+      return std::unique_ptr<TBackgroundMusic>();
+    };
     game.SoundOutput = [this](const QByteArray& name) { sounds_ << QString::fromLatin1(name); };
     game.SetSoundOn(true);
     game.TimeOut = 10000;
@@ -108,8 +112,8 @@ class QuestionGameFixture : public ShootGameFixture {
       word->SetMeanings(QStringLiteral("meaning%1").arg(id));
       words_[id] = std::move(word);
     }
-    game_ = TGameManagment::MakeGame<TQuestion2Game>("", "Arial", "David", [](const QString& n) { return n; },
-                                                     &res_.Manager(), kHeight, kWidth);
+    game_ = TGameManagment::MakeGame<TQuestion2Game>(
+        "", "Arial", "David", [](const QString& n) { return n; }, &res_.Manager(), kHeight, kWidth);
     Prepare(*game_);
     game_->WordLookup = [this](qint32 id) -> TWord* {
       const auto it = words_.find(id);

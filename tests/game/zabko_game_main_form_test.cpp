@@ -1,5 +1,14 @@
 #include "game/zabko_game_main_form.h"
 
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTest>
+#include <QTimer>
+
 #include "audio/acm_wrapper.h"
 #include "core/cube_management.h"
 #include "game/action_form.h"
@@ -14,22 +23,13 @@
 #include "ui/n_manager.h"
 #include "ui/tnt_label.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QPainter>
-#include <QTest>
-#include <QTimer>
-
-#include <gtest/gtest.h>
-
 namespace zabko::test {
 namespace {
 
 class TNoDownload : public IFileListDownload {
  public:
-  bool DownloadFilesWithProgress(const QString& folder, const QString&, const TDataPacket&, const QString&,
-                                 const QString&, const QString&, bool) override {
+  bool DownloadFilesWithProgress(const QString& folder, const QString&, const TDataPacket&,
+                                 const QString&, const QString&, const QString&, bool) override {
     folders << folder;
     return true;
   }
@@ -39,7 +39,8 @@ class TNoDownload : public IFileListDownload {
 // The learning program's stored log-on, removed again at the end.
 class TStoredLogOn {
  public:
-  TStoredLogOn(const QByteArray& user, const QByteArray& password) : key_("Software\\Kestrani\\Zabkolex") {
+  TStoredLogOn(const QByteArray& user, const QByteArray& password)
+      : key_("Software\\Kestrani\\Zabkolex") {
     key_.WriteString("Login", "LastUsername", user);
     key_.WriteString("Login", "LastPassword", password);
   }
@@ -64,7 +65,8 @@ TEST(GameMainFormTest, TheServerIsTheFirstArgumentAndWithoutOneOrALogOnTheProgra
       {{"Zabkoplay"}, false, ""},
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.arguments.join(' ').toStdString() + (c.storedRecord ? " with a record" : " without one"));
+    SCOPED_TRACE(c.arguments.join(' ').toStdString() +
+                 (c.storedRecord ? " with a record" : " without one"));
     TRegistryIniFile key("Software\\Kestrani\\Zabkolex");
     auto cube = CreateCubeManagement(key);
     if (c.storedRecord) {
@@ -92,8 +94,11 @@ class GameMainFormSessionTest : public GameServerTest {
  protected:
   std::unique_ptr<TZabkoGameMainForm> MakeForm() {
     TZabkoGameMainForm::TOptions options;
-    options.arguments = {"Zabkoplay", QString::fromUtf8(server_->BaseUrl(dev::TDevServer::MemberName(0))), "10"};
-    options.makeClient = [this] { return std::make_unique<TGameClient>(new TInProcessChannel(*server_), true); };
+    options.arguments = {"Zabkoplay",
+                         QString::fromUtf8(server_->BaseUrl(dev::TDevServer::MemberName(0))), "10"};
+    options.makeClient = [this] {
+      return std::make_unique<TGameClient>(new TInProcessChannel(*server_), true);
+    };
     options.progress = &runner_;
     options.programFolder = QStringLiteral(ZABKO_DATA_OUT "/Game");
     options.download = &download_;
@@ -133,14 +138,14 @@ TEST_P(GameMainFormSessionTest, ConnectOutcomes) {
   std::vector<TCase> cases = {
       {"stored log-on", kPassword, [] {}, true, false, {}},
       {"wrong password", "wrong", [] {}, false, false, {}},
-      {"handshake refused",
-       kPassword,
-       [this] { server_->WithState([](dev::TDevProtocol& p) { p.Config().handShakeRefusal = "Come back later"; }); },
-       true,
-       true,
-       "Come back later"},
-      {"handshake fault", kPassword, [this] { Fault("Game.HandShake", dev::TFaultKind::Http500); }, true, true,
-       "FailedConnection"},
+      {"handshake refused", kPassword,
+       [this] {
+         server_->WithState(
+             [](dev::TDevProtocol& p) { p.Config().handShakeRefusal = "Come back later"; });
+       },
+       true, true, "Come back later"},
+      {"handshake fault", kPassword, [this] { Fault("Game.HandShake", dev::TFaultKind::Http500); },
+       true, true, "FailedConnection"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -193,7 +198,8 @@ TEST_P(GameMainFormSessionTest, TheConnectJobRunsOnceAndAuthenticatesAStoredLogO
   EXPECT_EQ(form->Parameters().ReadString(kMainSection, kUIdValue, ""), form->UId());
 }
 
-TEST_P(GameMainFormSessionTest, YesAtCloseSendsTheLastHandshakeAndLogsOffLeavingTheLearningKeyAlone) {
+TEST_P(GameMainFormSessionTest,
+       YesAtCloseSendsTheLastHandshakeAndLogsOffLeavingTheLearningKeyAlone) {
   TStoredLogOn logOn(kUser, kPassword);
   const QByteArray before = ReadAll(LearningKeyFile());
   ASSERT_FALSE(before.isEmpty());
@@ -243,7 +249,8 @@ class TOpenRecorder {
     const QString script = dir_.filePath("opener");
     QFile file(script);
     file.open(QIODevice::WriteOnly);
-    file.write(("#!/bin/sh\necho \"$1\" >> " + Output() + ".part && mv " + Output() + ".part " + Output() + "\n")
+    file.write(("#!/bin/sh\necho \"$1\" >> " + Output() + ".part && mv " + Output() + ".part " +
+                Output() + "\n")
                    .toUtf8());
     file.close();
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -255,7 +262,8 @@ class TOpenRecorder {
   QString Opened(int ms) {
     PumpEventsUntil([this] { return QFile::exists(Output()); }, ms);
     QFile file(Output());
-    const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+    const QString text =
+        file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
     file.remove();
     return text;
   }
@@ -276,7 +284,9 @@ class GameStartScreenTest : public GameServerTest {
     TZabkoGameMainForm::TOptions main;
     main.arguments = {"Zabkoplay", QString::fromUtf8(url)};
     main.programFolder = QStringLiteral(ZABKO_DATA_OUT "/Game");
-    main.makeClient = [this] { return std::make_unique<TGameClient>(new TInProcessChannel(*server_), true); };
+    main.makeClient = [this] {
+      return std::make_unique<TGameClient>(new TInProcessChannel(*server_), true);
+    };
     main.progress = &runner_;
     main.download = &download_;
     main.showMessage = [this](const QString& text) { messages_ << text; };
@@ -296,9 +306,8 @@ class GameStartScreenTest : public GameServerTest {
     options.tickCount = clock_.Function();
     options.random = random_.Function();
     options.soundOutput = [](const QByteArray&) {};
-    options.musicFactory = [](const QString&, const QString&, int) -> std::unique_ptr<TBackgroundMusic> {
-      return nullptr;
-    };
+    options.musicFactory = [](const QString&, const QString&,
+                              int) -> std::unique_ptr<TBackgroundMusic> { return nullptr; };
     options.showMessage = [this](const QString& text) { messages_ << text; };
     options.progress = &playRunner_;
     options.programFolder = QStringLiteral(ZABKO_DATA_OUT "/Game");
@@ -319,13 +328,14 @@ class GameStartScreenTest : public GameServerTest {
   // Every control of the start screen, by name; the opening sign's labels as "sign <n>".
   std::vector<std::pair<QString, QWidget*>> StartScreen() const {
     std::vector<std::pair<QString, QWidget*>> controls;
-    for (const char* name : {"NewGameBtn", "FixGameBtn", "Top10Btn", "InstrucBtn", "SendToBtn", "ExitBtn",
-                             "TryNowBtn", "LangBtn"}) {
+    for (const char* name : {"NewGameBtn", "FixGameBtn", "Top10Btn", "InstrucBtn", "SendToBtn",
+                             "ExitBtn", "TryNowBtn", "LangBtn"}) {
       controls.emplace_back(QString::fromLatin1(name), main_->Button(name));
     }
     controls.emplace_back("TryNowLink", main_->TryNowLink());
     int n = 0;
-    for (TTntLabel* label : main_->BackGround()->findChildren<TTntLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (TTntLabel* label :
+         main_->BackGround()->findChildren<TTntLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
       if (label != main_->TryNowLink()) controls.emplace_back(QString("sign %1").arg(++n), label);
     }
     return controls;
@@ -337,7 +347,9 @@ class GameStartScreenTest : public GameServerTest {
     QTest::mouseClick(main_->windowHandle(), Qt::LeftButton, Qt::NoModifier, point);
   }
   // A click on Control's middle, through the window.
-  void ClickOn(QWidget* control) { ClickWindowAt(control->mapTo(main_.get(), control->rect().center())); }
+  void ClickOn(QWidget* control) {
+    ClickWindowAt(control->mapTo(main_.get(), control->rect().center()));
+  }
 
   // The windows other than the main one that showed while Action ran; a modal one is closed with
   // Esc so that the action returns.
@@ -350,7 +362,8 @@ class GameStartScreenTest : public GameServerTest {
         if (window == main_.get() || !window->isVisible()) continue;
         if (!opened.contains(window->objectName())) opened << window->objectName();
       }
-      if (QWidget* modal = QApplication::activeModalWidget()) QTest::keyClick(modal, Qt::Key_Escape);
+      if (QWidget* modal = QApplication::activeModalWidget())
+        QTest::keyClick(modal, Qt::Key_Escape);
     });
     watch.start();
     action();
@@ -398,7 +411,8 @@ class GameStartScreenTest : public GameServerTest {
 TEST_P(GameStartScreenTest, UnderAGameNoStartScreenControlShowsOrTakesAClick) {
   const auto controls = StartScreen();
   ASSERT_GT(controls.size(), 9u) << "the opening sign has its labels";
-  for (const auto& [name, control] : controls) EXPECT_TRUE(control->isVisible()) << name.toStdString();
+  for (const auto& [name, control] : controls)
+    EXPECT_TRUE(control->isVisible()) << name.toStdString();
 
   TOpenRecorder links;
   main_->StartGame(0, 25, true, true);
@@ -436,14 +450,17 @@ TEST_P(GameStartScreenTest, APageStandsAloneOnTheBackgroundAndTheStartScreenCome
   main_->StartGame(0, 25, true, true);
   ASSERT_TRUE(form_->InGame());
   main_->grab().save(folder + "/play.png");
-  EXPECT_EQ(ForeignPixelsOutsideTheMainArea(), 0) << "beside the play screen only the background shows";
+  EXPECT_EQ(ForeignPixelsOutsideTheMainArea(), 0)
+      << "beside the play screen only the background shows";
   form_->EndGame();
   ASSERT_EQ(main_->EndGameForm()->parentWidget(), main_->MainArea());
   ASSERT_TRUE(main_->EndGameForm()->isVisible());
   main_->grab().save(folder + "/result.png");
-  EXPECT_EQ(ForeignPixelsOutsideTheMainArea(), 0) << "beside the result page only the background shows";
+  EXPECT_EQ(ForeignPixelsOutsideTheMainArea(), 0)
+      << "beside the result page only the background shows";
   main_->ShowPage(nullptr);
-  for (const auto& [name, control] : StartScreen()) EXPECT_TRUE(control->isVisible()) << name.toStdString();
+  for (const auto& [name, control] : StartScreen())
+    EXPECT_TRUE(control->isVisible()) << name.toStdString();
 }
 
 TEST_P(GameStartScreenTest, RoundedButtonsShowTheBackgroundAroundTheirFaces) {
@@ -452,7 +469,8 @@ TEST_P(GameStartScreenTest, RoundedButtonsShowTheBackgroundAroundTheirFaces) {
   for (const char* name : {"NewGameBtn", "ExitBtn", "TryNowBtn", "LangBtn"}) {
     SCOPED_TRACE(name);
     const QRect box = main_->Button(name)->geometry();
-    for (const QPoint& corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
+    for (const QPoint& corner :
+         {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
       EXPECT_EQ(shot.pixel(corner), background.pixel(corner)) << corner.x() << "," << corner.y();
     }
     EXPECT_NE(shot.pixel(box.center()), background.pixel(box.center())) << "the face is drawn";
@@ -465,9 +483,11 @@ TEST_P(GameStartScreenTest, TheLinkAndTheButtonBothOpenTheFullProgramsAddress) {
   EXPECT_TRUE(link->font().underline());
   EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
   EXPECT_EQ(link->text(), main_->Strings().GetString("OpenSignLinkText"));
-  EXPECT_LE(link->fontMetrics().horizontalAdvance(link->text()), link->width()) << "the whole link shows";
+  EXPECT_LE(link->fontMetrics().horizontalAdvance(link->text()), link->width())
+      << "the whole link shows";
   TOpenRecorder links;
-  for (QWidget* control : {static_cast<QWidget*>(main_->Button("TryNowBtn")), static_cast<QWidget*>(link)}) {
+  for (QWidget* control :
+       {static_cast<QWidget*>(main_->Button("TryNowBtn")), static_cast<QWidget*>(link)}) {
     SCOPED_TRACE(control->objectName().toStdString());
     ClickOn(control);
     EXPECT_EQ(links.Opened(5000), main_->Strings().GetString("TryNowBtnClick"));
@@ -475,7 +495,6 @@ TEST_P(GameStartScreenTest, TheLinkAndTheButtonBothOpenTheFullProgramsAddress) {
 }
 
 INSTANTIATE_TEST_SUITE_P(InProcess, GameStartScreenTest, ::testing::Values(false));
-
 
 }  // namespace
 }  // namespace zabko::test

@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 #include <QSet>
 
-
 namespace zabko::test {
 namespace {
 
@@ -180,8 +179,7 @@ QList<Include> IncludesOf(const QString& path) {
 QString Resolve(const QString& root, const QString& file, const Include& include) {
   if (include.quoted) {
     const QString beside = QDir::cleanPath(QFileInfo(file).path() + u'/' + include.name);
-    if (include.name.startsWith(QLatin1String("../")) ||
-        QFileInfo::exists(root + u'/' + beside)) {
+    if (include.name.startsWith(QLatin1String("../")) || QFileInfo::exists(root + u'/' + beside)) {
       return FolderOf(beside).isEmpty() ? QString() : beside;
     }
   }
@@ -222,8 +220,7 @@ LayerViolations CheckIncludeLayers(const QString& root, const QStringList& widge
       }
       const QString targetFolder = FolderOf(target);
       if (targetFolder.isEmpty() || !allowed.contains(targetFolder)) {
-        violations.append(where + folder + QStringLiteral(" may include only ") +
-                          Listed(allowed));
+        violations.append(where + folder + QStringLiteral(" may include only ") + Listed(allowed));
       }
     }
   }

@@ -1,13 +1,13 @@
 #include "tests/layers/include_layers.h"
 
-#include "tests/common/test_util.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
+#include "tests/common/test_util.h"
 
 namespace zabko::test {
 namespace {
@@ -46,10 +46,9 @@ class IncludeLayersTree {
   }
 
   LayerViolations Check() const {
-    return CheckIncludeLayers(
-        dir_.path() + QStringLiteral("/tree"),
-        {dir_.path() + QStringLiteral("/qt/QtWidgets"),
-         dir_.path() + QStringLiteral("/qt/QtPrintSupport")});
+    return CheckIncludeLayers(dir_.path() + QStringLiteral("/tree"),
+                              {dir_.path() + QStringLiteral("/qt/QtWidgets"),
+                               dir_.path() + QStringLiteral("/qt/QtPrintSupport")});
   }
 
   void Write(const QString& name, const QByteArray& text) {
@@ -154,7 +153,8 @@ TEST(IncludeLayers, FindsEachIncludeThatBreaksTheRule) {
 // layer, and hidden folders hold tools' caches: neither is read.
 TEST(IncludeLayers, LeavesBuildAndHiddenFoldersOut) {
   IncludeLayersTree tree(QStringLiteral("core/a.cpp"), QStringLiteral(R"(#include "beside.h")"));
-  const QByteArray upward = R"(#include "learn/main/main_form.h")" "\n";
+  const QByteArray upward = R"(#include "learn/main/main_form.h")"
+                            "\n";
   tree.Write(QStringLiteral("build/CMakeCache.txt"), "");
   tree.Write(QStringLiteral("build/core/a.cpp"), upward);
   tree.Write(QStringLiteral(".cache/core/a.cpp"), upward);

@@ -5,20 +5,19 @@
 // ends the run: the code asked for more than its test or benchmark set up.
 #pragma once
 
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "core/language_pack.h"
 #include "core/word.h"
 #include "learn/views/view_host.h"
 #include "net/answer_holder.h"
 #include "net/zabkolex_central.h"
-
-#include <QString>
-#include <QStringList>
-#include <QtGlobal>
-
-#include <map>
-#include <memory>
-#include <utility>
-#include <vector>
 
 namespace zabko::test {
 

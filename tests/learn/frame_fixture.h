@@ -4,23 +4,24 @@
 // (tests/learn/fake_view_host.h).
 #pragma once
 
-#include "ui/n_manager.h"
-
-#include "tests/common/frame_grab.h"
-#include "tests/common/test_util.h"
-#include "tests/learn/fake_view_host.h"
-#include "tests/net/flow_fixture.h"
-#include "tests/ui/dialog_fixture.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QWidget>
 
+#include "tests/common/frame_grab.h"
+#include "tests/common/test_util.h"
+#include "tests/learn/fake_view_host.h"
+#include "tests/net/flow_fixture.h"
+#include "tests/ui/dialog_fixture.h"
+#include "ui/n_manager.h"
+
 namespace zabko::test {
 
-inline QString DemoSkin() { return QDir(ZABKO_DATA_OUT).filePath("Data.res"); }
+inline QString DemoSkin() {
+  return QDir(ZABKO_DATA_OUT).filePath("Data.res");
+}
 
 // Every character as wide as half the font height, lines as high as the font: fonts that shrink
 // make texts narrower, as with a real font.

@@ -6,9 +6,8 @@
 
 #include "core/word.h"
 #include "core/word_list.h"
-#include "tools/word_db_writer.h"
-
 #include "tests/learn/frame_fixture.h"
+#include "tools/word_db_writer.h"
 
 namespace zabko::test {
 
@@ -33,7 +32,8 @@ class ViewTest : public FrameTest {
     db.AddSubject({2, 1, QString::fromUtf8("בית"), "Home"});
     for (const char* w : {"apple", "book", "cat"}) db.AddWord(QString::fromLatin1(w), "m", 2);
     for (int i = 1; i <= kLetterDWords; ++i)
-      db.AddWord(QStringLiteral("d%1").arg(i, 2, 10, QChar(u'0')), QStringLiteral("meaning d%1").arg(i), 2);
+      db.AddWord(QStringLiteral("d%1").arg(i, 2, 10, QChar(u'0')),
+                 QStringLiteral("meaning d%1").arg(i), 2);
     for (const char* w : {"egg", "fig", "gum", "hat"}) db.AddWord(QString::fromLatin1(w), "m", 2);
     const QString file = DataPath("ClientPsyEnglish.dat");
     db.SaveToFile(file, 3010);
@@ -49,7 +49,8 @@ class ViewTest : public FrameTest {
 
   TWord* WordByText(const QString& headword) {
     for (const auto& w : central_->CurrentWordList()->Words()) {
-      if (w->Headword == headword || w->Text == headword || w->SearchText == headword) return w.get();
+      if (w->Headword == headword || w->Text == headword || w->SearchText == headword)
+        return w.get();
     }
     return nullptr;
   }

@@ -1,5 +1,12 @@
 #include "net/answer_holder.h"
 
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include "core/data_packet.h"
 #include "core/language_code.h"
 #include "net/db_handler.h"
@@ -7,13 +14,6 @@
 #include "tests/common/test_util.h"
 #include "tests/net/dev_fixture.h"
 #include "tests/net/scripted_channel.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 namespace zabko {
 namespace {
@@ -34,7 +34,8 @@ class AnswerHolderTest : public test::DevServerTest {
   QString File(const char* name) const { return dir_.filePath(name); }
   dev::TWordState State(int lang, qint32 id) {
     dev::TWordState state;
-    server_->WithState([&](dev::TDevProtocol& p) { state = p.Store().WordState(userKey_, lang, id); });
+    server_->WithState(
+        [&](dev::TDevProtocol& p) { state = p.Store().WordState(userKey_, lang, id); });
     return state;
   }
   QTemporaryDir dir_;

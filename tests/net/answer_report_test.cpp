@@ -1,10 +1,10 @@
 #include "net/answer_report.h"
 
-#include "core/data_packet.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include "core/data_packet.h"
 
 namespace zabko {
 namespace {

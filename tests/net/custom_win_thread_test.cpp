@@ -1,20 +1,14 @@
 #include "net/custom_win_thread.h"
 
-#include "core/exception_log.h"
-#include "platform/exception.h"
-#include "tests/common/test_util.h"
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
-
-#include <gtest/gtest.h>
-
-#include <signal.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -22,12 +16,17 @@
 #include <set>
 #include <thread>
 
+#include "core/exception_log.h"
+#include "platform/exception.h"
+#include "tests/common/test_util.h"
+
 namespace zabko {
 namespace {
 
 // A body that runs until told to stop, or for at most Ms milliseconds.
 void Work(TEventWinThread& t, int ms) {
-  for (int i = 0; i < ms / 5 && !t.CheckTerminated(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  for (int i = 0; i < ms / 5 && !t.CheckTerminated(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 TEST(CustomWinThread, HooksRunOnTheirThreadsAndEachStartHasANewWorker) {
@@ -120,7 +119,8 @@ TEST(CustomWinThread, ExceptionsOfTheBody) {
     EXPECT_EQ(afterSync, handle);
     EXPECT_EQ(reported, handle ? QString("in the body") : QString());
     if (!handle) {
-      EXPECT_EQ(test::MessageOf([&] { std::rethrow_exception(c.Worker().FatalException()); }), "in the call");
+      EXPECT_EQ(test::MessageOf([&] { std::rethrow_exception(c.Worker().FatalException()); }),
+                "in the call");
     }
   }
 }
@@ -177,7 +177,8 @@ TEST(CustomWinThread, DestroyingStopsTheWorkerAndDropsItsHooks) {
     // A component destroyed before its body starts never runs it: wait until it runs.
     while (!running) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  EXPECT_TRUE(test::PumpEventsUntil([&] { return stopped.load(); }, 5000)) << "told to stop, the worker ends";
+  EXPECT_TRUE(test::PumpEventsUntil([&] { return stopped.load(); }, 5000))
+      << "told to stop, the worker ends";
   EXPECT_FALSE(finished);
 }
 
@@ -298,7 +299,8 @@ TEST(CustomWinThreadDeathTest, AStackOverflowOnAWorkerIsRecorded) {
   // The child process runs this test again from the start: it finds the folder in its
   // environment.
   QTemporaryDir dir;
-  if (qEnvironmentVariableIsEmpty("ZABKO_WORKER_CRASH_LOG")) qputenv("ZABKO_WORKER_CRASH_LOG", dir.filePath("log.txt").toUtf8());
+  if (qEnvironmentVariableIsEmpty("ZABKO_WORKER_CRASH_LOG"))
+    qputenv("ZABKO_WORKER_CRASH_LOG", dir.filePath("log.txt").toUtf8());
   const QString path = qEnvironmentVariable("ZABKO_WORKER_CRASH_LOG");
   EXPECT_EXIT(
       {

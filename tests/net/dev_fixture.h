@@ -2,15 +2,15 @@
 // and one user, and a channel that reaches it without HTTP.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <memory>
+
 #include "core/data_packet.h"
 #include "devserver/dev_server.h"
 #include "net/web_packet_channel.h"
 #include "net/win_http.h"
 #include "net/zabkolex_client.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace zabko::test {
 

@@ -1,19 +1,18 @@
 #include "net/file_downloader.h"
 
-#include "core/data_packet.h"
-#include "core/hasher.h"
-#include "platform/stream.h"
+#include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-#include <httplib.h>
-
 #include <map>
 #include <mutex>
 #include <thread>
+
+#include "core/data_packet.h"
+#include "core/hasher.h"
+#include "platform/stream.h"
 
 namespace zabko {
 namespace {
@@ -192,15 +191,17 @@ TEST_F(FileDownloaderTest, TheNextDownloadRemovesWhatAKilledDownloadLeft) {
   ASSERT_TRUE(QDir(dir_.path()).mkdir("b.download.0123456789abcdef.part"));
   ASSERT_TRUE(TFileDownloader(dir_.path(), "Index.dat").DownloadAll(list_));
   EXPECT_EQ(server_.Requests("a.dat"), 1);
-  QStringList expected = others + QStringList{"a.dat", "Index.dat", "b.download.0123456789abcdef.part"};
+  QStringList expected =
+      others + QStringList{"a.dat", "Index.dat", "b.download.0123456789abcdef.part"};
   expected.sort();
-  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+  EXPECT_EQ(QDir(dir_.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
             expected);
 }
 
 TEST_F(FileDownloaderTest, HostileNamesAreRefusedWithoutARequest) {
-  for (const char* name : {"../escape.dat", "/etc/passwd", "sub/x.dat", "..", "", "a\\b", "index.DAT", "a.dat.download",
-                           "a.dat.download.0123456789abcdef.part"}) {
+  for (const char* name : {"../escape.dat", "/etc/passwd", "sub/x.dat", "..", "", "a\\b",
+                           "index.DAT", "a.dat.download", "a.dat.download.0123456789abcdef.part"}) {
     TFileDownloader d(dir_.path(), "Index.dat");
     EXPECT_FALSE(d.DownloadFileWithRetries(name, server_.Url("x"), 1, Digest("x"))) << name;
   }

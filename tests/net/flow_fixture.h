@@ -4,6 +4,15 @@
 // a main window and a log-on dialog that answer from the test, and an instant clock.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "core/cube_management.h"
 #include "core/exception_log.h"
 #include "core/language_code.h"
@@ -21,20 +30,10 @@
 #include "platform/exception.h"
 #include "platform/registry_ini_file.h"
 #include "platform/shell.h"
-#include "tools/res_db_writer.h"
-#include "tools/word_db_writer.h"
 #include "tests/common/test_util.h"
 #include "tests/common/window_fakes.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <utility>
-#include <vector>
+#include "tools/res_db_writer.h"
+#include "tools/word_db_writer.h"
 
 namespace zabko::test {
 
@@ -45,8 +44,9 @@ class TFakeDownload : public IFileListDownload {
     int files = 0;
     bool hebrew = false;
   };
-  bool DownloadFilesWithProgress(const QString& folder, const QString& indexName, const TDataPacket& fileList,
-                                 const QString& line1, const QString&, const QString&, bool hebrew) override {
+  bool DownloadFilesWithProgress(const QString& folder, const QString& indexName,
+                                 const TDataPacket& fileList, const QString& line1, const QString&,
+                                 const QString&, bool hebrew) override {
     calls.push_back({folder, indexName, line1, fileList.PacketCount(), hebrew});
     return TFileDownloader(folder, indexName).DownloadAll(fileList);
   }
@@ -67,7 +67,8 @@ class TFakeMainWindow : public IMainWindowHooks {
   void ShowInvalidServer() override { ++invalidServer; }
 
   QString UserFile(const char* ext) const {
-    return central_->ResolveAppDataPath("Users\\" + QString::fromLatin1(central_->Client().UserKey) + ext);
+    return central_->ResolveAppDataPath("Users\\" +
+                                        QString::fromLatin1(central_->Client().UserKey) + ext);
   }
 
   int hotWordCalls = 0, connectionErrors = 0, invalidServer = 0;
@@ -127,7 +128,8 @@ class FlowTest : public testing::Test {
     });
     userKey_ = server_->AddUser(kUser, kPassword);
     server_->Start();
-    TRegistryIniFile("Software\\Kestrani\\Zabkolex").WriteString("Main", "ConnectionURL", Url("default"));
+    TRegistryIniFile("Software\\Kestrani\\Zabkolex")
+        .WriteString("Main", "ConnectionURL", Url("default"));
     StartRun();
   }
 
@@ -150,7 +152,8 @@ class FlowTest : public testing::Test {
     central_ = new TZabkolexCentral(hooks);
     SetCentral(central_);
     central_->Strings().LoadLanguage(1);
-    dynamic_cast<TWebPacketChannel*>(central_->Client().Channel)->Http().Timeouts.ReceiveTimeout = 5000;
+    dynamic_cast<TWebPacketChannel*>(central_->Client().Channel)->Http().Timeouts.ReceiveTimeout =
+        5000;
     runner_ = {};
     messages_ = {};
     download_ = {};
@@ -216,7 +219,9 @@ class FlowTest : public testing::Test {
   QByteArray Url(const QByteArray& server) const { return server_->BaseUrl(server); }
   TZabkolexClient& Client() { return central_->Client(); }
   TCubeManagement& Cube() { return central_->CubeManagement(); }
-  std::vector<dev::TLoggedRequest> Requests(const QByteArray& method) const { return server_->LogOf(method); }
+  std::vector<dev::TLoggedRequest> Requests(const QByteArray& method) const {
+    return server_->LogOf(method);
+  }
   std::vector<QByteArray> ServersOf(const QByteArray& method) const {
     std::vector<QByteArray> names;
     for (const auto& e : server_->LogOf(method)) names.push_back(e.server);
@@ -225,7 +230,8 @@ class FlowTest : public testing::Test {
   void WithStore(const std::function<void(dev::TDevStore&)>& f) {
     server_->WithState([&](dev::TDevProtocol& p) { f(p.Store()); });
   }
-  void Fault(const QByteArray& server, const QByteArray& method, dev::TFaultKind kind, int times = -1) {
+  void Fault(const QByteArray& server, const QByteArray& method, dev::TFaultKind kind,
+             int times = -1) {
     dev::TFault fault;
     fault.kind = kind;
     fault.times = times;

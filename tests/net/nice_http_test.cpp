@@ -1,19 +1,18 @@
-#include "net/http_file_download.h"
 #include "net/nice_http.h"
 
-#include "platform/exception.h"
-#include "tests/common/test_util.h"
-#include "tests/net/test_server.h"
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <utility>
+
+#include "net/http_file_download.h"
+#include "platform/exception.h"
+#include "tests/common/test_util.h"
+#include "tests/net/test_server.h"
 
 namespace zabko {
 namespace {
@@ -39,7 +38,8 @@ TEST_F(NiceHttpTest, FailuresBecomeOneFlagWithAKind) {
       {"500", server.Url("/status/500"), "", kHttpStatusError, 500},
       {"no listener", TestServer::DeadUrl(), "", kHttpHostUnreachable, 0},
       {"cut short", server.Url("/cut/3000/100"), "", kHttpConnLost, 0},
-      {"unwritable file", server.Url("/size/10"), dir.filePath("missing/x.dat"), kHttpOutputFileError, 0},
+      {"unwritable file", server.Url("/size/10"), dir.filePath("missing/x.dat"),
+       kHttpOutputFileError, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,7 +92,8 @@ TEST_F(NiceHttpTest, PostWaitsAndReturnsTheReply) {
 
   EXPECT_FALSE(n.Post(server.Url("/status/500"), "x", reply, false));
   EXPECT_TRUE(reply.isEmpty());
-  EXPECT_EQ(test::MessageOf([&] { n.Post(TestServer::DeadUrl(), "x", reply, true); }), "General HTTP error");
+  EXPECT_EQ(test::MessageOf([&] { n.Post(TestServer::DeadUrl(), "x", reply, true); }),
+            "General HTTP error");
   // The flag is reset by the next post.
   EXPECT_TRUE(n.Post(server.Url("/echo"), "y", reply, true));
   EXPECT_FALSE(n.Failed);

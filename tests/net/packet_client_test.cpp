@@ -1,11 +1,11 @@
 #include "net/packet_client.h"
 
+#include <gtest/gtest.h>
+
 #include "core/data_packet.h"
 #include "net/packet_channel.h"
 #include "platform/exception.h"
 #include "tests/net/scripted_channel.h"
-
-#include <gtest/gtest.h>
 
 namespace zabko {
 namespace {

@@ -1,13 +1,13 @@
 // A channel that answers from a script of reply packets and keeps every request it was given.
 #pragma once
 
-#include "core/data_packet.h"
-#include "net/packet_channel.h"
-
 #include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "core/data_packet.h"
+#include "net/packet_channel.h"
 
 namespace zabko::test {
 

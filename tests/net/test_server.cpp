@@ -1,8 +1,7 @@
 #include "tests/net/test_server.h"
 
-#include <httplib.h>
-
 #include <arpa/inet.h>
+#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -22,7 +21,9 @@ bool Nap(const std::atomic<bool>& stopping, int ms) {
   return !stopping;
 }
 
-long long PathNumber(const httplib::Request& req, int index) { return std::stoll(req.matches[index].str()); }
+long long PathNumber(const httplib::Request& req, int index) {
+  return std::stoll(req.matches[index].str());
+}
 
 }  // namespace
 
@@ -32,7 +33,9 @@ QByteArray ServedBody(int size) {
   return b;
 }
 
-TestServer::TestServer() : server_(std::make_unique<httplib::Server>()), stopping_(std::make_shared<std::atomic<bool>>(false)) {
+TestServer::TestServer()
+    : server_(std::make_unique<httplib::Server>()),
+      stopping_(std::make_shared<std::atomic<bool>>(false)) {
   httplib::Server& s = *server_;
   auto stopping = stopping_;
   s.Get(R"(/size/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
@@ -45,7 +48,8 @@ TestServer::TestServer() : server_(std::make_unique<httplib::Server>()), stoppin
     res.set_content(req.body, "text/plain");
   });
   s.Get(R"(/slow/(\d+)/(\d+))", [stopping](const httplib::Request& req, httplib::Response& res) {
-    const int chunks = static_cast<int>(PathNumber(req, 1)), ms = static_cast<int>(PathNumber(req, 2));
+    const int chunks = static_cast<int>(PathNumber(req, 1)),
+              ms = static_cast<int>(PathNumber(req, 2));
     const QByteArray body = ServedBody(chunks * 1000);
     res.set_content_provider(body.size(), "application/octet-stream",
                              [body, ms, stopping](size_t offset, size_t, httplib::DataSink& sink) {
@@ -70,11 +74,13 @@ TestServer::TestServer() : server_(std::make_unique<httplib::Server>()), stoppin
   s.Get(R"(/cut/(\d+)/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
     const long long claimed = PathNumber(req, 1), sent = PathNumber(req, 2);
     const QByteArray body = ServedBody(static_cast<int>(sent));
-    res.set_content_provider(claimed, "application/octet-stream", [body](size_t offset, size_t, httplib::DataSink& sink) {
-      if (offset >= static_cast<size_t>(body.size())) return false;  // closes the connection
-      sink.write(body.constData() + offset, body.size() - offset);
-      return true;
-    });
+    res.set_content_provider(claimed, "application/octet-stream",
+                             [body](size_t offset, size_t, httplib::DataSink& sink) {
+                               if (offset >= static_cast<size_t>(body.size()))
+                                 return false;  // closes the connection
+                               sink.write(body.constData() + offset, body.size() - offset);
+                               return true;
+                             });
   });
   s.Get("/stall", [stopping](const httplib::Request&, httplib::Response& res) {
     const QByteArray body = ServedBody(1000);

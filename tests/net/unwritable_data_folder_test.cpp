@@ -2,9 +2,9 @@
 // read-only folder, each a tmpfs of its own mounted as $XDG_DATA_HOME, against the stand-in
 // server. The answers reach the server all the same, once; the learner is told once, with the
 // folder's whole path, and the next save tries again.
-#include "flow_fixture.h"
-
 #include <QFileInfo>
+
+#include "flow_fixture.h"
 
 namespace zabko::test {
 namespace {
@@ -43,7 +43,8 @@ TEST_F(UnwritableDataFolderTest, OnAFullDiskTheAnswersGoUpOnceAndTheLearnerIsTol
   EXPECT_EQ(AnswersCounted(), 5);
   ASSERT_EQ(messages_.boxes.size(), 1u);
   EXPECT_EQ(messages_.boxes[0].caption, Text("AttentionCaption"));
-  EXPECT_TRUE(messages_.boxes[0].text.contains(UsersFolder())) << messages_.boxes[0].text.toStdString();
+  EXPECT_TRUE(messages_.boxes[0].text.contains(UsersFolder()))
+      << messages_.boxes[0].text.toStdString();
   EXPECT_TRUE(messages_.boxes[0].text.contains(Text("DiskFullReason")));
 
   // A save that fails again is not told again; the answers still go up.
@@ -78,7 +79,8 @@ TEST_F(UnwritableDataFolderTest, InAReadOnlyDataFolderTheLearnerLogsOnWorksAndLo
   EXPECT_TRUE(Client().IsLoggedOn());
   EXPECT_EQ(AnswersCounted(), 1) << "the pending answer went up at log-on";
   ASSERT_EQ(messages_.boxes.size(), 1u);
-  EXPECT_TRUE(messages_.boxes[0].text.contains(UsersFolder())) << messages_.boxes[0].text.toStdString();
+  EXPECT_TRUE(messages_.boxes[0].text.contains(UsersFolder()))
+      << messages_.boxes[0].text.toStdString();
   EXPECT_TRUE(messages_.boxes[0].text.contains(Text("NotWritableReason")));
 
   AddAnswers(5);

@@ -1,8 +1,6 @@
 #include "net/win_http.h"
 
-#include "platform/stream.h"
-#include "tests/common/test_util.h"
-#include "tests/net/test_server.h"
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,13 +8,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
-
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/stream.h"
+#include "tests/common/test_util.h"
+#include "tests/net/test_server.h"
 
 namespace zabko {
 namespace {
@@ -50,9 +49,8 @@ struct Recorder {
       fileSize = size;
       body = ReadAll(s);
     };
-    h.OnProgress = [this](TCustomWinHTTP&, const QByteArray&, const TTransferProgress& p, TStream&) {
-      progress.push_back(p);
-    };
+    h.OnProgress = [this](TCustomWinHTTP&, const QByteArray&, const TTransferProgress& p,
+                          TStream&) { progress.push_back(p); };
     h.OnConnLost = [this](TCustomWinHTTP&, const QByteArray&, qint64 size, qint64 read, TStream&) {
       events.push_back("ConnLost");
       fileSize = size;
@@ -98,10 +96,22 @@ TEST_F(WinHttpTest, EachRequestEndsInExactlyOneOutcome) {
       {"body cut short into a file", "/cut/5000/1200", true, {"ConnLost", "AnyError"}, 0},
       // The claimed length is never allocated up front.
       {"huge length claimed", "/cut/4000000000/100", false, {"ConnLost", "AnyError"}, 0},
-      {"no listener", TestServer::DeadUrl().toStdString(), false, {"HostUnreachable", "AnyError"}, 0},
+      {"no listener",
+       TestServer::DeadUrl().toStdString(),
+       false,
+       {"HostUnreachable", "AnyError"},
+       0},
       {"not http", "ftp://127.0.0.1/size/10", false, {"HostUnreachable", "AnyError"}, 0},
-      {"redirect followed", "/redirect?to=" + server.Url("/size/10").toStdString(), false, {"Done"}, 0},
-      {"redirect off http refused", "/redirect?to=file:///etc/passwd", false, {"HTTPError", "AnyError"}, 302},
+      {"redirect followed",
+       "/redirect?to=" + server.Url("/size/10").toStdString(),
+       false,
+       {"Done"},
+       0},
+      {"redirect off http refused",
+       "/redirect?to=file:///etc/passwd",
+       false,
+       {"HTTPError", "AnyError"},
+       302},
   };
   for (const OutcomeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -220,9 +230,8 @@ TEST_F(WinHttpTest, AbortEndsTheRequestWithoutAnOutcome) {
     rec.Attach(h);
     h.URL = server.Url("/slow/50/50");
     h.OutputFileName = Target();
-    h.OnProgress = [&](TCustomWinHTTP& sender, const QByteArray&, const TTransferProgress&, TStream&) {
-      sender.Abort(true, kill);
-    };
+    h.OnProgress = [&](TCustomWinHTTP& sender, const QByteArray&, const TTransferProgress&,
+                       TStream&) { sender.Abort(true, kill); };
     EXPECT_TRUE(h.Read(true));
     EXPECT_FALSE(h.Busy());
     EXPECT_TRUE(rec.events.empty());
@@ -379,7 +388,8 @@ TEST_F(WinHttpTest, AWaitingReadSurvivesAnEventThatFreesTheComponent) {
        }},
       {"progress", "/size/20000",
        [](TWinHTTP& h, std::function<void()> free) {
-         h.OnProgress = [free](TCustomWinHTTP&, const QByteArray&, const TTransferProgress&, TStream&) { free(); };
+         h.OnProgress = [free](TCustomWinHTTP&, const QByteArray&, const TTransferProgress&,
+                               TStream&) { free(); };
        }},
   };
   for (const auto& c : cases) {
@@ -409,8 +419,9 @@ TEST_F(WinHttpTest, RequestHeadersCredentialsAndRanges) {
   h.AddHeaders = {"X-Extra: 1", "  "};
   h.CacheOptions = coAlwaysReload;
   ASSERT_TRUE(h.Read(true));
-  EXPECT_EQ(rec.body, "Authorization=Basic dXNlcjpzZWNyZXQ=\nUser-Agent=Probe/1\nAccept=text/html, */*\n"
-                      "Pragma=no-cache\nX-Extra=1\n");
+  EXPECT_EQ(rec.body,
+            "Authorization=Basic dXNlcjpzZWNyZXQ=\nUser-Agent=Probe/1\nAccept=text/html, */*\n"
+            "Pragma=no-cache\nX-Extra=1\n");
   // Credentials in the URL win over the properties.
   h.URL = "http://u:p@127.0.0.1:" + QByteArray::number(server.Port()) + "/headers";
   ASSERT_TRUE(h.Read(true));
@@ -431,7 +442,10 @@ TEST_F(WinHttpTest, ProxySettings) {
   } cases[] = {
       {"direct ignores the environment", TProxyAccessType::Direct, "", {"Done"}},
       {"loopback bypasses the proxy", TProxyAccessType::Proxy, "127.0.0.1;", {"Done"}},
-      {"through a proxy that is not there", TProxyAccessType::Proxy, "", {"HostUnreachable", "AnyError"}},
+      {"through a proxy that is not there",
+       TProxyAccessType::Proxy,
+       "",
+       {"HostUnreachable", "AnyError"}},
   };
   const QByteArray deadPort = TestServer::DeadUrl().split(':').last().split('/').first();
   qputenv("http_proxy", "http://127.0.0.1:" + deadPort);
@@ -481,10 +495,10 @@ TEST(WinHttpProgress, Figures) {
     int elapsed, left, percents;
     float rate;
   } cases[] = {
-      {10240, 0, 5120, 500, 10240, 5120, 0, 0, 50, 5.0f},       // under a second: the kilobytes
-      {10240, 0, 2048, 4000, 10240, 2048, 4, 16, 20, 0.5f},     // 2 KiB in 4 s: 20 s in all
-      {3, 0, 2, 0, 3, 2, 0, 0, 67, 2 / 1024.0f},                // rounded percentage
-      {-1, 0, 4096, 2500, 0, 4096, 2, 0, 0, 2.0f},              // unknown length
+      {10240, 0, 5120, 500, 10240, 5120, 0, 0, 50, 5.0f},          // under a second: the kilobytes
+      {10240, 0, 2048, 4000, 10240, 2048, 4, 16, 20, 0.5f},        // 2 KiB in 4 s: 20 s in all
+      {3, 0, 2, 0, 3, 2, 0, 0, 67, 2 / 1024.0f},                   // rounded percentage
+      {-1, 0, 4096, 2500, 0, 4096, 2, 0, 0, 2.0f},                 // unknown length
       {1000, 500, 250, 1000, 1500, 750, 1, 3, 50, 250 / 1024.0f},  // with an offset
       {0, 0, 0, 0, 0, 0, 0, 0, 0, 0.0f},
   };

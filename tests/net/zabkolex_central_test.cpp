@@ -1,5 +1,11 @@
 #include "net/zabkolex_central.h"
 
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "core/app_data_manager.h"
 #include "core/cube_management.h"
 #include "core/exception_log.h"
@@ -7,12 +13,6 @@
 #include "platform/exception.h"
 #include "platform/registry_ini_file.h"
 #include "tools/res_db_writer.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 namespace zabko {
 namespace {

@@ -1,5 +1,12 @@
 #include "net/zabkolex_client.h"
 
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <set>
+
 #include "core/data_packet.h"
 #include "core/exception_log.h"
 #include "core/language_code.h"
@@ -8,14 +15,6 @@
 #include "platform/exception.h"
 #include "tests/net/dev_fixture.h"
 #include "tests/net/scripted_channel.h"
-
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <set>
 
 namespace zabko {
 namespace {
@@ -81,7 +80,8 @@ TEST_P(ClientTest, RequestsArriveWithTheirEnvelopeAndArguments) {
          a.AddInteger(kEnglishCode), a.AddInteger(200);
          a.AddBoolean(false);
        }},
-      {"GetDownloadFiles", false, [&](TZabkolexClient& c) { c.GetDownloadFiles(30, true, false, result); },
+      {"GetDownloadFiles", false,
+       [&](TZabkolexClient& c) { c.GetDownloadFiles(30, true, false, result); },
        [](TDataPacket& a) { a.AddInteger(30), a.AddBoolean(true), a.AddBoolean(false); }},
       {"GetPreDownloadFiles", false,
        [&](TZabkolexClient& c) { c.GetPreDownloadFiles(30, "http://x/app/", result); },
@@ -105,7 +105,10 @@ TEST_P(ClientTest, RequestsArriveWithTheirEnvelopeAndArguments) {
          c.GetDataCount(n);
        },
        [](TDataPacket& a) { a.AddString("K9"); }},
-      {"LogOff", true, [&](TZabkolexClient& c) { c.LogOff({5, -1}, &result); },
+      {"LogOff", true,
+       [&](TZabkolexClient& c) {
+         c.LogOff({5, -1}, &result);
+       },
        [](TDataPacket& a) { a.AddInteger(5), a.AddInteger(-1), a.AddBoolean(true); }},
       {"LogOn", false, [](TZabkolexClient& c) { c.LogOn(17, true); },
        [](TDataPacket& a) {
@@ -125,7 +128,8 @@ TEST_P(ClientTest, RequestsArriveWithTheirEnvelopeAndArguments) {
     if (c.args) c.args(expected);
     ASSERT_TRUE(entry.arguments) << c.method.constData();
     EXPECT_EQ(entry.arguments->SaveToBytes(), expected.SaveToBytes())
-        << c.method.constData() << "\n" << entry.arguments->ToText().toStdString();
+        << c.method.constData() << "\n"
+        << entry.arguments->ToText().toStdString();
     EXPECT_EQ(entry.path, "/app/AccessIn.ashx?page=APP");
   }
 }
@@ -275,7 +279,8 @@ TEST_P(ClientTest, FileListsNameUrlHashAndVersion) {
   EXPECT_EQ(f->GetInteger(0), 3);
   ASSERT_TRUE(client_->GetDownloadFiles(30, false, false, data));
   ASSERT_EQ(data.PacketCount(), 1);
-  EXPECT_EQ(data.GetPacket(0)->GetString(0), Url(TDevServer::MemberName(0)) + "files/data/Sounds%20E.dat");
+  EXPECT_EQ(data.GetPacket(0)->GetString(0),
+            Url(TDevServer::MemberName(0)) + "files/data/Sounds%20E.dat");
 }
 
 TEST_P(ClientTest, NotLoggedLogsOnAgainAndRetriesWithTheNewSession) {
@@ -321,7 +326,7 @@ TEST_P(ClientTest, FaultSwitchesGiveFalseOrTheServerError) {
   struct Case {
     const char* name;
     TFault fault;
-    const char* message;  // the exception, or none for false
+    const char* message;      // the exception, or none for false
     bool emptyBatch = false;  // an empty payload is a batch of no questions
   } cases[] = {
       {"404", {TFaultKind::Http404}, nullptr},

@@ -1,13 +1,11 @@
 // Language and data files that an earlier run downloaded and that were damaged on disk since (a
 // disk fault, a copy cut short): the index still records them as current, so the download
 // passes them over, and without a repair every later start fails on the same file.
-#include "flow_fixture.h"
+#include <QFileInfo>
+#include <functional>
 
 #include "core/res_manager.h"
-
-#include <QFileInfo>
-
-#include <functional>
+#include "flow_fixture.h"
 
 namespace zabko::test {
 namespace {
@@ -37,11 +35,19 @@ struct TDamageCase {
   std::function<QByteArray(const QByteArray&)> damage;
 };
 
-void PrintTo(const TDamageCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TDamageCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
-QByteArray CutInHalf(const QByteArray& bytes) { return bytes.left(bytes.size() / 2); }
-QByteArray Garbage(const QByteArray& bytes) { return QByteArray(bytes.size(), '\x5a'); }
-QByteArray Emptied(const QByteArray&) { return {}; }
+QByteArray CutInHalf(const QByteArray& bytes) {
+  return bytes.left(bytes.size() / 2);
+}
+QByteArray Garbage(const QByteArray& bytes) {
+  return QByteArray(bytes.size(), '\x5a');
+}
+QByteArray Emptied(const QByteArray&) {
+  return {};
+}
 
 class DamagedFileTest : public FlowTest, public testing::WithParamInterface<TDamageCase> {
  protected:

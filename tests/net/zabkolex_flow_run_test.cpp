@@ -1,14 +1,12 @@
 // Whole runs of the learning program's connection flow against the stand-in server: a new
 // user's first run, a returning user with a group member down, wrong log-ons, version checks,
 // log-off and the answers left by a crash.
-#include "flow_fixture.h"
+#include <QFileInfo>
+#include <cmath>
 
 #include "core/language_pack.h"
 #include "core/word_list.h"
-
-#include <QFileInfo>
-
-#include <cmath>
+#include "flow_fixture.h"
 
 namespace zabko::test {
 namespace {
@@ -16,8 +14,9 @@ namespace {
 using dev::TFaultKind;
 
 // A server message as the server sends it.
-std::unique_ptr<TDataPacket> Message(qint32 id, TDateTime from, TDateTime until, qint32 count, qint32 period,
-                                     const QByteArray& link, const QStringList& texts) {
+std::unique_ptr<TDataPacket> Message(qint32 id, TDateTime from, TDateTime until, qint32 count,
+                                     qint32 period, const QByteArray& link,
+                                     const QStringList& texts) {
   auto m = std::make_unique<TDataPacket>();
   m->AddInteger(id);
   m->AddInteger(count);
@@ -73,7 +72,8 @@ TEST_F(FlowTest, NewUsersFirstRunReachesTheWorkingServerAndLoadsEverything) {
   EXPECT_EQ(Cube().CubeServer, Url("cube"));
   ASSERT_EQ(Cube().CubeMembers.size(), 2u);
   EXPECT_EQ(Cube().CubeMembers[1].url, Url("member1"));
-  EXPECT_EQ(TRegistryIniFile("Software\\Kestrani\\Zabkolex").ReadString("Users", "LastUser", ""), userKey_);
+  EXPECT_EQ(TRegistryIniFile("Software\\Kestrani\\Zabkolex").ReadString("Users", "LastUser", ""),
+            userKey_);
   // No metadata yet and every member at 0: the main member works, with the local count -1.
   EXPECT_EQ(ServersOf("GetDataCount"), (std::vector<QByteArray>{"member0", "member1"}));
   ASSERT_EQ(Requests("LogOn").size(), 1u);
@@ -103,7 +103,8 @@ TEST_F(FlowTest, NewUsersFirstRunReachesTheWorkingServerAndLoadsEverything) {
   EXPECT_EQ(download_.calls[1].folder, DataPath("Data/"));
   EXPECT_EQ(download_.calls[1].indexName, "Index.dat");
   EXPECT_EQ(download_.calls[1].files, 49);
-  for (const QString& name : central_->AudioResourceNames()) EXPECT_TRUE(QFileInfo::exists(DataPath(name))) << name.toStdString();
+  for (const QString& name : central_->AudioResourceNames())
+    EXPECT_TRUE(QFileInfo::exists(DataPath(name))) << name.toStdString();
   EXPECT_EQ(playersMade_, 1);
   ASSERT_NE(central_->ResManager(), nullptr);
   EXPECT_GT(central_->ResManager()->Open("1.mp3"), 0);
@@ -116,7 +117,6 @@ TEST_F(FlowTest, NewUsersFirstRunReachesTheWorkingServerAndLoadsEverything) {
   EXPECT_EQ(messages_.boxes[0].text, "Hello");
   EXPECT_EQ(messages_.boxes[0].links, QStringList{"https://zabkolex.example/news"});
 }
-
 
 // A returning user whose first member is down: the version check passes on to the second
 // member, and the log-on takes it as the working server when the group server names it.
@@ -166,8 +166,8 @@ TEST_F(FlowTest, VersionCheckTriesEachServerThreeTimes) {
   flow_->ConnectToServer();
   EXPECT_FALSE(flow_->MustClose);
   EXPECT_EQ(runner_.runs[0].stepped, 5);
-  EXPECT_EQ(ServersOf("CheckVersion"),
-            (std::vector<QByteArray>{"member0", "member0", "member0", "member1", "member1", "member1"}));
+  EXPECT_EQ(ServersOf("CheckVersion"), (std::vector<QByteArray>{"member0", "member0", "member0",
+                                                                "member1", "member1", "member1"}));
   EXPECT_EQ(Client().GetBaseURL(), Url("member1"));
 
   // No server at all: the connection error, and the program must close.
@@ -188,9 +188,30 @@ TEST_F(FlowTest, VersionCheckOutcomes) {
     int boxes, invalidServer;
     QStringList links;
   } cases[] = {
-      {"same version shows the due message", 30, 7001, "https://zabkolex.example/new", false, 1, 0, {"https://x.example/"}},
-      {"newer version", 31, 7001, "https://zabkolex.example/new", true, 1, 0, {"https://zabkolex.example/new"}},
-      {"newer version with a link that is not a web link", 31, 7001, "file:///etc/passwd", true, 1, 0, {}},
+      {"same version shows the due message",
+       30,
+       7001,
+       "https://zabkolex.example/new",
+       false,
+       1,
+       0,
+       {"https://x.example/"}},
+      {"newer version",
+       31,
+       7001,
+       "https://zabkolex.example/new",
+       true,
+       1,
+       0,
+       {"https://zabkolex.example/new"}},
+      {"newer version with a link that is not a web link",
+       31,
+       7001,
+       "file:///etc/passwd",
+       true,
+       1,
+       0,
+       {}},
       {"another kind of server", 30, 7002, "https://zabkolex.example/new", true, 0, 1, {}},
   };
   for (const Case& c : cases) {
@@ -200,7 +221,8 @@ TEST_F(FlowTest, VersionCheckOutcomes) {
       p.Config().serverType = c.serverType;
       p.Config().link = c.link;
       p.VersionMessages().Clear();
-      p.VersionMessages().AddPacket(Message(1, 0, 100000, 5, 0, "https://x.example/", {"Hi", "Text"}));
+      p.VersionMessages().AddPacket(
+          Message(1, 0, 100000, 5, 0, "https://x.example/", {"Hi", "Text"}));
     });
     TRegistryIniFile("Software\\Kestrani\\Zabkolex").EraseSection("Messages");
     StartRun();
@@ -220,7 +242,8 @@ TEST_F(FlowTest, VersionCheckOutcomes) {
 // The message of the version check follows its counters across runs: shown once, then never.
 TEST_F(FlowTest, VersionMessageIsShownByItsDueRuleAndNotAgain) {
   server_->WithState([&](dev::TDevProtocol& p) {
-    p.VersionMessages().AddPacket(Message(42, clock_.now - 1, clock_.now + 1, 1, 0, "", {"Cap", "Once"}));
+    p.VersionMessages().AddPacket(
+        Message(42, clock_.now - 1, clock_.now + 1, 1, 0, "", {"Cap", "Once"}));
   });
   flow_->ConnectToServer();
   ASSERT_EQ(messages_.boxes.size(), 1u);

@@ -1,12 +1,11 @@
 // Single steps of the connection flow against the stand-in server: the working-server choice,
 // the stale record check, the answer upload with its re-logons, the data-file update and the
 // due rule of server messages.
-#include "flow_fixture.h"
-
 #include <QFileInfo>
-
 #include <cmath>
 #include <optional>
+
+#include "flow_fixture.h"
 
 namespace zabko::test {
 namespace {
@@ -24,7 +23,9 @@ class ServerChoiceTest : public FlowTest {
     ASSERT_TRUE(flow_->CheckUserGroup());
     server_->ClearLog();
   }
-  QByteArray MemberPage(int i) const { return Url(dev::TDevServer::MemberName(i)) + "AccessIn.ashx?page=CUBEMEMBER"; }
+  QByteArray MemberPage(int i) const {
+    return Url(dev::TDevServer::MemberName(i)) + "AccessIn.ashx?page=CUBEMEMBER";
+  }
 };
 
 TEST_F(ServerChoiceTest, ChoosesByDataCounts) {
@@ -32,30 +33,70 @@ TEST_F(ServerChoiceTest, ChoosesByDataCounts) {
   constexpr std::nullopt_t kDown = std::nullopt;
   struct Case {
     const char* name;
-    std::vector<std::optional<qint32>> counts;  // per member; kDown: down
+    std::vector<std::optional<qint32>> counts;   // per member; kDown: down
     std::optional<std::pair<qint32, int>> meta;  // stored count and member
     qint32 local;
-    QString error;               // the exception's message, if one
+    QString error;  // the exception's message, if one
     bool result;
-    int working;                 // member the client ends on
+    int working;                                    // member the client ends on
     std::optional<std::pair<qint32, int>> written;  // "SetDataMetaData" sent
   } cases[] = {
       {"stored metadata agrees", {5, 7, 7}, {{7, 1}}, 6, {}, true, 1, {}},
       {"stored metadata is behind", {5, 7, 7}, {{5, 0}}, 6, {}, true, 1, {{7, 1}}},
-      {"stored count behind, working member current", {5, 7, 7}, {{5, 2}}, 6, {}, true, 2, {{7, 2}}},
+      {"stored count behind, working member current",
+       {5, 7, 7},
+       {{5, 2}},
+       6,
+       {},
+       true,
+       2,
+       {{7, 2}}},
       {"local data ahead of every server",
-       {5, 7, 7}, {{8, 1}}, 9, "Local data count (9) is larger than maximal (7) and server (8)", false, -1, {}},
+       {5, 7, 7},
+       {{8, 1}},
+       9,
+       "Local data count (9) is larger than maximal (7) and server (8)",
+       false,
+       -1,
+       {}},
       {"local data ahead while a member is down", {5, 7, kDown}, {{8, 1}}, 9, {}, false, -1, {}},
       {"member down, working member current", {kDown, 7, 6}, {{7, 1}}, 6, {}, true, 1, {}},
       {"member down, working member behind",
-       {5, 7, kDown}, {{7, 0}}, 3, "Working servers data count (5) is smaller than server (7), maximal: 7", false, -1, {}},
+       {5, 7, kDown},
+       {{7, 0}},
+       3,
+       "Working servers data count (5) is smaller than server (7), maximal: 7",
+       false,
+       -1,
+       {}},
       {"no metadata, main member current", {7, 7, 2}, {}, -1, {}, true, 0, {}},
       {"no metadata, main member behind", {3, 7, 7}, {}, -1, {}, true, 1, {}},
-      {"no metadata, a member down", {3, kDown, 7}, {}, -1, "Too many servers down. Servers up: 2", false, -1, {}},
+      {"no metadata, a member down",
+       {3, kDown, 7},
+       {},
+       -1,
+       "Too many servers down. Servers up: 2",
+       false,
+       -1,
+       {}},
       // Counts below -1 still make a maximum and a member that holds it.
       {"negative counts, no metadata", {-5, -3, -4}, {}, -1, {}, true, 1, {}},
-      {"negative counts, stored metadata behind", {-5, -3, -4}, {{0, 0}}, -1, {}, true, 1, {{-3, 1}}},
-      {"negative counts, a member down, local data ahead", {-3, -2, kDown}, {{-5, 1}}, -1, {}, false, -1, {}},
+      {"negative counts, stored metadata behind",
+       {-5, -3, -4},
+       {{0, 0}},
+       -1,
+       {},
+       true,
+       1,
+       {{-3, 1}}},
+      {"negative counts, a member down, local data ahead",
+       {-3, -2, kDown},
+       {{-5, 1}},
+       -1,
+       {},
+       false,
+       -1,
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -63,18 +104,24 @@ TEST_F(ServerChoiceTest, ChoosesByDataCounts) {
     FindGroup();
     for (int i = 0; i < 3; ++i) {
       const QByteArray name = dev::TDevServer::MemberName(i);
-      if (c.counts[i]) server_->BringUp(name);
-      else server_->TakeDown(name);
+      if (c.counts[i])
+        server_->BringUp(name);
+      else
+        server_->TakeDown(name);
     }
     WithStore([&](dev::TDevStore& s) {
-      for (int i = 0; i < 3; ++i) s.SetDataCount(dev::TDevServer::MemberName(i), userKey_, c.counts[i].value_or(0));
-      if (c.meta) s.SetMetaData(userKey_, {c.meta->first, MemberPage(c.meta->second)});
-      else s.ClearMetaData(userKey_);
+      for (int i = 0; i < 3; ++i)
+        s.SetDataCount(dev::TDevServer::MemberName(i), userKey_, c.counts[i].value_or(0));
+      if (c.meta)
+        s.SetMetaData(userKey_, {c.meta->first, MemberPage(c.meta->second)});
+      else
+        s.ClearMetaData(userKey_);
     });
     central_->DBHandler().Data().Clear();
     if (c.local >= 0) central_->DBHandler().Data().AddInteger(c.local);
     bool result = false;
-    EXPECT_EQ(MessageOf([&] { result = flow_->ChooseWorkingServer(); }), c.error.isEmpty() ? "(no exception)" : c.error);
+    EXPECT_EQ(MessageOf([&] { result = flow_->ChooseWorkingServer(); }),
+              c.error.isEmpty() ? "(no exception)" : c.error);
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(Cube().HasWorkingServer, c.meta ? 1 : 0);
     if (c.working >= 0) {
@@ -93,8 +140,11 @@ TEST_F(ServerChoiceTest, ChoosesByDataCounts) {
 
 TEST_F(ServerChoiceTest, WorkingServerOutsideTheGroupIsRefused) {
   FindGroup();
-  WithStore([&](dev::TDevStore& s) { s.SetMetaData(userKey_, {0, "http://127.0.0.1:1/app/AccessIn.ashx?page=CUBEMEMBER"}); });
-  EXPECT_EQ(MessageOf([&] { flow_->ChooseWorkingServer(); }), "Invalid working server from cube server");
+  WithStore([&](dev::TDevStore& s) {
+    s.SetMetaData(userKey_, {0, "http://127.0.0.1:1/app/AccessIn.ashx?page=CUBEMEMBER"});
+  });
+  EXPECT_EQ(MessageOf([&] { flow_->ChooseWorkingServer(); }),
+            "Invalid working server from cube server");
   // A group server that answers "Success" without a count holds no metadata.
   Fault("cube", "GetDataMetaData", TFaultKind::MissingFields);
   EXPECT_TRUE(flow_->ChooseWorkingServer());
@@ -117,7 +167,8 @@ TEST_F(FlowTest, StaleRecordIsDroppedAndTheGroupFoundAgain) {
   EXPECT_TRUE(check[0].arguments->GetBoolean(0)) << "the check, not the choice";
   EXPECT_EQ(check[0].arguments->GetString(0), userKey_) << "the stored record's key";
   EXPECT_EQ(Requests("FindUserCube").size(), 1u);
-  for (const auto& count : Requests("GetDataCount")) EXPECT_EQ(count.arguments->GetString(0), userKey_);
+  for (const auto& count : Requests("GetDataCount"))
+    EXPECT_EQ(count.arguments->GetString(0), userKey_);
   EXPECT_EQ(Cube().UserKey, userKey_);
   EXPECT_EQ(Cube().CubeQueryResult, 0);
 
@@ -318,7 +369,7 @@ TEST_F(MessageRuleTest, CountPeriodAndDateWindow) {
     qint32 count, period;
     std::optional<TDateTime> last;  // stored "Last"
     std::optional<qint32> storedCount;
-    TDateTime from, until;         // relative to now and to today
+    TDateTime from, until;  // relative to now and to today
     bool shown;
   } cases[] = {
       {"fresh message", 1, 0, {}, {}, -1, 0, true},
@@ -394,9 +445,12 @@ TEST_F(MessageRuleTest, UntrustedMessagesAndLinks) {
   struct Case {
     QByteArray url;
     bool web;
-  } cases[] = {{"https://a.example/x", true}, {"HTTP://a.example/", true}, {"ftp://a.example/", false},
-               {"file:///etc/passwd", false}, {"http:///nohost", false}, {"", false}, {"a.example", false}};
-  for (const Case& c : cases) EXPECT_EQ(TZabkolexFlow::IsWebLink(c.url), c.web) << c.url.constData();
+  } cases[] = {{"https://a.example/x", true}, {"HTTP://a.example/", true},
+               {"ftp://a.example/", false},   {"file:///etc/passwd", false},
+               {"http:///nohost", false},     {"", false},
+               {"a.example", false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(TZabkolexFlow::IsWebLink(c.url), c.web) << c.url.constData();
 }
 
 }  // namespace

@@ -1,16 +1,15 @@
 #include "platform/atomic_file.h"
 
-#include "tests/common/test_util.h"
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
+#include "tests/common/test_util.h"
 
 namespace zabko {
 namespace {

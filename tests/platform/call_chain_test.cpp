@@ -1,14 +1,17 @@
 #include "platform/call_chain.h"
-#include "platform/exception.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
+#include "platform/exception.h"
+
 namespace zabko {
 namespace {
 
-__attribute__((noinline)) void RaiseHere() { throw Exception("raised"); }
+__attribute__((noinline)) void RaiseHere() {
+  throw Exception("raised");
+}
 
 CallChain ChainOfRaise() {
   try {

@@ -1,15 +1,15 @@
 #include "platform/delayed_call.h"
-#include "platform/exception.h"
-#include "platform/exception_handler.h"
+
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QString>
-
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <stdexcept>
+
+#include "platform/exception.h"
+#include "platform/exception_handler.h"
 
 namespace zabko {
 namespace {
@@ -23,7 +23,8 @@ void RunEventLoop() {
 class DelayedCallTest : public testing::Test {
  protected:
   void SetUp() override {
-    SetApplicationExceptionHandler([this](const std::exception_ptr& e) { handled_ << ExceptionMessage(e); });
+    SetApplicationExceptionHandler(
+        [this](const std::exception_ptr& e) { handled_ << ExceptionMessage(e); });
   }
   void TearDown() override { SetApplicationExceptionHandler(nullptr); }
 
@@ -114,7 +115,8 @@ TEST_F(DelayedCallTest, GuardedHandsEveryKindOfExceptionToTheHandler) {
 }
 
 TEST_F(DelayedCallTest, AFailingApplicationHandlerDoesNotEscape) {
-  SetApplicationExceptionHandler([](const std::exception_ptr&) { throw std::runtime_error("handler broke"); });
+  SetApplicationExceptionHandler(
+      [](const std::exception_ptr&) { throw std::runtime_error("handler broke"); });
   EXPECT_FALSE(Guarded([] { throw Exception("x"); }));
 }
 

@@ -1,21 +1,19 @@
 #include "platform/gui_dispatcher.h"
 
-#include "platform/exception.h"
-#include "tests/common/test_util.h"
+#include <gtest/gtest.h>
+#include <time.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
-
-#include <gtest/gtest.h>
-
-#include <time.h>
-
 #include <atomic>
 #include <thread>
 #include <vector>
+
+#include "platform/exception.h"
+#include "tests/common/test_util.h"
 
 namespace zabko {
 namespace {
@@ -163,7 +161,12 @@ TEST(GuiDispatcher, ServingSentCallsSleepsAndACallsOwnEventLoopStillReceivesOthe
   std::thread outer([&] {
     TGuiDispatcher::Send([&] {
       QEventLoop loop;
-      inner = std::thread([&] { TGuiDispatcher::Send([&] { innerRan = true; loop.quit(); }); });
+      inner = std::thread([&] {
+        TGuiDispatcher::Send([&] {
+          innerRan = true;
+          loop.quit();
+        });
+      });
       QTimer::singleShot(10000, &loop, &QEventLoop::quit);
       loop.exec();
     });
@@ -197,7 +200,8 @@ TEST(PumpingWait, TimersKeepFiringWhileWaitingForASignalFromAWorker) {
   auto signal = wait.Signaller();
   // The worker signals once it has seen the timer fire a few times (or gives up after 5 s).
   std::thread worker([signal, &ticks] {
-    for (int i = 0; i < 1000 && ticks < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 1000 && ticks < 3; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     signal();
   });
   EXPECT_EQ(wait.Wait(0), TPumpingWait::Result::Signalled);

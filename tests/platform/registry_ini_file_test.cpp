@@ -1,13 +1,13 @@
 #include "platform/registry_ini_file.h"
 
-#include "tests/common/test_util.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
+#include "tests/common/test_util.h"
 
 namespace zabko {
 namespace {

@@ -1,8 +1,9 @@
 // Shell and process calls: which targets the document opener gets and in what form, program
 // start with arguments and working folder, the desktop trash, and unique temporary files.
-#include "platform/exception.h"
 #include "platform/shell.h"
-#include "tests/common/test_util.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -12,17 +13,17 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
-
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-
 #include <set>
+
+#include "platform/exception.h"
+#include "tests/common/test_util.h"
 
 namespace zabko {
 namespace {
 
-QString W(const char* utf8) { return QString::fromUtf8(utf8); }
+QString W(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
 
 QByteArray ReadAll(const QString& path) {
   QFile f(path);
@@ -72,7 +73,8 @@ TEST_F(RecorderTest, OpensFilesAndWebLinksOnly) {
       {W("https://example.com/a b?x=1"), "https://example.com/a%20b?x=1"},
       {W("HTTP://example.com/"), "http://example.com/"},
       {doc, QUrl::fromLocalFile(doc).toString(QUrl::FullyEncoded).toUtf8()},
-      {QUrl::fromLocalFile(doc).toString(), QUrl::fromLocalFile(doc).toString(QUrl::FullyEncoded).toUtf8()},
+      {QUrl::fromLocalFile(doc).toString(),
+       QUrl::fromLocalFile(doc).toString(QUrl::FullyEncoded).toUtf8()},
       {W("javascript:alert(1)"), {}},
       {W("mailto:a@b.c"), {}},
       {W("file:///no/such/file"), {}},
@@ -95,8 +97,8 @@ TEST_F(RecorderTest, OpensFilesAndWebLinksOnly) {
 TEST_F(RecorderTest, StartProgramPassesArgumentsAndFolder) {
   const QString folder = dir_.filePath(W("תיקייה with space"));
   ASSERT_TRUE(QDir().mkpath(folder));
-  ASSERT_TRUE(StartProgram(script_, {W("http://127.0.0.1:8080/"), W("20"), W("a b; echo x"), QString()},
-                           folder));
+  ASSERT_TRUE(StartProgram(
+      script_, {W("http://127.0.0.1:8080/"), W("20"), W("a b; echo x"), QString()}, folder));
   const auto lines = Recorded();
   ASSERT_EQ(lines.size(), 5);
   EXPECT_EQ(QFile::decodeName(lines[0]), QFileInfo(folder).canonicalFilePath());
@@ -124,11 +126,12 @@ TEST(TrashTest, MovesFoldersWithInfoFiles) {
     names.insert(i == 0 ? W("ישן 100%") : W("ישן 100%.2"));
   }
   for (const QString& name : names) {
-    EXPECT_TRUE(QFileInfo::exists(trash + W("/files/") + name + W("/sub/a.txt"))) << name.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(trash + W("/files/") + name + W("/sub/a.txt")))
+        << name.toStdString();
     const QByteArray info = ReadAll(trash + W("/info/") + name + W(".trashinfo"));
     EXPECT_TRUE(info.startsWith("[Trash Info]\nPath=")) << info.data();
-    EXPECT_TRUE(info.contains("Path=" + QUrl::toPercentEncoding(dir.filePath(W("ישן 100%")), "/") +
-                              "\n"))
+    EXPECT_TRUE(
+        info.contains("Path=" + QUrl::toPercentEncoding(dir.filePath(W("ישן 100%")), "/") + "\n"))
         << info.data();
     EXPECT_TRUE(info.contains("\nDeletionDate=20")) << info.data();
   }

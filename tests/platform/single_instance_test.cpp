@@ -2,17 +2,17 @@
 // forward, a lock left by a killed process is taken over, and a lock that cannot be made is a
 // failure rather than "already running".
 #include "platform/single_instance.h"
-#include "tests/common/test_util.h"
+
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
-
-#include <gtest/gtest.h>
-
 #include <cstdio>
+
+#include "tests/common/test_util.h"
 
 namespace zabko {
 namespace {
@@ -88,7 +88,8 @@ TEST_F(SingleInstanceTest, OtherProcessIsRaisedAndItsLockTakenOverOnceKilled) {
   env.insert("ZABKO_HOLDER_DIR", dir_.path());
   holder.setProcessEnvironment(env);
   holder.start(QCoreApplication::applicationFilePath(),
-               {"--gtest_also_run_disabled_tests", "--gtest_filter=SingleInstanceTest.DISABLED_HolderProcess"});
+               {"--gtest_also_run_disabled_tests",
+                "--gtest_filter=SingleInstanceTest.DISABLED_HolderProcess"});
   QByteArray output;
   ASSERT_TRUE(test::PumpEventsUntil([&] {
     holder.waitForReadyRead(50);

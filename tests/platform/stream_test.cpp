@@ -1,10 +1,11 @@
-#include "platform/code_page.h"
-#include "platform/exception.h"
 #include "platform/stream.h"
+
+#include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
+#include "platform/code_page.h"
+#include "platform/exception.h"
 
 namespace zabko {
 namespace {

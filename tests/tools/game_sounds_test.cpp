@@ -1,13 +1,12 @@
-#include "audio/mpg123_wrapper.h"
-#include "core/res_manager.h"
-#include "platform/stream.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-
-#include <gtest/gtest.h>
-
 #include <limits>
+
+#include "audio/mpg123_wrapper.h"
+#include "core/res_manager.h"
+#include "platform/stream.h"
 
 namespace zabko {
 namespace {
@@ -29,19 +28,30 @@ TDecoded Decode(const QString& path) {
   d.channels = decoder.Channels();
   const QByteArray data = pcm.ToByteArray();
   const auto* samples = reinterpret_cast<const qint16*>(data.constData());
-  for (qsizetype i = 0; i < data.size() / 2; ++i) d.peak = std::max(d.peak, std::abs(samples[i]) / 32768.0);
+  for (qsizetype i = 0; i < data.size() / 2; ++i)
+    d.peak = std::max(d.peak, std::abs(samples[i]) / 32768.0);
   return d;
 }
 
-bool SoundsMade() { return QFile::exists(QDir(ZABKO_DATA_OUT).filePath("Game/Sounds.dat")); }
+bool SoundsMade() {
+  return QFile::exists(QDir(ZABKO_DATA_OUT).filePath("Game/Sounds.dat"));
+}
 
 TEST(GameSoundsTest, EveryEffectTheGameNamesDecodes) {
   if (!SoundsMade()) GTEST_SKIP() << "the build made no game sounds (no lame)";
   TResManager res({QDir(ZABKO_DATA_OUT).filePath("Game/Sounds.dat")});
-  const char* names[] = {"357mag.mp3",          "reload.mp3",           "empty_magazine.mp3",
-                         "empty_magazine_dog.mp3", "empty_magazine_boing.mp3", "empty_magazine_Mooo.mp3",
-                         "shoot_good.mp3",      "shoot_laugh.mp3",      "shoot_whistle.mp3",
-                         "shoot_boing.mp3",     "shoot_mehehe.mp3",     "yeahha_children.mp3",
+  const char* names[] = {"357mag.mp3",
+                         "reload.mp3",
+                         "empty_magazine.mp3",
+                         "empty_magazine_dog.mp3",
+                         "empty_magazine_boing.mp3",
+                         "empty_magazine_Mooo.mp3",
+                         "shoot_good.mp3",
+                         "shoot_laugh.mp3",
+                         "shoot_whistle.mp3",
+                         "shoot_boing.mp3",
+                         "shoot_mehehe.mp3",
+                         "yeahha_children.mp3",
                          "gameover.mp3"};
   QStringList listed;
   res.Loader().ListNames(listed);

@@ -1,14 +1,14 @@
 #include "tools/pronunciations.h"
 
-#include "core/res_manager.h"
-#include "core/word.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
+#include "core/res_manager.h"
+#include "core/word.h"
 
 namespace zabko {
 namespace {
@@ -36,7 +36,8 @@ TEST(Pronunciations, EachWordGoesToTheDatabaseOfItsLetter) {
     TWord word;
     word.LetterNumber = c.letterNumber;
     word.SearchText = QString::fromUtf8(c.searchText);
-    EXPECT_EQ(AudioDatabaseOf(word, c.language), c.database) << c.letterNumber << " " << c.searchText;
+    EXPECT_EQ(AudioDatabaseOf(word, c.language), c.database)
+        << c.letterNumber << " " << c.searchText;
   }
   EXPECT_EQ(AudioDatabaseNames(Language::Hebrew).size(), 22);
   EXPECT_EQ(AudioDatabaseNames(Language::English).size(), 26);
@@ -78,8 +79,10 @@ TEST(Pronunciations, SpeaksWordsIntoTheDatabasesAndReusesTheCache) {
   EXPECT_EQ(WritePronunciationDatabases(dir.filePath("out"), sounds, maker), 2);
   EXPECT_EQ(QDir(dir.filePath("out/Data")).entryList(QDir::Files).size(), 1 + 22 + 26);
 
-  TResManager resources({dir.filePath("out/Data/BaseAudio"), dir.filePath("out/Data/AudioC")}, dir.path());
-  for (const char* name : {"CAT.MP3", "cat_he.mp3", "ShortSilence", "InterWordSilence", "LongSilence"}) {
+  TResManager resources({dir.filePath("out/Data/BaseAudio"), dir.filePath("out/Data/AudioC")},
+                        dir.path());
+  for (const char* name :
+       {"CAT.MP3", "cat_he.mp3", "ShortSilence", "InterWordSilence", "LongSilence"}) {
     SCOPED_TRACE(name);
     const qint64 size = resources.Open(QString::fromLatin1(name));
     EXPECT_GT(size, 100);
@@ -92,7 +95,8 @@ TEST(Pronunciations, SpeaksWordsIntoTheDatabasesAndReusesTheCache) {
   const QFileInfo cached(maker.SpeechFile("en", "cat"));
   const QDateTime made = cached.lastModified();
   maker.MakeSpeech(sounds, 2);
-  EXPECT_EQ(QFileInfo(cached.filePath()).lastModified(), made) << "a cached sound is not made again";
+  EXPECT_EQ(QFileInfo(cached.filePath()).lastModified(), made)
+      << "a cached sound is not made again";
 }
 
 TEST(Pronunciations, PlayingTimeCountsTheFrames) {

@@ -1,12 +1,12 @@
-#include "core/res_manager.h"
-#include "tools/res_db_writer.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
+#include "core/res_manager.h"
+#include "tools/res_db_writer.h"
 
 namespace zabko {
 namespace {
@@ -34,10 +34,11 @@ TEST(ResDBTool, WritesSoundsAndBitmapsFromFiles) {
   WriteFile(dir.filePath("pic.bmp"), EncodeBmp(picture));
 
   const QString db = dir.filePath("out.dat");
-  ASSERT_EQ(RunTool({db, dir.filePath("hello.mp3"), "-r", "Skin\\Pic=" + dir.filePath("pic.png"), "-b",
-                     "plain=" + dir.filePath("pic.bmp"), "-j", "photo=" + dir.filePath("pic.png"), "-f",
-                     "raw.bin=" + dir.filePath("pic.bmp")}),
-            0);
+  ASSERT_EQ(
+      RunTool({db, dir.filePath("hello.mp3"), "-r", "Skin\\Pic=" + dir.filePath("pic.png"), "-b",
+               "plain=" + dir.filePath("pic.bmp"), "-j", "photo=" + dir.filePath("pic.png"), "-f",
+               "raw.bin=" + dir.filePath("pic.bmp")}),
+      0);
 
   TResManager res({db}, dir.filePath("noapp"));
   TMemoryStream sound;
@@ -57,7 +58,8 @@ TEST(ResDBTool, FailsOnBadInput) {
   WriteFile(dir.filePath("a"), "a");
   WriteFile(dir.filePath("notimage"), "text");
   QByteArray errors;
-  EXPECT_EQ(RunTool({dir.filePath("x.dat"), dir.filePath("a"), "A=" + dir.filePath("a")}, &errors), 1);
+  EXPECT_EQ(RunTool({dir.filePath("x.dat"), dir.filePath("a"), "A=" + dir.filePath("a")}, &errors),
+            1);
   EXPECT_TRUE(errors.contains("Duplicate resource: A")) << errors.toStdString();
   EXPECT_EQ(RunTool({dir.filePath("x.dat"), "-b", dir.filePath("notimage")}, &errors), 1);
   EXPECT_TRUE(errors.contains("Cannot read image")) << errors.toStdString();

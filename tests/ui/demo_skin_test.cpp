@@ -1,3 +1,8 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QWidget>
+
 #include "platform/exception.h"
 #include "ui/anchors.h"
 #include "ui/component.h"
@@ -7,15 +12,12 @@
 #include "ui/tnt_label.h"
 #include "ui/win_font.h"
 
-#include <QDir>
-#include <QWidget>
-
-#include <gtest/gtest.h>
-
 namespace zabko {
 namespace {
 
-QString DataRes() { return QDir(ZABKO_DATA_OUT).filePath("Data.res"); }
+QString DataRes() {
+  return QDir(ZABKO_DATA_OUT).filePath("Data.res");
+}
 
 // Every bitmap the learning program's windows name, in the size the windows cut from it: a
 // button W x H with its sprite columns is (columns x W) x 3H, a three-slice button's row 3S.
@@ -25,32 +27,56 @@ TEST(DemoSkinTest, HoldsEverySkinBitmapInItsGeometry) {
     int width, height;
   };
   const Case cases[] = {
-      {"main\\logo.bmp", 142, 57},          {"Main\\HeadBtns.bmp", 450, 129},
-      {"Main\\ExitHelpBtns.bmp", 185, 87},  {"main\\fotterLogo.bmp", 73, 57},
-      {"main\\fotterDots.bmp", 12, 57},     {"main\\FotterTile.bmp", 8, 57},
-      {"Main\\ProdPrefBtn.bmp", 105, 105},  {"Main\\ProdBtn.bmp", 332, 105},
-      {"Main\\SendBtns.bmp", 104, 78},      {"main\\searchCaption.bmp", 186, 24},
-      {"main\\FollowHeader.bmp", 184, 24},  {"Main\\FCollapseExpand.bmp", 100, 72},
-      {"main\\BlueBkg.bmp", 24, 24},        {"Main\\SearchBtn.bmp", 26, 78},
-      {"Follow\\Smiles.bmp", 67, 189},      {"Main\\GamesBtn2.bmp", 184, 165},
-      {"Main\\SingleLetter2.bmp", 24, 90},  {"Main\\SingleLetterShort.bmp", 24, 78},
-      {"Main\\InfoBtn.bmp", 27, 99},        {"main\\scoreBox.bmp", 129, 49},
-      {"Main\\SwitchBtn.bmp", 48, 96},      {"Main\\Switch3Btn.bmp", 72, 96},
-      {"sinun\\sinun_bt.bmp", 21, 69},      {"tirgul\\Speakers.bmp", 29, 63},
-      {"tirgul\\FinishBtn.bmp", 30, 57},    {"tirgul\\OrngBtns.bmp", 90, 78},
-      {"tirgul\\radio_bt_gary_blue.bmp", 26, 39}, {"tirgul\\radio_bt.bmp", 26, 39},
-      {"tirgul\\summary_bg.bmp", 414, 94},  {"tirgul\\answer_bg.bmp", 369, 42},
-      {"prod\\back_btn.bmp", 30, 78},       {"prod\\prod_btns.bmp", 90, 105},
+      {"main\\logo.bmp", 142, 57},
+      {"Main\\HeadBtns.bmp", 450, 129},
+      {"Main\\ExitHelpBtns.bmp", 185, 87},
+      {"main\\fotterLogo.bmp", 73, 57},
+      {"main\\fotterDots.bmp", 12, 57},
+      {"main\\FotterTile.bmp", 8, 57},
+      {"Main\\ProdPrefBtn.bmp", 105, 105},
+      {"Main\\ProdBtn.bmp", 332, 105},
+      {"Main\\SendBtns.bmp", 104, 78},
+      {"main\\searchCaption.bmp", 186, 24},
+      {"main\\FollowHeader.bmp", 184, 24},
+      {"Main\\FCollapseExpand.bmp", 100, 72},
+      {"main\\BlueBkg.bmp", 24, 24},
+      {"Main\\SearchBtn.bmp", 26, 78},
+      {"Follow\\Smiles.bmp", 67, 189},
+      {"Main\\GamesBtn2.bmp", 184, 165},
+      {"Main\\SingleLetter2.bmp", 24, 90},
+      {"Main\\SingleLetterShort.bmp", 24, 78},
+      {"Main\\InfoBtn.bmp", 27, 99},
+      {"main\\scoreBox.bmp", 129, 49},
+      {"Main\\SwitchBtn.bmp", 48, 96},
+      {"Main\\Switch3Btn.bmp", 72, 96},
+      {"sinun\\sinun_bt.bmp", 21, 69},
+      {"tirgul\\Speakers.bmp", 29, 63},
+      {"tirgul\\FinishBtn.bmp", 30, 57},
+      {"tirgul\\OrngBtns.bmp", 90, 78},
+      {"tirgul\\radio_bt_gary_blue.bmp", 26, 39},
+      {"tirgul\\radio_bt.bmp", 26, 39},
+      {"tirgul\\summary_bg.bmp", 414, 94},
+      {"tirgul\\answer_bg.bmp", 369, 42},
+      {"prod\\back_btn.bmp", 30, 78},
+      {"prod\\prod_btns.bmp", 90, 105},
       {"prod\\search_btn.bmp", 18, 66},
-      {"sinun\\SinunBtns.bmp", 60, 78},     {"sinun\\NextPrevBtns.bmp", 34, 102},
-      {"sinun\\OpenImage.bmp", 120, 120},   {"tirgul\\TestImg.bmp", 48, 48},
-      {"tirgul\\ExamImg.bmp", 48, 48},      {"prod\\ProdImg.bmp", 48, 48},
+      {"sinun\\SinunBtns.bmp", 60, 78},
+      {"sinun\\NextPrevBtns.bmp", 34, 102},
+      {"sinun\\OpenImage.bmp", 120, 120},
+      {"tirgul\\TestImg.bmp", 48, 48},
+      {"tirgul\\ExamImg.bmp", 48, 48},
+      {"prod\\ProdImg.bmp", 48, 48},
       {"prod\\PrintImg.bmp", 48, 48},
-      {"Splash.bmp", 550, 400},             {"Login\\LoginBtns.bmp", 180, 90},
-      {"Login\\small_exit.bmp", 20, 60},    {"Progress\\Bkg.bmp", 471, 99},
-      {"Popup\\Background.bmp", 32, 32},    {"Popup\\Mark.bmp", 98, 300},
-      {"Popup\\PopupBtns.bmp", 288, 96},    {"cards_print.bmp", 438, 556},
-      {"Splash\\ZabkolexLogo.bmp", 48, 48}, {"Welcome\\Image3.bmp", 150, 130},
+      {"Splash.bmp", 550, 400},
+      {"Login\\LoginBtns.bmp", 180, 90},
+      {"Login\\small_exit.bmp", 20, 60},
+      {"Progress\\Bkg.bmp", 471, 99},
+      {"Popup\\Background.bmp", 32, 32},
+      {"Popup\\Mark.bmp", 98, 300},
+      {"Popup\\PopupBtns.bmp", 288, 96},
+      {"cards_print.bmp", 438, 556},
+      {"Splash\\ZabkolexLogo.bmp", 48, 48},
+      {"Welcome\\Image3.bmp", 150, 130},
       {"Main\\HintBubble.bmp", 24, 24},
   };
   TNManager manager;
@@ -96,7 +122,8 @@ TEST(DemoSkinTest, SamplePanelPaintsAndIsSaved) {
     component->SetFilename(name);
     return component;
   };
-  const auto button = [&](TNBitmapComponent* cmp, QRect geometry, int x, int size, const QString& caption) {
+  const auto button = [&](TNBitmapComponent* cmp, QRect geometry, int x, int size,
+                          const QString& caption) {
     auto* b = new TNButton(&form);
     b->setGeometry(geometry);
     b->SetManager(&manager);
@@ -118,7 +145,8 @@ TEST(DemoSkinTest, SamplePanelPaintsAndIsSaved) {
   TNBitmapComponent* heads = sheet("Main\\HeadBtns.bmp");
   const char* captions[] = {"מיון", "תרגול", "מבחן"};  // filter, practice, exam
   for (int i = 0; i < 3; ++i) {
-    TNButton* b = button(heads, QRect(300 - 150 * i, 10, 140, 43), 300 - 150 * i, 50, QString::fromUtf8(captions[i]));
+    TNButton* b = button(heads, QRect(300 - 150 * i, 10, 140, 43), 300 - 150 * i, 50,
+                         QString::fromUtf8(captions[i]));
     b->SetAlignment(TAlignment::RightJustify);
     b->SetDeltaX(-20);
     b->SetCanBeDown(true);
@@ -133,7 +161,8 @@ TEST(DemoSkinTest, SamplePanelPaintsAndIsSaved) {
   caption->setFont(WinFont("Arial", 8, -15, TFontStyle::Bold));
   SetFontColor(caption, 0xFFFFFF);
   caption->move(186 - 38 - caption->width(), 3);
-  button(sheet("Main\\FCollapseExpand.bmp"), QRect(159, 0, 25, 24), 25, 0, QString())->setParent(title);
+  button(sheet("Main\\FCollapseExpand.bmp"), QRect(159, 0, 25, 24), 25, 0, QString())
+      ->setParent(title);
   auto* frame = new TNFrameStatic(&form);
   frame->setGeometry(444, 98, 186, 120);
   frame->SetManager(&manager);
@@ -157,7 +186,8 @@ TEST(DemoSkinTest, SamplePanelPaintsAndIsSaved) {
   button(popup, QRect(16, 270, 81, 32), 0, 27, QString::fromUtf8("לא"));
   button(popup, QRect(104, 270, 81, 32), 81, 27, QString::fromUtf8("כן"));
   button(popup, QRect(192, 270, 81, 32), 162, 27, QString::fromUtf8("המשך"));
-  TNButton* down = button(sheet("tirgul\\OrngBtns.bmp"), QRect(290, 270, 90, 26), 0, 15, QString::fromUtf8("יודע"));
+  TNButton* down = button(sheet("tirgul\\OrngBtns.bmp"), QRect(290, 270, 90, 26), 0, 15,
+                          QString::fromUtf8("יודע"));
   down->SetDown(true);
   auto* faces = new TNStatic(&form);
   faces->setGeometry(16, 150, 67, 63);

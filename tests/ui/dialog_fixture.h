@@ -3,16 +3,14 @@
 // the application's exception handler, and a way to act inside a modal window's loop.
 #pragma once
 
-#include "core/zabkolex_strings.h"
-#include "platform/exception_handler.h"
-#include "ui/text_measure.h"
-
-#include "skin_fixture.h"
-
 #include <QStringList>
 #include <QTimer>
-
 #include <functional>
+
+#include "core/zabkolex_strings.h"
+#include "platform/exception_handler.h"
+#include "skin_fixture.h"
+#include "ui/text_measure.h"
 
 namespace zabko::test {
 
@@ -33,7 +31,8 @@ struct TDialogFixture : TSkinFixture {
     source->Add("Popup\\PopupBtns.bmp", CodedImage(400, 96, 4));
     strings.LoadLanguage(1);
     SetMeasureCanvas(&measure);
-    SetApplicationExceptionHandler([this](const std::exception_ptr& error) { errors << ExceptionMessage(error); });
+    SetApplicationExceptionHandler(
+        [this](const std::exception_ptr& error) { errors << ExceptionMessage(error); });
   }
   ~TDialogFixture() {
     SetApplicationExceptionHandler(nullptr);

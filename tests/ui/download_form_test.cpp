@@ -1,13 +1,6 @@
 #include "ui/download_form.h"
 
-#include "core/data_packet.h"
-#include "core/hasher.h"
-#include "net/win_http.h"
-#include "platform/stream.h"
-#include "ui/tnt_label.h"
-
-#include "tests/common/test_util.h"
-#include "tests/net/test_server.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,7 +10,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <gtest/gtest.h>
+#include "core/data_packet.h"
+#include "core/hasher.h"
+#include "net/win_http.h"
+#include "platform/stream.h"
+#include "tests/common/test_util.h"
+#include "tests/net/test_server.h"
+#include "ui/tnt_label.h"
 
 namespace zabko {
 namespace {
@@ -40,21 +39,30 @@ TEST(DownloadTextsTest, ProgressRecordsReadAsTheDialogShowsThem) {
     const char* text;
   };
   const Case cases[] = {
-      {"half of a file", Progress(1500000, 3000000, 12.5f, 120), "Downloaded 1464 / 2929 KB (12.50 KBps) - ETA 0:02:00"},
-      {"kilobytes round toward zero", Progress(1023, 2047, 0.004f, 0), "Downloaded 0 / 1 KB (0.00 KBps) - ETA 0:00:00"},
-      {"an unknown size reads 0", Progress(4096, 0, 3.456f, 59), "Downloaded 4 / 0 KB (3.46 KBps) - ETA 0:00:59"},
-      {"hours and minutes", Progress(0, 1 << 20, 1.f, 3 * 3600 + 7 * 60 + 5), "Downloaded 0 / 1024 KB (1.00 KBps) - ETA 3:07:05"},
-      {"a day and more does not wrap", Progress(0, 0, 0.f, 25 * 3600 + 1), "Downloaded 0 / 0 KB (0.00 KBps) - ETA 25:00:01"},
-      {"a negative time reads nothing left", Progress(0, 0, 0.f, -30), "Downloaded 0 / 0 KB (0.00 KBps) - ETA 0:00:00"},
-      {"a rate that is not a number reads 0", Progress(0, 0, std::numeric_limits<float>::infinity(), 1),
+      {"half of a file", Progress(1500000, 3000000, 12.5f, 120),
+       "Downloaded 1464 / 2929 KB (12.50 KBps) - ETA 0:02:00"},
+      {"kilobytes round toward zero", Progress(1023, 2047, 0.004f, 0),
+       "Downloaded 0 / 1 KB (0.00 KBps) - ETA 0:00:00"},
+      {"an unknown size reads 0", Progress(4096, 0, 3.456f, 59),
+       "Downloaded 4 / 0 KB (3.46 KBps) - ETA 0:00:59"},
+      {"hours and minutes", Progress(0, 1 << 20, 1.f, 3 * 3600 + 7 * 60 + 5),
+       "Downloaded 0 / 1024 KB (1.00 KBps) - ETA 3:07:05"},
+      {"a day and more does not wrap", Progress(0, 0, 0.f, 25 * 3600 + 1),
+       "Downloaded 0 / 0 KB (0.00 KBps) - ETA 25:00:01"},
+      {"a negative time reads nothing left", Progress(0, 0, 0.f, -30),
+       "Downloaded 0 / 0 KB (0.00 KBps) - ETA 0:00:00"},
+      {"a rate that is not a number reads 0",
+       Progress(0, 0, std::numeric_limits<float>::infinity(), 1),
        "Downloaded 0 / 0 KB (0.00 KBps) - ETA 0:00:01"},
   };
   for (const Case& c : cases) EXPECT_EQ(CurrentFileText(english, c.progress), c.text) << c.name;
 
   EXPECT_EQ(FileCountText(english, 5, 10), "Downloading software updates... (Update 5 from 10)");
-  const TDownloadTexts hebrew{"מוריד", "עדכון", "מתוך", "הורדו", "ק\"ב", "ק\"ב לשנייה", "זמן לסיום"};
+  const TDownloadTexts hebrew{"מוריד", "עדכון",       "מתוך",     "הורדו",
+                              "ק\"ב",  "ק\"ב לשנייה", "זמן לסיום"};
   EXPECT_EQ(FileCountText(hebrew, 1, 3), "מוריד (עדכון 1 מתוך 3)");
-  EXPECT_EQ(CurrentFileText(hebrew, Progress(2048, 4096, 2.f, 61)), "הורדו 2 / 4 ק\"ב (2.00 ק\"ב לשנייה) - זמן לסיום 0:01:01");
+  EXPECT_EQ(CurrentFileText(hebrew, Progress(2048, 4096, 2.f, 61)),
+            "הורדו 2 / 4 ק\"ב (2.00 ק\"ב לשנייה) - זמן לסיום 0:01:01");
 }
 
 TEST(DownloadFormTest, LanguageSetsTextsAndReadingOrder) {
@@ -67,8 +75,9 @@ TEST(DownloadFormTest, LanguageSetsTextsAndReadingOrder) {
   EXPECT_FALSE(list->isVisibleTo(&form));
   const TDownloadTexts& t = form.Texts();
   EXPECT_EQ((QStringList{t.Title, t.Update, t.From, t.Downloaded, t.KB, t.Rate, t.Time}),
-            (QStringList{list->item(0)->text(), list->item(1)->text(), list->item(2)->text(), list->item(3)->text(),
-                         list->item(4)->text(), list->item(5)->text(), list->item(6)->text()}));
+            (QStringList{list->item(0)->text(), list->item(1)->text(), list->item(2)->text(),
+                         list->item(3)->text(), list->item(4)->text(), list->item(5)->text(),
+                         list->item(6)->text()}));
   EXPECT_TRUE(t.Title.contains(QString::fromUtf8("עדכוני")));
 
   form.SetLanguage(false);
@@ -96,8 +105,8 @@ TEST(DownloadFormTest, AProgressReportShowsTheFormAndKeepsTheBarsInRange) {
 class PaintCounter : public QObject {
  public:
   explicit PaintCounter(TDownloadForm& form) {
-    for (QWidget* w : std::initializer_list<QWidget*>{form.FileCountLbl(), form.CurrentFileLbl(), form.AllFileBar(),
-                                                      form.CurrentFileBar()})
+    for (QWidget* w : std::initializer_list<QWidget*>{form.FileCountLbl(), form.CurrentFileLbl(),
+                                                      form.AllFileBar(), form.CurrentFileBar()})
       w->installEventFilter(this);
   }
   int paints = 0;
@@ -117,13 +126,16 @@ TEST(DownloadFormTest, ABurstOfReportsRepaintsAboutOnceAFrameAndShowsTheLastOneA
   PaintCounter counter(form);
   constexpr int kBlocks = 3000;
   constexpr qint64 kSize = qint64(kBlocks) * 4096;
-  const auto block = [&](int i) { return Progress(qint64(i) * 4096, kSize, 100.f, 10, int(qint64(i) * 100 / kBlocks)); };
+  const auto block = [&](int i) {
+    return Progress(qint64(i) * 4096, kSize, 100.f, 10, int(qint64(i) * 100 / kBlocks));
+  };
 
   int posted = 0;
   QElapsedTimer clock;
   clock.start();
   for (int i = 1; i < kBlocks; ++i) {
-    QMetaObject::invokeMethod(&form, [&] { ++posted; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &form, [&] { ++posted; }, Qt::QueuedConnection);
     form.ShowProgress(1, block(i));
     ASSERT_EQ(posted, i) << "messages are processed at every report";
   }
@@ -164,7 +176,8 @@ class DownloadDialogTest : public ::testing::Test {
     file->AddInteger(1);
   }
   bool Run(bool hebrew = false) {
-    return dialog.DownloadFilesWithProgress(dir.path(), "Index.dat", list, "one", "two", "three", hebrew);
+    return dialog.DownloadFilesWithProgress(dir.path(), "Index.dat", list, "one", "two", "three",
+                                            hebrew);
   }
 
   test::TestServer server;
@@ -187,7 +200,8 @@ TEST_F(DownloadDialogTest, DownloadsTheListShowingFileAndByteProgress) {
   EXPECT_EQ(form->AllFileBar()->maximum(), 3);
   EXPECT_EQ(form->AllFileBar()->value(), 2);
   EXPECT_EQ(form->FileCountLbl()->Caption(), "Downloading software updates... (Update 2 from 2)");
-  EXPECT_TRUE(form->CurrentFileLbl()->Caption().startsWith("Downloaded 68 / 68 KB (")) << form->CurrentFileLbl()->Caption().toStdString();
+  EXPECT_TRUE(form->CurrentFileLbl()->Caption().startsWith("Downloaded 68 / 68 KB ("))
+      << form->CurrentFileLbl()->Caption().toStdString();
   EXPECT_EQ(form->CurrentFileBar()->value(), 100);
   EXPECT_EQ(form->findChild<TTntLabel*>("LIne3Lbl")->Caption(), "three");
   EXPECT_TRUE(QFile::exists(dir.filePath("a.dat")));

@@ -1,3 +1,12 @@
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+
+#include "platform/exception.h"
+#include "skin_fixture.h"
 #include "ui/anchors.h"
 #include "ui/component.h"
 #include "ui/event_guard.h"
@@ -8,16 +17,6 @@
 #include "ui/tnt_label.h"
 #include "ui/win_color.h"
 #include "ui/win_font.h"
-
-#include "platform/exception.h"
-#include "skin_fixture.h"
-
-#include <QFontInfo>
-#include <QLineEdit>
-#include <QTest>
-#include <QWidget>
-
-#include <gtest/gtest.h>
 
 namespace zabko {
 namespace {
@@ -35,7 +34,8 @@ TEST(AnchorsTest, ChildrenKeepTheirMarginsToTheAnchoredEdges) {
       {"right moves", A::Top | A::Right, QRect(60, 20, 30, 40)},
       {"left and right stretch", A::Left | A::Top | A::Right, QRect(10, 20, 80, 40)},
       {"bottom moves", A::Left | A::Bottom, QRect(10, 50, 30, 40)},
-      {"all four stretch both ways", A::Left | A::Top | A::Right | A::Bottom, QRect(10, 20, 80, 70)},
+      {"all four stretch both ways", A::Left | A::Top | A::Right | A::Bottom,
+       QRect(10, 20, 80, 70)},
       {"none keeps the centre", TAnchors(), QRect(35, 35, 30, 40)},
   };
   for (const Case& c : cases) {
@@ -170,7 +170,8 @@ TEST(FormLoadingTest, AMissingBitmapFailsTheFormsCreation) {
 
 TEST(EventGuardTest, GuardedSlotsPassTheArgumentsAndHandTheExceptionOn) {
   QStringList messages;
-  SetApplicationExceptionHandler([&](const std::exception_ptr& error) { messages << ExceptionMessage(error); });
+  SetApplicationExceptionHandler(
+      [&](const std::exception_ptr& error) { messages << ExceptionMessage(error); });
   int seen = 0;
   auto slot = GuardedSlot([&](int value, const QString& text) {
     seen = value;
@@ -189,10 +190,8 @@ TEST(WinColorTest, ConvertsBlueInTheHighByte) {
     QColor expected;
   };
   const Case cases[] = {
-      {0x9F7829, QColor(0x29, 0x78, 0x9F)},
-      {16646144, QColor(0x00, 0x00, 0xFE)},
-      {0x0000FF, QColor(255, 0, 0)},
-      {clBtnFace, QColor(0xD4, 0xD0, 0xC8)},
+      {0x9F7829, QColor(0x29, 0x78, 0x9F)}, {16646144, QColor(0x00, 0x00, 0xFE)},
+      {0x0000FF, QColor(255, 0, 0)},        {clBtnFace, QColor(0xD4, 0xD0, 0xC8)},
       {clWindow, QColor(255, 255, 255)},
   };
   for (const Case& c : cases) {
@@ -207,9 +206,10 @@ TEST(WinFontTest, MapsWindowsFontsToInstalledSubstitutes) {
     const char* windowsName;
     const char* family;
   };
-  for (const Case& c : {Case{"Arial", "Liberation Sans"}, Case{"Times New Roman", "Liberation Serif"},
-                        Case{"Tahoma", "DejaVu Sans"}, Case{"MS Sans Serif", "DejaVu Sans"},
-                        Case{"David", "David CLM"}, Case{"david", "David CLM"}}) {
+  for (const Case& c :
+       {Case{"Arial", "Liberation Sans"}, Case{"Times New Roman", "Liberation Serif"},
+        Case{"Tahoma", "DejaVu Sans"}, Case{"MS Sans Serif", "DejaVu Sans"},
+        Case{"David", "David CLM"}, Case{"david", "David CLM"}}) {
     EXPECT_EQ(SubstituteFontFamily(c.windowsName), c.family);
     // The substitute is really installed (the packages of scripts/deps).
     EXPECT_EQ(QFontInfo(WinFont(c.windowsName, 10)).family(), c.family) << c.windowsName;
@@ -220,7 +220,8 @@ TEST(WinFontTest, SizeAndHeightFollowTheClassLibrarysRules) {
   EXPECT_EQ(MulDiv(11, 96, 72), 15);
   EXPECT_EQ(MulDiv(-13, 96, 72), -17);
   EXPECT_EQ(WinFont("Arial", 11).pixelSize(), 15);
-  EXPECT_EQ(WinFont("Arial", 8, -15).pixelSize(), 15) << "a negative height is the character height";
+  EXPECT_EQ(WinFont("Arial", 8, -15).pixelSize(), 15)
+      << "a negative height is the character height";
   // A positive height is the cell height: ascent + descent come out at about that height.
   const QFont cell = WinFont("Arial", 8, 17);
   EXPECT_NEAR(QFontMetrics(cell).ascent() + QFontMetrics(cell).descent(), 17, 1);

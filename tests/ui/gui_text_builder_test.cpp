@@ -1,15 +1,14 @@
 #include "ui/gui_text_builder.h"
 
-#include "platform/exception.h"
-#include "ui/component.h"
-#include "ui/tnt_label.h"
-
-#include "../common/test_util.h"
+#include <gtest/gtest.h>
 
 #include <QTest>
 #include <QWidget>
 
-#include <gtest/gtest.h>
+#include "../common/test_util.h"
+#include "platform/exception.h"
+#include "ui/component.h"
+#include "ui/tnt_label.h"
 
 namespace zabko {
 namespace {
@@ -45,11 +44,14 @@ struct TPlaced {
   int left, top;
   bool operator==(const TPlaced&) const = default;
 };
-void PrintTo(const TPlaced& p, std::ostream* os) { *os << "\"" << p.text.toStdString() << "\"@" << p.left << "," << p.top; }
+void PrintTo(const TPlaced& p, std::ostream* os) {
+  *os << "\"" << p.text.toStdString() << "\"@" << p.left << "," << p.top;
+}
 
 std::vector<TPlaced> Placed(const TGUITextBuilder& builder) {
   std::vector<TPlaced> placed;
-  for (const TTntLabel* label : builder.CreatedLabels()) placed.push_back({label->text(), label->x(), label->y()});
+  for (const TTntLabel* label : builder.CreatedLabels())
+    placed.push_back({label->text(), label->x(), label->y()});
   return placed;
 }
 
@@ -67,11 +69,26 @@ TEST_F(GUITextBuilderTest, LaysOutRunsIntoLines) {
       {"runs side by side", "~a~bb~", 100, false, {{"a", 5, 3}, {"bb", 15, 3}}},
       {"right to left from the right edge", "~a~bb~", 100, true, {{"a", 95, 3}, {"bb", 75, 3}}},
       {"a break ends the line", "~a~\\n~b~", 100, false, {{"a", 5, 3}, {"", 15, 3}, {"b", 5, 25}}},
-      {"two breaks give an empty line", "~a~\\n~\\n~b~", 100, false,
+      {"two breaks give an empty line",
+       "~a~\\n~\\n~b~",
+       100,
+       false,
        {{"a", 5, 3}, {"", 15, 3}, {"", 5, 25}, {"b", 5, 47}}},
-      {"a link too wide stands alone", "~x~[,,255]<3>abcdefghijkl~", 100, false, {{"x", 5, 3}, {"abcdefghijkl", 5, 25}}},
-      {"a first word too wide is placed whole", "~abcdefghijklmno pq~", 100, false, {{"abcdefghijklmno pq", 5, 3}}},
-      {"runs of one line align at their bottoms", "~[,20,]big~[,10,]sm~", 100, false, {{"big", 5, 3}, {"sm", 35, 23}}},
+      {"a link too wide stands alone",
+       "~x~[,,255]<3>abcdefghijkl~",
+       100,
+       false,
+       {{"x", 5, 3}, {"abcdefghijkl", 5, 25}}},
+      {"a first word too wide is placed whole",
+       "~abcdefghijklmno pq~",
+       100,
+       false,
+       {{"abcdefghijklmno pq", 5, 3}}},
+      {"runs of one line align at their bottoms",
+       "~[,20,]big~[,10,]sm~",
+       100,
+       false,
+       {{"big", 5, 3}, {"sm", 35, 23}}},
       {"inner blanks collapse when wrapped", "a  b c", 45, false, {{"a b", 5, 3}, {"c", 5, 25}}},
       {"trailing blanks stay a word", "aa bb   ", 65, false, {{"aa bb", 5, 3}, {"   ", 5, 25}}},
       {"a run that fits once blanks collapse leaves nothing", "a  b", 40, false, {{"a b", 5, 3}}},
@@ -185,8 +202,10 @@ TEST_F(GUITextBuilderTest, BoldStaysOnEveryWrappedLineAndLinksMeasureWithoutIt) 
   EXPECT_EQ(labels[1]->text(), "bbb");
   EXPECT_EQ(labels[2]->text(), "ccc");
   EXPECT_EQ(labels[3]->text(), "link");
-  EXPECT_EQ(labels[3]->y(), labels[2]->y()) << "ccc (36) + link (40) fit in 80 only when the link ignores bold";
-  for (const TTntLabel* label : labels.first(3)) EXPECT_TRUE(label->font().bold()) << label->text().toStdString();
+  EXPECT_EQ(labels[3]->y(), labels[2]->y())
+      << "ccc (36) + link (40) fit in 80 only when the link ignores bold";
+  for (const TTntLabel* label : labels.first(3))
+    EXPECT_TRUE(label->font().bold()) << label->text().toStdString();
 }
 
 TEST_F(GUITextBuilderTest, StopsAtTheBottomAndContinuesOnTheNextCall) {
@@ -194,7 +213,8 @@ TEST_F(GUITextBuilderTest, StopsAtTheBottomAndContinuesOnTheNextCall) {
   builder.Parse("~a~\\n~b~\\n~c~");
   builder.LayoutInRect(&parent, {0, 0, 100, 30});
   // The test is made before a line: the second line starts at 22 < 30 and reaches 44.
-  EXPECT_EQ(Placed(builder), (std::vector<TPlaced>{{"a", 0, 0}, {"", 10, 0}, {"b", 0, 22}, {"", 10, 22}}));
+  EXPECT_EQ(Placed(builder),
+            (std::vector<TPlaced>{{"a", 0, 0}, {"", 10, 0}, {"b", 0, 22}, {"", 10, 22}}));
   EXPECT_TRUE(builder.Overflow);
   EXPECT_EQ(builder.LastY, 44);
   builder.LayoutInRect(&parent, {0, 100, 100, 200});

@@ -1,22 +1,21 @@
 #include "ui/message_form.h"
 
-#include "ui/alpha_blend_form.h"
-#include "ui/flow_windows.h"
-#include "net/zabkolex_flow.h"
-#include "ui/n_manager.h"
-#include "ui/n_base.h"
-#include "ui/n_button.h"
-#include "ui/tnt_label.h"
-#include "ui/zabko_progress_form.h"
-
-#include "dialog_fixture.h"
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
 #include <QTest>
 
-#include <gtest/gtest.h>
+#include "dialog_fixture.h"
+#include "net/zabkolex_flow.h"
+#include "ui/alpha_blend_form.h"
+#include "ui/flow_windows.h"
+#include "ui/n_base.h"
+#include "ui/n_button.h"
+#include "ui/n_manager.h"
+#include "ui/tnt_label.h"
+#include "ui/zabko_progress_form.h"
 
 namespace zabko {
 namespace {
@@ -84,15 +83,94 @@ TEST_F(MessageFormTest, EachButtonSetShowsItsButtonsAndAnswers) {
   // In the 448-wide box the no button stands at 8 and the yes button at 96, or at 8 when alone.
   const Case cases[] = {
       {"OK", kButtonOK, {}, "OK", 81, 8, nullptr, false, "YesBtn", true, {}},
-      {"OK again, still at the no button's place", kButtonOK, {}, "OK", 81, 8, nullptr, false, "YesBtn", true, {}},
-      {"yes and no, yes chosen", kButtonYes | kButtonNo, {}, "Yes", 81, 96, "No", false, "YesBtn", true, {}},
-      {"yes and no, no chosen", kButtonYes | kButtonNo, {}, "Yes", 81, 96, "No", false, "NoBtn", false, {}},
-      {"OK and cancel", kButtonOK | kButtonCancel, {}, "OK", 81, 96, "Cancel", false, "NoBtn", false, {}},
-      {"continue with its own sprite", kButtonContinue | kButtonCancel, {}, "Continue", 162, 96, "Cancel", false, "YesBtn", true, {}},
-      {"continue and cancel, cancelled", kButtonContinue | kButtonCancel, {}, "Continue", 162, 96, "Cancel", false, "NoBtn", false, {}},
-      {"download opens link 0 and answers no", kButtonOK | kButtonDownload, {"https://example.com/new", "https://x"}, "OK", 81, 8,
-       nullptr, true, "DownloadBtn", false, {"https://example.com/new"}},
-      {"download without a link opens nothing", kButtonOK | kButtonDownload, {}, "OK", 81, 8, nullptr, true, "DownloadBtn", false, {}},
+      {"OK again, still at the no button's place",
+       kButtonOK,
+       {},
+       "OK",
+       81,
+       8,
+       nullptr,
+       false,
+       "YesBtn",
+       true,
+       {}},
+      {"yes and no, yes chosen",
+       kButtonYes | kButtonNo,
+       {},
+       "Yes",
+       81,
+       96,
+       "No",
+       false,
+       "YesBtn",
+       true,
+       {}},
+      {"yes and no, no chosen",
+       kButtonYes | kButtonNo,
+       {},
+       "Yes",
+       81,
+       96,
+       "No",
+       false,
+       "NoBtn",
+       false,
+       {}},
+      {"OK and cancel",
+       kButtonOK | kButtonCancel,
+       {},
+       "OK",
+       81,
+       96,
+       "Cancel",
+       false,
+       "NoBtn",
+       false,
+       {}},
+      {"continue with its own sprite",
+       kButtonContinue | kButtonCancel,
+       {},
+       "Continue",
+       162,
+       96,
+       "Cancel",
+       false,
+       "YesBtn",
+       true,
+       {}},
+      {"continue and cancel, cancelled",
+       kButtonContinue | kButtonCancel,
+       {},
+       "Continue",
+       162,
+       96,
+       "Cancel",
+       false,
+       "NoBtn",
+       false,
+       {}},
+      {"download opens link 0 and answers no",
+       kButtonOK | kButtonDownload,
+       {"https://example.com/new", "https://x"},
+       "OK",
+       81,
+       8,
+       nullptr,
+       true,
+       "DownloadBtn",
+       false,
+       {"https://example.com/new"}},
+      {"download without a link opens nothing",
+       kButtonOK | kButtonDownload,
+       {},
+       "OK",
+       81,
+       8,
+       nullptr,
+       true,
+       "DownloadBtn",
+       false,
+       {}},
       {"no alone", kButtonNo, {}, nullptr, 81, 8, "No", false, "NoBtn", false, {}},
   };
   for (const Case& c : cases) {
@@ -148,7 +226,8 @@ TEST_F(MessageFormTest, ReturnAndEscapeAnswerAsOnEveryDesktopAndNoKeyDownloads) 
       {"Escape on yes and no", kButtonYes | kButtonNo, Qt::Key_Escape, true, false},
       {"Return on OK", kButtonOK, Qt::Key_Return, true, true},
       {"Escape on OK alone closes it with OK", kButtonOK, Qt::Key_Escape, true, true},
-      {"Escape on continue and cancel", kButtonContinue | kButtonCancel, Qt::Key_Escape, true, false},
+      {"Escape on continue and cancel", kButtonContinue | kButtonCancel, Qt::Key_Escape, true,
+       false},
       {"Return on no alone", kButtonNo, Qt::Key_Return, false, true},
       {"Escape on no alone", kButtonNo, Qt::Key_Escape, true, false},
       {"a letter answers nothing", kButtonYes | kButtonNo, Qt::Key_Y, false, true},
@@ -171,7 +250,8 @@ TEST_F(MessageFormTest, ReturnAndEscapeAnswerAsOnEveryDesktopAndNoKeyDownloads) 
       PressKey(key);
       if (box.InModalLoop() && box.ModalResult() == mrNone) box.SetModalResult(mrCancel);
     });
-    EXPECT_TRUE(box.ShowMessageBox("Caption", "Some text", kButtonOK | kButtonDownload, {"https://example.com/new"}));
+    EXPECT_TRUE(box.ShowMessageBox("Caption", "Some text", kButtonOK | kButtonDownload,
+                                   {"https://example.com/new"}));
     EXPECT_TRUE(opened.isEmpty());
   }
   EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
@@ -193,7 +273,7 @@ TEST_F(MessageFormTest, TheBoxGrowsUntilItsTextFitsAndTheGrowthEnds) {
     QString text;
     QSize client;
     int firstTop;  // the first label's top once centred
-    int lineRuns;   // labels reading "line" (-1: not counted)
+    int lineRuns;  // labels reading "line" (-1: not counted)
   };
   // Lines are 22 high and start at 20; a line that starts before 65 is placed, so three fit.
   // The offscreen screen is 800 wide: with the frame's room and the mark, 650 is the widest text.
@@ -204,9 +284,17 @@ TEST_F(MessageFormTest, TheBoxGrowsUntilItsTextFitsAndTheGrowthEnds) {
       {"twelve words need 500", words(12), {598, 107}, 0, -1},
       {"thirteen words need 650", words(13), {748, 107}, 0, -1},
       {"twenty words stop at the screen's width and grow down", words(20), {748, 147}, 9, -1},
-      {"five forced lines gain nothing from widening: they grow down", lines(5), {448, 107 + 60}, 8, 5},
+      {"five forced lines gain nothing from widening: they grow down",
+       lines(5),
+       {448, 107 + 60},
+       8,
+       5},
       // 21 lines start above 465; the rest is cut off.
-      {"far too many lines stop at the tallest box", lines(500), {448, 107 + TMessageForm::kMaxExtraHeight}, 2, 21},
+      {"far too many lines stop at the tallest box",
+       lines(500),
+       {448, 107 + TMessageForm::kMaxExtraHeight},
+       2,
+       21},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -228,7 +316,8 @@ TEST_F(MessageFormTest, TheBoxGrowsUntilItsTextFitsAndTheGrowthEnds) {
 }
 
 TEST_F(MessageFormTest, LinksOpenTheirNumberedEntryOnlyAndTheBoxStaysOpen) {
-  const QString text = "~See ~[,,16646144]<0>zero~ or ~[,,16646144]<1>one~ or ~[,,16646144]<7>seven~";
+  const QString text =
+      "~See ~[,,16646144]<0>zero~ or ~[,,16646144]<1>one~ or ~[,,16646144]<7>seven~";
   WhenLoopRuns([&] {
     QList<TLinkLabel2*> links;
     for (TTntLabel* label : TextLabels())
@@ -409,7 +498,8 @@ TEST(DialogsOverDemoSkinTest, BuildAndPaint) {
     shot = box.grab().toImage();
     box.close();
   });
-  box.AskYesNo(strings.GetString("ConfirmCaption"), strings.GetString("DoYouWantToExit"), kButtonYes | kButtonNo);
+  box.AskYesNo(strings.GetString("ConfirmCaption"), strings.GetString("DoYouWantToExit"),
+               kButtonYes | kButtonNo);
   SetMeasureCanvas(nullptr);
   ASSERT_FALSE(shot.isNull());
   EXPECT_EQ(shot.size(), box.size());
@@ -424,8 +514,8 @@ TEST(AlphaBlendFormTest, AlphaIsAPercentOfOpacity) {
     int percent, stored, layer;
   };
   // 0 turns the translucency off: the cover is opaque.
-  for (const Case& c : {Case{50, 50, 127}, Case{60, 60, 153}, Case{100, 100, 255}, Case{0, 0, 255}, Case{150, 100, 255},
-                        Case{-5, 0, 255}}) {
+  for (const Case& c : {Case{50, 50, 127}, Case{60, 60, 153}, Case{100, 100, 255}, Case{0, 0, 255},
+                        Case{150, 100, 255}, Case{-5, 0, 255}}) {
     TAlphaBlendForm* cover = CreateDimmer(0xF1CC4B, c.percent, true, &covered);
     ASSERT_NE(cover, nullptr);
     EXPECT_EQ(cover->Alpha(), c.stored) << c.percent;

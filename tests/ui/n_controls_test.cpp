@@ -1,11 +1,4 @@
-#include "ui/component.h"
-#include "ui/event_guard.h"
-#include "ui/my_shape.h"
-#include "ui/n_base.h"
-#include "ui/n_button.h"
-#include "ui/tnt_label.h"
-
-#include "skin_fixture.h"
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -13,7 +6,13 @@
 #include <QTest>
 #include <QWidget>
 
-#include <gtest/gtest.h>
+#include "skin_fixture.h"
+#include "ui/component.h"
+#include "ui/event_guard.h"
+#include "ui/my_shape.h"
+#include "ui/n_base.h"
+#include "ui/n_button.h"
+#include "ui/tnt_label.h"
 
 namespace zabko {
 namespace {
@@ -25,7 +24,9 @@ using test::TSample;
 constexpr TColor kRed = 0x0000FF;  // the panels' own colour: red (blue in the high byte)
 constexpr TSample kRedSample{255, 0, 0};
 
-QImage Grab(QWidget& control) { return control.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage Grab(QWidget& control) {
+  return control.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 class SkinControlsTest : public ::testing::Test, public test::TSkinFixture {
  protected:
@@ -58,17 +59,24 @@ TEST_F(SkinControlsTest, StaticDrawsPlainTiledOrStretched) {
   panel.SetManager(&manager);
   panel.SetBackgroundName("bkg");
 
-  EXPECT_EQ(FirstMismatch(Grab(panel), [](int x, int y) -> std::optional<TSample> {
-              if (x < 8 && y < 4) return TSample{x, y, 9};
-              return kRedSample;
-            }),
+  EXPECT_EQ(FirstMismatch(Grab(panel),
+                          [](int x, int y) -> std::optional<TSample> {
+                            if (x < 8 && y < 4) return TSample{x, y, 9};
+                            return kRedSample;
+                          }),
             "");
   panel.SetTile(true);
-  EXPECT_EQ(FirstMismatch(Grab(panel), [](int x, int y) -> std::optional<TSample> { return TSample{x % 8, y % 4, 9}; }),
+  EXPECT_EQ(FirstMismatch(Grab(panel),
+                          [](int x, int y) -> std::optional<TSample> {
+                            return TSample{x % 8, y % 4, 9};
+                          }),
             "");
   panel.SetStretchDraw(true);
   panel.resize(16, 8);
-  EXPECT_EQ(FirstMismatch(Grab(panel), [](int x, int y) -> std::optional<TSample> { return TSample{x / 2, y / 2, 9}; }),
+  EXPECT_EQ(FirstMismatch(Grab(panel),
+                          [](int x, int y) -> std::optional<TSample> {
+                            return TSample{x / 2, y / 2, 9};
+                          }),
             "");
 }
 
@@ -79,11 +87,17 @@ TEST_F(SkinControlsTest, StaticMirrorsAUBitmapAndClearingTheNameLeavesItUnpainte
   panel.SetColor(kRed);
   panel.SetManager(&manager);
   panel.SetBackgroundName("[U]title");
-  EXPECT_EQ(FirstMismatch(Grab(panel), [](int x, int y) -> std::optional<TSample> { return TSample{4 - x, y, 0}; }), "");
+  EXPECT_EQ(FirstMismatch(Grab(panel),
+                          [](int x, int y) -> std::optional<TSample> {
+                            return TSample{4 - x, y, 0};
+                          }),
+            "");
 
   panel.SetBackgroundName("");
   EXPECT_EQ(panel.DrawerIndex(), -1);
-  EXPECT_EQ(FirstMismatch(Grab(panel), [](int, int) -> std::optional<TSample> { return kRedSample; }), "");
+  EXPECT_EQ(
+      FirstMismatch(Grab(panel), [](int, int) -> std::optional<TSample> { return kRedSample; }),
+      "");
 }
 
 TEST_F(SkinControlsTest, StaticTakesItsDrawerWhenTheFormHasLoaded) {
@@ -124,7 +138,9 @@ TEST_F(SkinControlsTest, FrameStaticIsANineSliceAroundItsColour) {
             "");
 
   frame.SetSize(0);
-  EXPECT_EQ(FirstMismatch(Grab(frame), [](int, int) -> std::optional<TSample> { return kRedSample; }), "");
+  EXPECT_EQ(
+      FirstMismatch(Grab(frame), [](int, int) -> std::optional<TSample> { return kRedSample; }),
+      "");
 }
 
 // ---- sprite buttons ----------------------------------------------------------------------------
@@ -231,7 +247,8 @@ TEST_F(SpriteButtonTest, MiddleAndRightButtonsDoNothing) {
 
 TEST_F(SpriteButtonTest, AHandlerThatThrowsReachesTheApplicationHandler) {
   QStringList handled;
-  SetApplicationExceptionHandler([&](const std::exception_ptr& error) { handled << ExceptionMessage(error); });
+  SetApplicationExceptionHandler(
+      [&](const std::exception_ptr& error) { handled << ExceptionMessage(error); });
   QObject::connect(button, &TNBase::OnClick, [] { throw Exception("Button failed"); });
   QTest::mouseClick(button, Qt::LeftButton, {}, Inside());
   SetApplicationExceptionHandler({});
@@ -414,15 +431,17 @@ TEST(MyShapeTest, OnePixelLinesShowAtEveryRow) {
   const QColor pen = WinColor(0xC9B89A);
   for (const TMyShape* line : lines) {
     // The screen pixels under the line's rectangle, and a pixel round them for the rounding.
-    const QRectF device(line->x() * scale, line->y() * scale, line->width() * scale, line->height() * scale);
+    const QRectF device(line->x() * scale, line->y() * scale, line->width() * scale,
+                        line->height() * scale);
     const QRect around = device.toAlignedRect().adjusted(-1, -1, 1, 1) & screen.rect();
     int inPen = 0;
     for (int y = around.top(); y <= around.bottom(); ++y) {
-      for (int x = around.left(); x <= around.right(); ++x) inPen += QColor(screen.pixel(x, y)) == pen;
+      for (int x = around.left(); x <= around.right(); ++x)
+        inPen += QColor(screen.pixel(x, y)) == pen;
     }
     const int length = qRound(std::max(line->width(), line->height()) * scale);
-    EXPECT_GE(inPen, length) << "the line at (" << line->x() << ", " << line->y() << ") " << line->width() << " x "
-                             << line->height() << " at scale " << scale;
+    EXPECT_GE(inPen, length) << "the line at (" << line->x() << ", " << line->y() << ") "
+                             << line->width() << " x " << line->height() << " at scale " << scale;
   }
 }
 
@@ -432,7 +451,8 @@ TEST(MyShapeTest, OnePixelLinesShowAtScaleOneAndAHalf) {
   environment.insert("QT_SCALE_FACTOR", "1.5");
   environment.insert("ZABKO_EXPECT_SCALE", "1.5");
   child.setProcessEnvironment(environment);
-  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=MyShapeTest.OnePixelLinesShowAtEveryRow"});
+  child.start(QCoreApplication::applicationFilePath(),
+              {"--gtest_filter=MyShapeTest.OnePixelLinesShowAtEveryRow"});
   ASSERT_TRUE(child.waitForFinished(60000));
   const QString output = QString::fromUtf8(child.readAllStandardOutput());
   EXPECT_EQ(child.exitCode(), 0) << output.toStdString();

@@ -1,10 +1,10 @@
 #include "ui/n_manager.h"
 
-#include "skin_fixture.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
+
+#include "skin_fixture.h"
 
 namespace zabko {
 namespace {
@@ -78,18 +78,21 @@ TEST_F(NManagerTest, PartDrawersAreFoundByTheirNameAndNeedALoadedBase) {
   EXPECT_EQ(manager.Drawer(part)->Height(), 40);
   EXPECT_EQ(manager.GetPartDrawer(10, 20, "main\\btn.bmp", 40, 30), part);
   EXPECT_EQ(manager.GetDrawer("Main\\Btn.bmp10,20,30,40"), part);
-  EXPECT_NE(manager.GetPartDrawer(10, 20, "Main\\Btn.bmp", 30, 40), part) << "height and width are distinct";
+  EXPECT_NE(manager.GetPartDrawer(10, 20, "Main\\Btn.bmp", 30, 40), part)
+      << "height and width are distinct";
 }
 
 TEST_F(NManagerTest, TilingClipsTheLastRowAndColumnFromTheSourceTopLeft) {
   source->Add("tile", CodedImage(10, 10, 7));
   const int tile = manager.GetDrawer("tile");
   // 25 x 12 at (1, 2): columns of 10, 10 and 5 in a row of 10 and a row of 2.
-  const QImage canvas = Paint(30, 16, [&](QPainter& p) { manager.DrawTiled(p, 1, tile, 12, 25, 2); });
-  EXPECT_EQ(FirstMismatch(canvas, [](int x, int y) -> std::optional<TSample> {
-              if (x < 1 || x >= 26 || y < 2 || y >= 14) return std::nullopt;
-              return TSample{(x - 1) % 10, (y - 2) % 10, 7};
-            }),
+  const QImage canvas =
+      Paint(30, 16, [&](QPainter& p) { manager.DrawTiled(p, 1, tile, 12, 25, 2); });
+  EXPECT_EQ(FirstMismatch(canvas,
+                          [](int x, int y) -> std::optional<TSample> {
+                            if (x < 1 || x >= 26 || y < 2 || y >= 14) return std::nullopt;
+                            return TSample{(x - 1) % 10, (y - 2) % 10, 7};
+                          }),
             "");
 }
 
@@ -97,13 +100,18 @@ TEST_F(NManagerTest, PlainDrawingMirrorsAndStretchedDrawingDoesNot) {
   source->Add("bar", CodedImage(6, 2, 1));
   const int mirror = manager.GetDrawer("[U]bar");
   const QImage plain = Paint(8, 2, [&](QPainter& p) { manager.DrawPlain(p, 1, mirror, 0); });
-  EXPECT_EQ(FirstMismatch(plain, [](int x, int y) -> std::optional<TSample> {
-              if (x < 1 || x >= 7) return std::nullopt;
-              return TSample{5 - (x - 1), y, 1};
-            }),
+  EXPECT_EQ(FirstMismatch(plain,
+                          [](int x, int y) -> std::optional<TSample> {
+                            if (x < 1 || x >= 7) return std::nullopt;
+                            return TSample{5 - (x - 1), y, 1};
+                          }),
             "");
-  const QImage stretched = Paint(12, 2, [&](QPainter& p) { manager.DrawStretched(p, 0, mirror, 2, 12, 0); });
-  EXPECT_EQ(FirstMismatch(stretched, [](int x, int y) -> std::optional<TSample> { return TSample{x / 2, y, 1}; }),
+  const QImage stretched =
+      Paint(12, 2, [&](QPainter& p) { manager.DrawStretched(p, 0, mirror, 2, 12, 0); });
+  EXPECT_EQ(FirstMismatch(stretched,
+                          [](int x, int y) -> std::optional<TSample> {
+                            return TSample{x / 2, y, 1};
+                          }),
             "");
 }
 
@@ -111,8 +119,12 @@ TEST_F(NManagerTest, MirroredTilesReflectEachClippedTileWithinTheDrawer) {
   source->Add("bar", CodedImage(10, 1));
   const int mirror = manager.GetDrawer("[U]bar");
   // Tiles of 10 and 5 columns; the 5-column tile shows the mirror's first five columns.
-  const QImage canvas = Paint(15, 1, [&](QPainter& p) { manager.DrawTiled(p, 0, mirror, 1, 15, 0); });
-  EXPECT_EQ(FirstMismatch(canvas, [](int x, int) -> std::optional<TSample> { return TSample{9 - x % 10, 0, 0}; }),
+  const QImage canvas =
+      Paint(15, 1, [&](QPainter& p) { manager.DrawTiled(p, 0, mirror, 1, 15, 0); });
+  EXPECT_EQ(FirstMismatch(canvas,
+                          [](int x, int) -> std::optional<TSample> {
+                            return TSample{9 - x % 10, 0, 0};
+                          }),
             "");
 }
 
@@ -121,24 +133,36 @@ TEST_F(NManagerTest, PartDrawingOffsetsIntoTheBaseWithoutClippingAndUnmirrored) 
   manager.GetDrawer("sheet");
   const int part = manager.GetPartDrawer(10, 5, "sheet", 4, 4);
   // A source beyond the part's own 4 x 4 still reads the base picture.
-  const QImage canvas = Paint(12, 6, [&](QPainter& p) { manager.DrawPart(2, 8, part, 6, 12, 0, 0, p); });
-  EXPECT_EQ(FirstMismatch(canvas, [](int x, int y) -> std::optional<TSample> { return TSample{12 + x, 13 + y, 3}; }),
+  const QImage canvas =
+      Paint(12, 6, [&](QPainter& p) { manager.DrawPart(2, 8, part, 6, 12, 0, 0, p); });
+  EXPECT_EQ(FirstMismatch(canvas,
+                          [](int x, int y) -> std::optional<TSample> {
+                            return TSample{12 + x, 13 + y, 3};
+                          }),
             "");
 
   // A part cut from a mirrored drawer is not itself mirrored: it draws the plain picture.
   manager.GetDrawer("[U]sheet");
   const int mirroredPart = manager.GetPartDrawer(0, 0, "[U]sheet", 1, 3);
-  const QImage fromMirror = Paint(3, 1, [&](QPainter& p) { manager.DrawPlain(p, 0, mirroredPart, 0); });
-  EXPECT_EQ(FirstMismatch(fromMirror, [](int x, int) -> std::optional<TSample> { return TSample{x, 0, 3}; }), "");
+  const QImage fromMirror =
+      Paint(3, 1, [&](QPainter& p) { manager.DrawPlain(p, 0, mirroredPart, 0); });
+  EXPECT_EQ(FirstMismatch(fromMirror,
+                          [](int x, int) -> std::optional<TSample> {
+                            return TSample{x, 0, 3};
+                          }),
+            "");
 }
 
 TEST_F(NManagerTest, PartTiledRepeatsTheSourceRectangle) {
   source->Add("sheet", CodedImage(20, 20));
   const int sheet = manager.GetDrawer("sheet");
-  const QImage canvas =
-      Paint(10, 5, [&](QPainter& p) { manager.DrawPartTiled({4, 6, 7, 8}, p, sheet, 5, 10, 0, 0); });
+  const QImage canvas = Paint(10, 5, [&](QPainter& p) {
+    manager.DrawPartTiled({4, 6, 7, 8}, p, sheet, 5, 10, 0, 0);
+  });
   EXPECT_EQ(FirstMismatch(canvas,
-                          [](int x, int y) -> std::optional<TSample> { return TSample{4 + x % 3, 6 + y % 2, 0}; }),
+                          [](int x, int y) -> std::optional<TSample> {
+                            return TSample{4 + x % 3, 6 + y % 2, 0};
+                          }),
             "");
 }
 
@@ -169,7 +193,8 @@ TEST(NBitmapComponentTest, RequestsItsDrawerWhenNamedAndAfterLoading) {
   later.SetFilename("Main\\Other.bmp");
   later.SetManager(&skin.manager);
   skin.source->Add("Main\\Other.bmp", CodedImage(3, 3));
-  EXPECT_EQ(skin.source->loads.value("MAIN\\OTHER.BMP"), 0) << "nothing is loaded while the form loads";
+  EXPECT_EQ(skin.source->loads.value("MAIN\\OTHER.BMP"), 0)
+      << "nothing is loaded while the form loads";
   loading.Finish();
   EXPECT_EQ(skin.source->loads.value("MAIN\\OTHER.BMP"), 1);
 }

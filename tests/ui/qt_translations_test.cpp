@@ -2,14 +2,14 @@
 // Qt's English again once they are gone.
 #include "ui/qt_translations.h"
 
+#include <gtest/gtest.h>
+
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-
-#include <gtest/gtest.h>
 
 namespace zabko {
 namespace {
@@ -24,7 +24,8 @@ bool IsHebrew(const QString& text) {
 QStringList QtWindowTexts() {
   QStringList texts;
   QMessageBox box;
-  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok |
+                         QMessageBox::Cancel);
   for (QAbstractButton* button : box.buttons()) texts << button->text();
 
   // The folder picker of the production dialog, as Qt draws it.

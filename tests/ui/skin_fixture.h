@@ -2,19 +2,18 @@
 // blue a tag), a bitmap source that serves them by name and counts the loads, and samplers.
 #pragma once
 
-#include "platform/exception.h"
-#include "ui/n_manager.h"
-
 #include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
 #include <QString>
-
 #include <functional>
 #include <optional>
 #include <sstream>
+
+#include "platform/exception.h"
+#include "ui/n_manager.h"
 
 namespace zabko::test {
 
@@ -52,7 +51,8 @@ inline QImage Canvas(int width, int height) {
 
 // Compares every pixel of Image with Expected (nullopt: the backdrop); returns the first
 // mismatch as text, or an empty string.
-inline std::string FirstMismatch(const QImage& image, const std::function<std::optional<TSample>(int, int)>& expected) {
+inline std::string FirstMismatch(const QImage& image,
+                                 const std::function<std::optional<TSample>(int, int)>& expected) {
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
       const TSample want = expected(x, y).value_or(kNothing);

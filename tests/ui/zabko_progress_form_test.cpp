@@ -1,15 +1,14 @@
 #include "ui/zabko_progress_form.h"
 
-#include "platform/exception.h"
-#include "ui/tnt_label.h"
-
-#include "dialog_fixture.h"
+#include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QProgressBar>
 #include <QTest>
 
-#include <gtest/gtest.h>
+#include "dialog_fixture.h"
+#include "platform/exception.h"
+#include "ui/tnt_label.h"
 
 namespace zabko {
 namespace {

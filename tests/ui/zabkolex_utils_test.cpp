@@ -1,14 +1,14 @@
 #include "ui/zabkolex_utils.h"
 
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
 #include "core/zabkolex_strings.h"
 #include "platform/exception.h"
 #include "platform/stream.h"
 #include "ui/n_base.h"
 #include "ui/tnt_label.h"
-
-#include <QWidget>
-
-#include <gtest/gtest.h>
 
 namespace zabko {
 namespace {
@@ -51,7 +51,9 @@ struct RowCase {
   QList<int> lefts;
 };
 
-void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RowCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ArrangeRow : public testing::TestWithParam<RowCase> {};
 
@@ -72,9 +74,11 @@ TEST_P(ArrangeRow, PlacesControlsWithoutGaps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ArrangeRow,
-    testing::Values(RowCase{"LeftToRight", {{10, 5, 30, 10}, {100, 5, 20, 10}, {0, 5, 40, 10}}, {10, 40, 60}},
-                    RowCase{"RightToLeft", {{400, 5, 30, 10}, {300, 5, 20, 10}, {0, 5, 40, 10}}, {400, 380, 340}},
-                    RowCase{"OneIsLeftAlone", {{77, 5, 30, 10}}, {77}}),
+    testing::Values(
+        RowCase{"LeftToRight", {{10, 5, 30, 10}, {100, 5, 20, 10}, {0, 5, 40, 10}}, {10, 40, 60}},
+        RowCase{
+            "RightToLeft", {{400, 5, 30, 10}, {300, 5, 20, 10}, {0, 5, 40, 10}}, {400, 380, 340}},
+        RowCase{"OneIsLeftAlone", {{77, 5, 30, 10}}, {77}}),
     [](const testing::TestParamInfo<RowCase>& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -1,14 +1,12 @@
 // The animals of the shooting game, each drawn facing east in a 100 x 100 box centred on the
 // origin, at an animation phase T from 0 to 1 (one cycle of the sheet). PaintFrame turns and
 // mirrors them into the eight directions and lays them on the sheet's key colour.
-#include "tools/game/game_graphics.h"
-
-#include "tools/skin/skin_painter.h"
-
 #include <QPainterPath>
 #include <QRadialGradient>
-
 #include <cmath>
+
+#include "tools/game/game_graphics.h"
+#include "tools/skin/skin_painter.h"
 
 namespace zabko::game_art {
 
@@ -44,7 +42,8 @@ void Bat(QPainter& p, double t) {
   for (int side : {-1, 1}) {
     QPainterPath w;
     w.moveTo(-4, 0);
-    w.cubicTo(-20, side * (18 + flap * 0.5), -44, side * (30 + flap), -46, side * (10 + flap * 0.6));
+    w.cubicTo(-20, side * (18 + flap * 0.5), -44, side * (30 + flap), -46,
+              side * (10 + flap * 0.6));
     w.lineTo(-32, side * (4 + flap * 0.3));
     w.lineTo(-20, side * (8 + flap * 0.4));
     w.lineTo(-10, side * 2.0);
@@ -91,8 +90,8 @@ void Cow(QPainter& p, double t) {
   // The king's crown.
   p.setPen(Line(QColor(0xB8, 0x86, 0x0B), 1.5));
   p.setBrush(QColor(0xF7, 0xC8, 0x36));
-  p.drawPolygon(QPolygonF({QPointF(22, -25), QPointF(24, -38), QPointF(29, -30), QPointF(33, -41), QPointF(37, -30),
-                           QPointF(42, -38), QPointF(42, -25)}));
+  p.drawPolygon(QPolygonF({QPointF(22, -25), QPointF(24, -38), QPointF(29, -30), QPointF(33, -41),
+                           QPointF(37, -30), QPointF(42, -38), QPointF(42, -25)}));
   p.setPen(Qt::NoPen);
   p.setBrush(skin::palette::Rose);
   p.drawEllipse(QPointF(32, -29), 2, 2);
@@ -110,7 +109,8 @@ void BallFish(QPainter& p, double t) {
   for (int i = 0; i < 14; ++i) {
     const double a = 2 * kPi * i / 14;
     const qreal r0 = 26 * puff, r1 = 34 * puff;
-    p.drawLine(QPointF(std::cos(a) * r0, std::sin(a) * r0 * 1.15), QPointF(std::cos(a) * r1, std::sin(a) * r1 * 1.15));
+    p.drawLine(QPointF(std::cos(a) * r0, std::sin(a) * r0 * 1.15),
+               QPointF(std::cos(a) * r1, std::sin(a) * r1 * 1.15));
   }
   p.setBrush(Shade(QPointF(0, 0), 28, body));
   p.drawEllipse(QPointF(0, 0), 28 * puff, 32 * puff);
@@ -184,7 +184,8 @@ void Crocodile(QPainter& p, double t) {
   for (int i = 0; i < 5; ++i) p.drawEllipse(QPointF(-30 + i * 9, -8 + (i % 2)), 2.2, 2.2);
   p.setBrush(Qt::white);
   for (int i = 0; i < 4; ++i) {
-    p.drawPolygon(QPolygonF({QPointF(26 + i * 5, 0), QPointF(28 + i * 5, 3), QPointF(30 + i * 5, 0)}));
+    p.drawPolygon(
+        QPolygonF({QPointF(26 + i * 5, 0), QPointF(28 + i * 5, 3), QPointF(30 + i * 5, 0)}));
   }
   Eye(p, QPointF(16, -11), 3.5);
 }
@@ -213,7 +214,8 @@ void TRex(QPainter& p, double t) {
   p.drawRoundedRect(QRectF(6, -46, 36, 20), 8, 8);
   p.setBrush(Qt::white);
   for (int i = 0; i < 4; ++i) {
-    p.drawPolygon(QPolygonF({QPointF(20 + i * 5, -28), QPointF(22 + i * 5, -24), QPointF(24 + i * 5, -28)}));
+    p.drawPolygon(
+        QPolygonF({QPointF(20 + i * 5, -28), QPointF(22 + i * 5, -24), QPointF(24 + i * 5, -28)}));
   }
   Eye(p, QPointF(22, -40), 3.5);
   p.setPen(Line(dark, 3));
@@ -245,7 +247,8 @@ void Explosion(QPainter& p, int frame) {
   const qreal grow = 0.55 + 0.15 * frame;
   p.setPen(Qt::NoPen);
   for (int ring = 0; ring < 3; ++ring) {
-    const QColor colours[] = {QColor(0xE8, 0x4A, 0x1C), QColor(0xF7, 0x9A, 0x2E), QColor(0xFF, 0xE1, 0x6B)};
+    const QColor colours[] = {QColor(0xE8, 0x4A, 0x1C), QColor(0xF7, 0x9A, 0x2E),
+                              QColor(0xFF, 0xE1, 0x6B)};
     QPolygonF star;
     const int points = 12;
     const qreal outer = (46 - ring * 13) * grow, inner = outer * 0.62;

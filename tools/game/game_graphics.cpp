@@ -3,14 +3,13 @@
 // sprite X; the status bar's strips have fixed cells; text pictures sit on a plain key colour.
 #include "tools/game/game_graphics.h"
 
-#include "tools/skin/skin_painter.h"
-
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
-
 #include <cmath>
+
+#include "tools/skin/skin_painter.h"
 
 namespace zabko::game_art {
 
@@ -21,7 +20,9 @@ using namespace skin::palette;
 
 const char* const kSuffixes[8] = {" e", " se", " s", " sw", " w", " nw", " n", " ne"};
 
-QString Hebrew(const char* utf8) { return QString::fromUtf8(utf8); }
+QString Hebrew(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
 
 // The colour of a stage: its sky, its ground.
 struct Scene {
@@ -29,15 +30,24 @@ struct Scene {
 };
 Scene SceneOf(int stage) {
   static const Scene scenes[] = {
-      {QColor(0x8F, 0xD3, 0xF4), QColor(0xE3, 0xF4, 0xFB), QColor(0x7C, 0xC2, 0x5B), QColor(0x5E, 0xA8, 0x45)},
-      {QColor(0x6F, 0xB7, 0xE8), QColor(0xD8, 0xEE, 0xF7), QColor(0xD9, 0xC2, 0x7A), QColor(0xC0, 0xA0, 0x5A)},
-      {QColor(0xF4, 0xB8, 0x7A), QColor(0xFB, 0xE6, 0xC8), QColor(0x9C, 0x7A, 0x4E), QColor(0x7E, 0x5E, 0x3A)},
-      {QColor(0x9E, 0xD8, 0xC8), QColor(0xE8, 0xF7, 0xF1), QColor(0x4C, 0xA6, 0x5A), QColor(0x2F, 0x75, 0x3A)},
-      {QColor(0x3E, 0x8E, 0xC8), QColor(0xB6, 0xDD, 0xF2), QColor(0x5D, 0xA9, 0xD1), QColor(0x29, 0x78, 0x9F)},
-      {QColor(0xC9, 0xB6, 0xE8), QColor(0xF1, 0xEA, 0xFA), QColor(0x8E, 0xB8, 0x6A), QColor(0x6A, 0x94, 0x4E)},
-      {QColor(0x2C, 0x3E, 0x6B), QColor(0x6B, 0x7F, 0xB0), QColor(0x3F, 0x5A, 0x3A), QColor(0x2B, 0x40, 0x28)},
-      {QColor(0xF2, 0x9A, 0x38), QColor(0xF7, 0xD9, 0x9B), QColor(0xB5, 0x6B, 0x2E), QColor(0x8A, 0x4B, 0x1C)},
-      {QColor(0x1B, 0x4F, 0x72), QColor(0x5D, 0xA9, 0xD1), QColor(0x1F, 0x6F, 0x8A), QColor(0x16, 0x4F, 0x63)},
+      {QColor(0x8F, 0xD3, 0xF4), QColor(0xE3, 0xF4, 0xFB), QColor(0x7C, 0xC2, 0x5B),
+       QColor(0x5E, 0xA8, 0x45)},
+      {QColor(0x6F, 0xB7, 0xE8), QColor(0xD8, 0xEE, 0xF7), QColor(0xD9, 0xC2, 0x7A),
+       QColor(0xC0, 0xA0, 0x5A)},
+      {QColor(0xF4, 0xB8, 0x7A), QColor(0xFB, 0xE6, 0xC8), QColor(0x9C, 0x7A, 0x4E),
+       QColor(0x7E, 0x5E, 0x3A)},
+      {QColor(0x9E, 0xD8, 0xC8), QColor(0xE8, 0xF7, 0xF1), QColor(0x4C, 0xA6, 0x5A),
+       QColor(0x2F, 0x75, 0x3A)},
+      {QColor(0x3E, 0x8E, 0xC8), QColor(0xB6, 0xDD, 0xF2), QColor(0x5D, 0xA9, 0xD1),
+       QColor(0x29, 0x78, 0x9F)},
+      {QColor(0xC9, 0xB6, 0xE8), QColor(0xF1, 0xEA, 0xFA), QColor(0x8E, 0xB8, 0x6A),
+       QColor(0x6A, 0x94, 0x4E)},
+      {QColor(0x2C, 0x3E, 0x6B), QColor(0x6B, 0x7F, 0xB0), QColor(0x3F, 0x5A, 0x3A),
+       QColor(0x2B, 0x40, 0x28)},
+      {QColor(0xF2, 0x9A, 0x38), QColor(0xF7, 0xD9, 0x9B), QColor(0xB5, 0x6B, 0x2E),
+       QColor(0x8A, 0x4B, 0x1C)},
+      {QColor(0x1B, 0x4F, 0x72), QColor(0x5D, 0xA9, 0xD1), QColor(0x1F, 0x6F, 0x8A),
+       QColor(0x16, 0x4F, 0x63)},
   };
   return scenes[(stage - 1) % 9];
 }
@@ -54,7 +64,8 @@ void PaintLandscape(QPainter& p, const QRectF& area, const Scene& scene, int see
   for (int i = 0; i < 5; ++i) {
     const qreal x = area.left() + std::fmod(151.0 * i + 211.0 * seed + 40, area.width() - 60);
     const qreal y = area.top() + 30 + 37 * ((i * 7 + seed) % 5);
-    for (int puff = 0; puff < 3; ++puff) p.drawEllipse(QPointF(x + puff * 26, y - (puff == 1 ? 10 : 0)), 30, 16);
+    for (int puff = 0; puff < 3; ++puff)
+      p.drawEllipse(QPointF(x + puff * 26, y - (puff == 1 ? 10 : 0)), 30, 16);
   }
   // Two bands of hills.
   for (int band = 0; band < 2; ++band) {
@@ -62,7 +73,8 @@ void PaintLandscape(QPainter& p, const QRectF& area, const Scene& scene, int see
     const qreal base = area.bottom() - (band == 0 ? area.height() * 0.3 : area.height() * 0.18);
     hills.moveTo(area.left(), area.bottom());
     for (qreal x = area.left(); x <= area.right() + 10; x += 10) {
-      hills.lineTo(x, base - 18 * std::sin((x + seed * 40) / (70.0 + band * 40)) - 10 * std::sin((x + seed * 13) / 23.0));
+      hills.lineTo(x, base - 18 * std::sin((x + seed * 40) / (70.0 + band * 40)) -
+                          10 * std::sin((x + seed * 13) / 23.0));
     }
     hills.lineTo(area.right(), area.bottom());
     hills.closeSubpath();
@@ -92,7 +104,8 @@ QImage CaptionButtons(int w, int h, const std::vector<QString>& captions, Tone t
   {
     QPainter p(&painted);
     for (int column = 0; column < columns; ++column) {
-      for (int row = 0; row < 3; ++row) paint(p, QRectF(column * w, row * h, w, h), column, Face(row));
+      for (int row = 0; row < 3; ++row)
+        paint(p, QRectF(column * w, row * h, w, h), column, Face(row));
     }
   }
   painted = painted.convertToFormat(QImage::Format_ARGB32);
@@ -100,7 +113,8 @@ QImage CaptionButtons(int w, int h, const std::vector<QString>& captions, Tone t
   for (int y = 0; y < sheet.height(); ++y) {
     for (int x = 0; x < sheet.width(); ++x) {
       const QRgb pixel = painted.pixel(x, y);
-      sheet.setPixel(x, y, qAlpha(pixel) < 128 ? kButtonKey : qRgb(qRed(pixel), qGreen(pixel), qBlue(pixel)));
+      sheet.setPixel(
+          x, y, qAlpha(pixel) < 128 ? kButtonKey : qRgb(qRed(pixel), qGreen(pixel), qBlue(pixel)));
     }
   }
   return sheet;
@@ -242,7 +256,8 @@ QImage Controls() {
 }
 
 // A strip of Cells cells of W x 61 on the bar's band, Paint drawing one.
-QImage Strip(int w, int cells, const std::function<void(QPainter& p, const QRectF& cell, int index)>& paint) {
+QImage Strip(int w, int cells,
+             const std::function<void(QPainter& p, const QRectF& cell, int index)>& paint) {
   QImage image = Filled(w * cells, 61, kBarBottom);
   QPainter p(&image);
   PaintBar(p, QRectF(0, 0, w * cells, 61));
@@ -314,8 +329,8 @@ QImage Aim() {
   p.drawEllipse(QPointF(27.5, 27.5), 20, 20);
   p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1.5));
   p.drawEllipse(QPointF(27.5, 27.5), 9, 9);
-  for (const QLineF& l : {QLineF(27.5, 2, 27.5, 18), QLineF(27.5, 37, 27.5, 53), QLineF(2, 27.5, 18, 27.5),
-                          QLineF(37, 27.5, 53, 27.5)}) {
+  for (const QLineF& l : {QLineF(27.5, 2, 27.5, 18), QLineF(27.5, 37, 27.5, 53),
+                          QLineF(2, 27.5, 18, 27.5), QLineF(37, 27.5, 53, 27.5)}) {
     p.drawLine(l);
   }
   p.setPen(Qt::NoPen);
@@ -325,7 +340,8 @@ QImage Aim() {
 }
 
 // Big outlined words on the key colour, hard-edged so that no blend of the key is left.
-QImage TextPicture(const QString& text, int pixelSize, const QColor& fill, const QColor& outline, int smiley) {
+QImage TextPicture(const QString& text, int pixelSize, const QColor& fill, const QColor& outline,
+                   int smiley) {
   // The picture and its backdrop's 40 pixels on each side fit the play area (670 x 459).
   QPainterPath path;
   qreal pen = 0;
@@ -354,7 +370,8 @@ QImage TextPicture(const QString& text, int pixelSize, const QColor& fill, const
     p.setBrush(fill);
     p.drawPath(path);
     p.resetTransform();
-    if (iconSide > 0) IconSmiley(p, QRectF(left, (h - iconSide) / 2.0, iconSide, iconSide), Amber, smiley);
+    if (iconSide > 0)
+      IconSmiley(p, QRectF(left, (h - iconSide) / 2.0, iconSide, iconSide), Amber, smiley);
   }
   QImage image(w, h, QImage::Format_RGB32);
   for (int y = 0; y < h; ++y) {
@@ -368,34 +385,48 @@ QImage TextPicture(const QString& text, int pixelSize, const QColor& fill, const
   return image;
 }
 
-const char* const kPraise[] = {"מצוין!", "כל הכבוד!", "יפה מאוד!", "נהדר!", "בול!", "אלופים!",
-                               "מושלם!", "וואו!", "פגיעה!", "גאוני!", "ככה עושים את זה!"};
-const char* const kOops[] = {"אופס!", "לא נכון", "כמעט...", "נסו שוב", "לא הפעם", "פספוס!",
-                             "חבל...", "לא זאת", "אבוי!", "עוד ניסיון", "היי, לא!", "אוי!"};
+const char* const kPraise[] = {"מצוין!", "כל הכבוד!", "יפה מאוד!",       "נהדר!",
+                               "בול!",   "אלופים!",   "מושלם!",          "וואו!",
+                               "פגיעה!", "גאוני!",    "ככה עושים את זה!"};
+const char* const kOops[] = {"אופס!",  "לא נכון", "כמעט...", "נסו שוב",    "לא הפעם",  "פספוס!",
+                             "חבל...", "לא זאת",  "אבוי!",   "עוד ניסיון", "היי, לא!", "אוי!"};
 
 }  // namespace
 
 const std::vector<TSheet>& Sheets() {
   static const std::vector<TSheet> sheets = {
-      {"Sprites\\bating", true, 12, 0x29425E, 128, 128},  {"Sprites\\cowking", true, 8, 0x334F6F, 96, 96},
-      {"Sprites\\ball fish", true, 8, 0x2B4461, 64, 80},  {"Sprites\\mousing", true, 8, 0x29425E, 96, 96},
-      {"Sprites\\croing", true, 16, 0x2E8031, 64, 64},    {"Sprites\\trexing", true, 8, 0x2B4461, 128, 128},
-      {"Sprites\\brding", true, 12, 0x808080, 128, 128},  {"Sprites\\blowup ", false, 4, 0x000000, 61, 63},
+      {"Sprites\\bating", true, 12, 0x29425E, 128, 128},
+      {"Sprites\\cowking", true, 8, 0x334F6F, 96, 96},
+      {"Sprites\\ball fish", true, 8, 0x2B4461, 64, 80},
+      {"Sprites\\mousing", true, 8, 0x29425E, 96, 96},
+      {"Sprites\\croing", true, 16, 0x2E8031, 64, 64},
+      {"Sprites\\trexing", true, 8, 0x2B4461, 128, 128},
+      {"Sprites\\brding", true, 12, 0x808080, 128, 128},
+      {"Sprites\\blowup ", false, 4, 0x000000, 61, 63},
   };
   return sheets;
 }
 
 QString FrameName(const TSheet& sheet, int direction, int frame) {
-  return QString::fromLatin1(sheet.prefix) + (sheet.directed ? QString::fromLatin1(kSuffixes[direction]) : QString()) +
+  return QString::fromLatin1(sheet.prefix) +
+         (sheet.directed ? QString::fromLatin1(kSuffixes[direction]) : QString()) +
          QStringLiteral("%1.bmp").arg(frame, 4, 10, QLatin1Char('0'));
 }
 
 bool IsPraise(int comment) {
   switch (comment) {
-    case 1: case 2: case 3: case 4: case 8: case 9: case 16: case 17: case 18: case 22: case 23:
-      return true;
-    default:
-      return false;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 8:
+    case 9:
+    case 16:
+    case 17:
+    case 18:
+    case 22:
+    case 23: return true;
+    default: return false;
   }
 }
 
@@ -408,37 +439,43 @@ std::vector<TSkinBitmap> PaintGameGraphics() {
   for (size_t s = 0; s < Sheets().size(); ++s) {
     const TSheet& sheet = Sheets()[s];
     for (int d = 0; d < (sheet.directed ? 8 : 1); ++d) {
-      for (int f = 0; f < sheet.frames; ++f) add(FrameName(sheet, d, f), PaintFrame(sheet, int(s), d, f));
+      for (int f = 0; f < sheet.frames; ++f)
+        add(FrameName(sheet, d, f), PaintFrame(sheet, int(s), d, f));
     }
   }
 
   // The start screen: its background and buttons.
   add("enter_screen.bmp", EnterScreen(), true);
-  add("EnterBtns.bmp", CaptionButtons(140, 29,
-                                      {Hebrew("משחק חדש"), Hebrew("משחק מותאם"), Hebrew("עשרת הגדולים"),
-                                       Hebrew("הוראות"), Hebrew("שלחו לחבר"), Hebrew("יציאה")},
-                                      Tone::Blue, 14, true));
-  add("tryBtn.bmp", CaptionButtons(270, 55, {Hebrew("נסו את זבקולקס המלאה")}, Tone::Orange, 19, true));
-  add("SwitchBtn.bmp", CaptionButtons(24, 32, {QStringLiteral("EN"), Hebrew("עב")}, Tone::Light, 10, true));
+  add("EnterBtns.bmp",
+      CaptionButtons(140, 29,
+                     {Hebrew("משחק חדש"), Hebrew("משחק מותאם"), Hebrew("עשרת הגדולים"),
+                      Hebrew("הוראות"), Hebrew("שלחו לחבר"), Hebrew("יציאה")},
+                     Tone::Blue, 14, true));
+  add("tryBtn.bmp",
+      CaptionButtons(270, 55, {Hebrew("נסו את זבקולקס המלאה")}, Tone::Orange, 19, true));
+  add("SwitchBtn.bmp",
+      CaptionButtons(24, 32, {QStringLiteral("EN"), Hebrew("עב")}, Tone::Light, 10, true));
 
   // The dialogs and the result page.
   add("Dialogs\\DialogBtns.bmp",
-      CaptionButtons(100, 30, {Hebrew("סגירה"), Hebrew("אישור"), Hebrew("ביטול"), Hebrew("שליחה")}, Tone::Blue, 15));
+      CaptionButtons(100, 30, {Hebrew("סגירה"), Hebrew("אישור"), Hebrew("ביטול"), Hebrew("שליחה")},
+                     Tone::Blue, 15));
   add("Dialogs\\MenuBtns.bmp", CaptionButtons(200, 36,
-                                               {Hebrew("סיום המשחק"), Hebrew("משחק חדש"), Hebrew("משחק מותאם"),
-                                                Hebrew("יציאה מהמשחק")},
-                                               Tone::Blue, 16));
+                                              {Hebrew("סיום המשחק"), Hebrew("משחק חדש"),
+                                               Hebrew("משחק מותאם"), Hebrew("יציאה מהמשחק")},
+                                              Tone::Blue, 16));
   add("Dialogs\\QuestionBtn.bmp", CaptionButtons(24, 24, {QStringLiteral("?")}, Tone::Orange, 15));
   add("Dialogs\\EndGameBtns.bmp", CaptionButtons(150, 34,
-                                                  {Hebrew("שליחת התוצאה"), Hebrew("למסך הפתיחה"),
-                                                   Hebrew("משחק נוסף"), Hebrew("עשרת הגדולים")},
-                                                  Tone::Blue, 15));
+                                                 {Hebrew("שליחת התוצאה"), Hebrew("למסך הפתיחה"),
+                                                  Hebrew("משחק נוסף"), Hebrew("עשרת הגדולים")},
+                                                 Tone::Blue, 15));
   add("Dialogs\\Caption.bmp", CaptionBar());
   add("Dialogs\\Best.bmp", BestRow());
   add("Dialogs\\EndGameBkg.bmp", EndGameBackground(), true);
 
   // The play screen.
-  for (int stage = 1; stage <= 9; ++stage) add(QStringLiteral("levels\\%1.bmp").arg(stage), StageBackground(stage), true);
+  for (int stage = 1; stage <= 9; ++stage)
+    add(QStringLiteral("levels\\%1.bmp").arg(stage), StageBackground(stage), true);
   add("controls.bmp", Controls());
   add("controls\\lives.bmp", Heart());
   add("controls\\weapons.bmp", Round());

@@ -4,12 +4,11 @@
 // aim, and the stage, comment and game-over pictures.
 #pragma once
 
-#include "tools/skin/skin_catalog.h"
-
 #include <QByteArray>
 #include <QImage>
-
 #include <vector>
+
+#include "tools/skin/skin_catalog.h"
 
 namespace zabko::game_art {
 

@@ -4,16 +4,14 @@
 //   zabko_game_graphics OUTPUT [PNG-FOLDER]
 //
 // With a PNG folder every bitmap is also written there as a picture, for a person to look at.
-#include "tools/game/game_graphics.h"
-#include "tools/res_db_writer.h"
-
-#include "platform/exception.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-
 #include <cstdio>
+
+#include "platform/exception.h"
+#include "tools/game/game_graphics.h"
+#include "tools/res_db_writer.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -27,7 +25,8 @@ int main(int argc, char** argv) {
     zabko::TResDBWriter writer;
     if (args.size() == 2) QDir().mkpath(args[1]);
     for (const zabko::skin::TSkinBitmap& bitmap : zabko::game_art::PaintGameGraphics()) {
-      writer.AddImage(bitmap.name, bitmap.image, bitmap.photo ? zabko::BitmapKind::Jpeg : zabko::BitmapKind::RleBmp, 90);
+      writer.AddImage(bitmap.name, bitmap.image,
+                      bitmap.photo ? zabko::BitmapKind::Jpeg : zabko::BitmapKind::RleBmp, 90);
       if (args.size() == 2) {
         QString file = bitmap.name;
         file.replace('\\', '_');

@@ -5,18 +5,16 @@
 //   zabko_game_sounds SOUNDS-DAT MUSIC-FOLDER CACHE-FOLDER
 //
 // Without lame nothing is made, with a message. Encoded sounds are cached by content.
-#include "tools/game/game_sounds.h"
-#include "tools/res_db_writer.h"
-#include "tools/sound_tools.h"
-
-#include "platform/exception.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <cstdio>
+
+#include "platform/exception.h"
+#include "tools/game/game_sounds.h"
+#include "tools/res_db_writer.h"
+#include "tools/sound_tools.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -26,8 +24,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!zabko::ToolPresent("lame")) {
-    std::fputs("zabko_game_sounds: lame not found, the demo game sounds are not made (scripts/deps installs it)\n",
-               stderr);
+    std::fputs(
+        "zabko_game_sounds: lame not found, the demo game sounds are not made (scripts/deps "
+        "installs it)\n",
+        stderr);
     return 0;
   }
   try {

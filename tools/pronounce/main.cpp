@@ -8,21 +8,22 @@
 // Sounds already made are taken from CACHEDIR. The -out files get a copy of the word database
 // whose length figures are the playing times of the sounds made, with the silences that MP3
 // production writes around them counted in, so that CD production's sizes are what the tracks play.
+#include <QCoreApplication>
+#include <QStringList>
+#include <QThread>
+#include <cstdio>
+
 #include "core/word_list.h"
 #include "platform/exception.h"
 #include "tools/pronunciations.h"
 
-#include <QCoreApplication>
-#include <QStringList>
-#include <QThread>
-
-#include <cstdio>
-
 namespace {
 
 int Usage() {
-  std::fputs("usage: zabko_pronounce OUTDIR CACHEDIR [--hebrew WORDS.dat] [--english WORDS.dat] "
-             "[--hebrew-out TIMED.dat] [--english-out TIMED.dat] [--jobs N]\n", stderr);
+  std::fputs(
+      "usage: zabko_pronounce OUTDIR CACHEDIR [--hebrew WORDS.dat] [--english WORDS.dat] "
+      "[--hebrew-out TIMED.dat] [--english-out TIMED.dat] [--jobs N]\n",
+      stderr);
   return 2;
 }
 
@@ -55,26 +56,32 @@ int main(int argc, char** argv) {
   }
   QString missing;
   if (!zabko::TSpeechMaker::ToolsPresent(&missing)) {
-    std::fprintf(stderr, "zabko_pronounce: %s not found; install it (scripts/deps) to make the demo pronunciations\n",
+    std::fprintf(stderr,
+                 "zabko_pronounce: %s not found; install it (scripts/deps) to make the demo "
+                 "pronunciations\n",
                  qPrintable(missing));
     return 1;
   }
   try {
     std::vector<zabko::TPronunciation> sounds;
     const std::pair<QString, zabko::PronunciationLanguage> packs[] = {
-        {hebrew, zabko::PronunciationLanguage::Hebrew}, {english, zabko::PronunciationLanguage::English}};
+        {hebrew, zabko::PronunciationLanguage::Hebrew},
+        {english, zabko::PronunciationLanguage::English}};
     for (const auto& [file, language] : packs) {
       if (file.isEmpty()) continue;
       zabko::TWordList words(&zabko::FillWordWithMp3Names);
       words.LoadFromFile(file);
-      for (int i = 0; i < words.Count(); ++i) zabko::AddPronunciations(*words.GetWord(i), language, sounds);
+      for (int i = 0; i < words.Count(); ++i)
+        zabko::AddPronunciations(*words.GetWord(i), language, sounds);
     }
     zabko::TSpeechMaker maker(args[1]);
-    for (const zabko::TSilence& silence : zabko::Silences()) maker.MakeSilence(silence.Milliseconds);
+    for (const zabko::TSilence& silence : zabko::Silences())
+      maker.MakeSilence(silence.Milliseconds);
     maker.MakeSpeech(sounds, jobs);
     const int written = zabko::WritePronunciationDatabases(args[0], sounds, maker);
     QHash<QByteArray, QString> made;
-    for (const zabko::TPronunciation& sound : sounds) made.insert(sound.Name.toUpper(), maker.SpeechFile(sound.Voice, sound.Text));
+    for (const zabko::TPronunciation& sound : sounds)
+      made.insert(sound.Name.toUpper(), maker.SpeechFile(sound.Voice, sound.Text));
     const zabko::TSilenceTimes silences = zabko::SilenceTimesOf(maker);
     if (!hebrewOut.isEmpty()) zabko::WriteTimedWordDatabase(hebrew, hebrewOut, made, silences);
     if (!englishOut.isEmpty()) zabko::WriteTimedWordDatabase(english, englishOut, made, silences);

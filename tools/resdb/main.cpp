@@ -5,15 +5,13 @@
 // -j stores the following files as JPEG bitmaps, -b as BMP bitmaps, -r as run-length coded BMP
 // bitmaps (pictures in other formats are converted), -f as they are (the default). NAME is the
 // resource name; without it the file's own name is used.
-#include "tools/res_db_writer.h"
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStringList>
+#include <cstdio>
 
 #include "platform/exception.h"
-
-#include <QFileInfo>
-#include <QCoreApplication>
-#include <QStringList>
-
-#include <cstdio>
+#include "tools/res_db_writer.h"
 
 namespace {
 
@@ -35,7 +33,9 @@ int main(int argc, char** argv) {
     for (const QString& arg : args.mid(1)) {
       if (arg == "-j" || arg == "-b" || arg == "-r") {
         bitmap = true;
-        kind = arg == "-j" ? zabko::BitmapKind::Jpeg : arg == "-b" ? zabko::BitmapKind::Bmp : zabko::BitmapKind::RleBmp;
+        kind = arg == "-j"   ? zabko::BitmapKind::Jpeg
+               : arg == "-b" ? zabko::BitmapKind::Bmp
+                             : zabko::BitmapKind::RleBmp;
         continue;
       }
       if (arg == "-f") {

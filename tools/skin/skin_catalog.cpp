@@ -3,11 +3,11 @@
 // is 3S x 3S; several buttons of one sheet stand side by side at their sprite X.
 #include "tools/skin/skin_catalog.h"
 
-#include "tools/skin/skin_painter.h"
-
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainterPath>
+
+#include "tools/skin/skin_painter.h"
 
 namespace zabko::skin {
 
@@ -16,11 +16,13 @@ namespace {
 using namespace palette;
 
 QRectF Centred(const QRectF& cell, qreal side, qreal shift = 0) {
-  return QRectF(cell.center().x() - side / 2 + shift, cell.center().y() - side / 2 + shift, side, side);
+  return QRectF(cell.center().x() - side / 2 + shift, cell.center().y() - side / 2 + shift, side,
+                side);
 }
 
 // A face with an icon in the middle, for plain sprite buttons.
-QImage IconButtons(int w, int h, Tone tone, const std::vector<Icon>& icons, qreal iconSide, const Ground& ground = {}) {
+QImage IconButtons(int w, int h, Tone tone, const std::vector<Icon>& icons, qreal iconSide,
+                   const Ground& ground = {}) {
   return SpriteSheet(
       w, h, int(icons.size()),
       [&](QPainter& p, const QRectF& cell, int column, Face face) {
@@ -163,7 +165,8 @@ QImage ScoreBox() {
   p.setBrush(Ice);
   p.drawRoundedRect(QRectF(1, 1, 127, 47), 8, 8);
   // The three count cells (not known, partly known, known) and the total below them.
-  const QColor tints[] = {QColor(0xF6, 0xD5, 0xD0), QColor(0xFC, 0xE6, 0xC4), QColor(0xD4, 0xEE, 0xD6)};
+  const QColor tints[] = {QColor(0xF6, 0xD5, 0xD0), QColor(0xFC, 0xE6, 0xC4),
+                          QColor(0xD4, 0xEE, 0xD6)};
   for (int i = 0; i < 3; ++i) {
     p.setPen(Qt::NoPen);
     p.setBrush(tints[i]);
@@ -177,21 +180,25 @@ QImage ScoreBox() {
 QImage Smiles() {
   QImage image = Filled(67, 189, Mist);
   QPainter p(&image);
-  const QColor fills[] = {QColor(0xF4, 0xA2, 0x6B), QColor(0xF7, 0xD3, 0x5C), QColor(0x9C, 0xD9, 0x6A)};
+  const QColor fills[] = {QColor(0xF4, 0xA2, 0x6B), QColor(0xF7, 0xD3, 0x5C),
+                          QColor(0x9C, 0xD9, 0x6A)};
   for (int i = 0; i < 3; ++i) IconSmiley(p, QRectF(6, 63 * i + 4, 55, 55), fills[i], i - 1);
   return image;
 }
 
 // The switch between the learning languages: a track with the knob at position Column of N.
 QImage Switch(int positions) {
-  return SpriteSheet(24, 32, positions, [&](QPainter& p, const QRectF& cell, int column, Face face) {
-    PaintFace(p, cell.adjusted(3, 1, -3, -1), face, Tone::Light, 8);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal step = (cell.height() - 16) / std::max(1, positions - 1);
-    p.setPen(QPen(Navy, 1));
-    p.setBrush(face == Face::Hover ? Amber : Orange);
-    p.drawEllipse(QRectF(cell.center().x() - 6, cell.top() + 2 + step * column + (face == Face::Down ? 1 : 0), 12, 12));
-  });
+  return SpriteSheet(
+      24, 32, positions, [&](QPainter& p, const QRectF& cell, int column, Face face) {
+        PaintFace(p, cell.adjusted(3, 1, -3, -1), face, Tone::Light, 8);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal step = (cell.height() - 16) / std::max(1, positions - 1);
+        p.setPen(QPen(Navy, 1));
+        p.setBrush(face == Face::Hover ? Amber : Orange);
+        p.drawEllipse(QRectF(cell.center().x() - 6,
+                             cell.top() + 2 + step * column + (face == Face::Down ? 1 : 0), 12,
+                             12));
+      });
 }
 
 // Radio buttons of 13 x 13 in the two question colours (columns 0 and 13); down is selected.
@@ -243,7 +250,8 @@ QImage Splash() {
   p.drawText(QRectF(30, 8, 390, 54), Qt::AlignRight | Qt::AlignVCenter, "Zabkolex");
   p.setFont(SkinFont(18, false));
   p.setPen(Blue);
-  p.drawText(QRectF(30, 60, 390, 28), Qt::AlignRight | Qt::AlignVCenter, QString::fromUtf8("לומדים מילים, מילה אחר מילה"));
+  p.drawText(QRectF(30, 60, 390, 28), Qt::AlignRight | Qt::AlignVCenter,
+             QString::fromUtf8("לומדים מילים, מילה אחר מילה"));
   p.setPen(QPen(Orange, 3));
   p.drawLine(QPointF(150, 95), QPointF(420, 95));
   return image;
@@ -386,13 +394,14 @@ QImage PageArrows() {
   QImage sheet = Filled(34, 102, Mist);
   QPainter p(&sheet);
   for (int half = 0; half < 2; ++half) {
-    const QImage faces = SpriteSheet(17, 17, 2, [&](QPainter& q, const QRectF& cell, int column, Face face) {
-      const Tone tone = half == 0 ? Tone::Blue : Tone::Grey;
-      PaintFace(q, cell, half == 0 ? face : Face::Plain, tone, 4);
-      q.setRenderHint(QPainter::Antialiasing);
-      IconArrow(q, Centred(cell, 9, face == Face::Down && half == 0 ? 1 : 0), InkOn(tone, Face::Plain),
-                column == 0 ? 2 : 1);
-    });
+    const QImage faces =
+        SpriteSheet(17, 17, 2, [&](QPainter& q, const QRectF& cell, int column, Face face) {
+          const Tone tone = half == 0 ? Tone::Blue : Tone::Grey;
+          PaintFace(q, cell, half == 0 ? face : Face::Plain, tone, 4);
+          q.setRenderHint(QPainter::Antialiasing);
+          IconArrow(q, Centred(cell, 9, face == Face::Down && half == 0 ? 1 : 0),
+                    InkOn(tone, Face::Plain), column == 0 ? 2 : 1);
+        });
     p.drawImage(0, half * 51, faces);
   }
   return sheet;
@@ -452,7 +461,8 @@ std::vector<TSkinBitmap> PaintDemoSkin() {
     for (int column = 0; column < 3; ++column) {
       for (int row = 0; row < 3; ++row) {
         const qreal shift = row == 2 ? 1 : 0;
-        icons[column](p, QRectF(column * 150 + 14 + shift, row * 43 + 10 + shift, 22, 22), InkOn(Tone::Blue, Face(row)));
+        icons[column](p, QRectF(column * 150 + 14 + shift, row * 43 + 10 + shift, 22, 22),
+                      InkOn(Tone::Blue, Face(row)));
       }
     }
     add("Main\\HeadBtns.bmp", sheet);
@@ -462,7 +472,9 @@ std::vector<TSkinBitmap> PaintDemoSkin() {
   {
     QImage sheet = Filled(185, 87, Mist);
     QPainter p(&sheet);
-    p.drawImage(0, 0, ThreeSliceSheet(15, 29, Tone::Blue, {}, 2, [](int c) { return c == 0 ? Tone::Blue : Tone::Orange; }));
+    p.drawImage(0, 0, ThreeSliceSheet(15, 29, Tone::Blue, {}, 2, [](int c) {
+                  return c == 0 ? Tone::Blue : Tone::Orange;
+                }));
     p.drawImage(90, 0, IconButtons(50, 29, Tone::Blue, {icon(IconHouse)}, 16));
     p.drawImage(140, 0, IconButtons(45, 29, Tone::Blue, {icon(IconHouse)}, 16));
     add("Main\\ExitHelpBtns.bmp", sheet);
@@ -472,14 +484,16 @@ std::vector<TSkinBitmap> PaintDemoSkin() {
   add("main\\FotterTile.bmp", FooterTile());
   // The footer's buttons stand on its dark ground: ProdBtn and the four output buttons 12 pixels
   // down it, ContactBtn and SendFriendBtn 4.
-  add("Main\\ProdPrefBtn.bmp", ThreeSliceSheet(35, 35, Tone::Orange, icon(IconGear), 1, {}, FooterGround(12)));
+  add("Main\\ProdPrefBtn.bmp",
+      ThreeSliceSheet(35, 35, Tone::Orange, icon(IconGear), 1, {}, FooterGround(12)));
   // MobileBtn, CDBtn, PlayerBtn, PrintBtn at X 0, 83, 166, 249; 83 x 35.
-  add("Main\\ProdBtn.bmp", IconButtons(83, 35, Tone::Light,
-                                       {icon(IconPhone), icon(IconDisc), icon(IconNote), icon(IconPrinter)}, 22,
-                                       FooterGround(12)));
+  add("Main\\ProdBtn.bmp",
+      IconButtons(83, 35, Tone::Light,
+                  {icon(IconPhone), icon(IconDisc), icon(IconNote), icon(IconPrinter)}, 22,
+                  FooterGround(12)));
   // SendFriendBtn (X 0) and ContactBtn (X 52), 52 x 26.
-  add("Main\\SendBtns.bmp",
-      IconButtons(52, 26, Tone::Blue, {icon(IconFriends), icon(IconEnvelope)}, 16, FooterGround(4)));
+  add("Main\\SendBtns.bmp", IconButtons(52, 26, Tone::Blue, {icon(IconFriends), icon(IconEnvelope)},
+                                        16, FooterGround(4)));
 
   // Side panels: title bars, the collapse button, the frame, search and the follow-up faces.
   add("main\\searchCaption.bmp", TitleBar(186, 24, kSearchTitleAccent));
@@ -488,7 +502,8 @@ std::vector<TSkinBitmap> PaintDemoSkin() {
   add("main\\BlueBkg.bmp", BlueFrame());
   add("Main\\SearchBtn.bmp", IconButtons(26, 26, Tone::Orange, {icon(IconMagnifier)}, 14));
   add("Follow\\Smiles.bmp", Smiles());
-  add("Main\\GamesBtn2.bmp", ThreeSliceSheet(55, 55, Tone::Green, icon(IconGamepad)).scaled(184, 165));
+  add("Main\\GamesBtn2.bmp",
+      ThreeSliceSheet(55, 55, Tone::Green, icon(IconGamepad)).scaled(184, 165));
 
   // Letters bar: letter buttons (three-slice S 8, 30 or 26 high), information, counts, switch.
   add("Main\\SingleLetter2.bmp", ThreeSliceSheet(8, 30, Tone::Light));
@@ -499,7 +514,8 @@ std::vector<TSkinBitmap> PaintDemoSkin() {
   add("Main\\Switch3Btn.bmp", Switch(3));
 
   // Word rows, tests and options.
-  add("sinun\\sinun_bt.bmp", SpriteSheet(21, 23, 1, [](QPainter& p, const QRectF& cell, int, Face face) {
+  add("sinun\\sinun_bt.bmp",
+      SpriteSheet(21, 23, 1, [](QPainter& p, const QRectF& cell, int, Face face) {
         p.fillRect(cell, Mist);
         PaintFace(p, cell.adjusted(2, 3, -2, -3), face == Face::Down ? Face::Plain : face,
                   face == Face::Down ? Tone::Green : Tone::Light, 4);
@@ -508,14 +524,15 @@ std::vector<TSkinBitmap> PaintDemoSkin() {
           IconCheck(p, Centred(cell, 9), Qt::white);
         }
       }));
-  add("tirgul\\Speakers.bmp", IconButtons(29, 21, Tone::Light, {[](QPainter& p, const QRectF& b, const QColor& c) {
-                                            IconSpeaker(p, b, c, true);
-                                          }},
-                                          15));
+  add("tirgul\\Speakers.bmp",
+      IconButtons(
+          29, 21, Tone::Light,
+          {[](QPainter& p, const QRectF& b, const QColor& c) { IconSpeaker(p, b, c, true); }}, 15));
   add("tirgul\\FinishBtn.bmp", ThreeSliceSheet(10, 19, Tone::Orange));
   // KnowBtn, DontKnowBtn, CheckAnswerBtn: three-slice S 15, 26 high; X 0 even questions, 45 odd.
-  add("tirgul\\OrngBtns.bmp",
-      ThreeSliceSheet(15, 26, Tone::Orange, {}, 2, [](int c) { return c == 0 ? Tone::Orange : Tone::Blue; }));
+  add("tirgul\\OrngBtns.bmp", ThreeSliceSheet(15, 26, Tone::Orange, {}, 2, [](int c) {
+        return c == 0 ? Tone::Orange : Tone::Blue;
+      }));
   add("tirgul\\radio_bt_gary_blue.bmp", Radio(QColor(0xA5, 0xDA, 0xEE), QColor(0xC6, 0xD7, 0xDD)));
   add("tirgul\\radio_bt.bmp", Radio(Mist, Mist));
   add("tirgul\\summary_bg.bmp", Strips(207, 94, true));
@@ -532,7 +549,9 @@ std::vector<TSkinBitmap> PaintDemoSkin() {
       for (int row = 0; row < 3; ++row) {
         const qreal shift = row == 2 ? 1 : 0;
         const qreal side = 15 * 0.62;
-        icons[column](p, QRectF(column * 45 + (15 - side) / 2 + shift, row * 35 + (35 - side) / 2 + shift, side, side),
+        icons[column](p,
+                      QRectF(column * 45 + (15 - side) / 2 + shift,
+                             row * 35 + (35 - side) / 2 + shift, side, side),
                       InkOn(Tone::Orange, Face(row)));
       }
     }
@@ -542,8 +561,9 @@ std::vector<TSkinBitmap> PaintDemoSkin() {
   add("prod\\search_btn.bmp", ThreeSliceSheet(6, 22, Tone::Light));
   // Known-words sorter: its buttons (three-slice S 10, 26 high: X 0 blue, X 30 orange), the page
   // arrows and the picture of its opening page.
-  add("sinun\\SinunBtns.bmp",
-      ThreeSliceSheet(10, 26, Tone::Blue, {}, 2, [](int c) { return c == 0 ? Tone::Blue : Tone::Orange; }));
+  add("sinun\\SinunBtns.bmp", ThreeSliceSheet(10, 26, Tone::Blue, {}, 2, [](int c) {
+        return c == 0 ? Tone::Blue : Tone::Orange;
+      }));
   add("sinun\\NextPrevBtns.bmp", PageArrows());
   add("sinun\\OpenImage.bmp", Badge(120, 120, icon(IconFunnel), Tone::Blue));
   // The options page's title pictures: practice, exam, production.
@@ -559,21 +579,25 @@ std::vector<TSkinBitmap> PaintDemoSkin() {
   add("Main\\HintBubble.bmp", HintBubble());
   // EnterBtn (X 0) and ExitBtn (X 90): three-slice S 30, 30 high, on buttons of about 50 px whose
   // centred caption spans nearly all of the face, so the faces carry no icon.
-  add("Login\\LoginBtns.bmp",
-      ThreeSliceSheet(30, 30, Tone::Orange, {}, 2, [](int c) { return c == 0 ? Tone::Orange : Tone::Blue; }));
+  add("Login\\LoginBtns.bmp", ThreeSliceSheet(30, 30, Tone::Orange, {}, 2, [](int c) {
+        return c == 0 ? Tone::Orange : Tone::Blue;
+      }));
   add("Login\\small_exit.bmp", IconButtons(20, 20, Tone::Grey, {icon(IconCross)}, 8));
   add("Progress\\Bkg.bmp", ProgressBackground(), true);
   add("Popup\\Background.bmp", PopupTile());
   add("Popup\\Mark.bmp", PopupMark());
-  // NoBtn X 0, YesBtn X 81, ContinueBtn X 162 (three-slice S 27, 32 high); DownloadBtn X 243 (S 15).
+  // NoBtn X 0, YesBtn X 81, ContinueBtn X 162 (three-slice S 27, 32 high); DownloadBtn X 243 (S
+  // 15).
   {
     QImage sheet = Filled(288, 96, Mist);
     QPainter p(&sheet);
     const Tone tones[] = {Tone::Grey, Tone::Blue, Tone::Orange};
     p.drawImage(0, 0, ThreeSliceSheet(27, 32, Tone::Grey, {}, 3, [&](int c) { return tones[c]; }));
-    p.drawImage(243, 0, ThreeSliceSheet(15, 32, Tone::Green, [](QPainter& q, const QRectF& b, const QColor& c) {
-                  IconArrow(q, b, c, 0);
-                }));
+    p.drawImage(
+        243, 0,
+        ThreeSliceSheet(15, 32, Tone::Green, [](QPainter& q, const QRectF& b, const QColor& c) {
+          IconArrow(q, b, c, 0);
+        }));
     add("Popup\\PopupBtns.bmp", sheet);
   }
   add("cards_print.bmp", CardBackground());

@@ -4,15 +4,14 @@
 
 #include <QImage>
 #include <QString>
-
 #include <vector>
 
 namespace zabko::skin {
 
 struct TSkinBitmap {
-  QString name;   // the resource name, as the windows spell it
+  QString name;  // the resource name, as the windows spell it
   QImage image;
-  bool photo;     // large backgrounds, stored as JPEG; the rest run-length coded BMP
+  bool photo;  // large backgrounds, stored as JPEG; the rest run-length coded BMP
 };
 
 std::vector<TSkinBitmap> PaintDemoSkin();

@@ -3,7 +3,6 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
-
 #include <cmath>
 
 namespace zabko::skin {
@@ -35,7 +34,8 @@ QPen Stroke(const QColor& c, qreal width) {
 }  // namespace
 
 QColor InkOn(Tone tone, Face face) {
-  if (tone == Tone::Light || tone == Tone::Grey) return face == Face::Hover ? palette::Blue : palette::Navy;
+  if (tone == Tone::Light || tone == Tone::Grey)
+    return face == Face::Hover ? palette::Blue : palette::Navy;
   return Qt::white;
 }
 
@@ -63,7 +63,8 @@ void PaintFace(QPainter& p, const QRectF& area, Face face, Tone tone, qreal radi
     p.setPen(QPen(QColor(255, 255, 255, 110), 1));
     p.setBrush(Qt::NoBrush);
     const QRectF shine = body.adjusted(1.5, 1.5, -1.5, -body.height() / 2);
-    p.drawLine(QPointF(shine.left() + radius / 2, shine.top()), QPointF(shine.right() - radius / 2, shine.top()));
+    p.drawLine(QPointF(shine.left() + radius / 2, shine.top()),
+               QPointF(shine.right() - radius / 2, shine.top()));
   }
   p.restore();
 }
@@ -74,9 +75,10 @@ QImage Filled(int w, int h, const QColor& colour) {
   return image;
 }
 
-QImage SpriteSheet(int w, int h, int columns,
-                   const std::function<void(QPainter& p, const QRectF& cell, int column, Face face)>& paint,
-                   const Ground& ground) {
+QImage SpriteSheet(
+    int w, int h, int columns,
+    const std::function<void(QPainter& p, const QRectF& cell, int column, Face face)>& paint,
+    const Ground& ground) {
   QImage sheet = Filled(w * columns, h * 3, palette::Mist);
   QPainter p(&sheet);
   for (int column = 0; column < columns; ++column) {
@@ -99,8 +101,8 @@ void MakeMiddleUniform(QImage& sheet, int s) {
   }
 }
 
-QImage ThreeSliceSheet(int s, int h, Tone tone, const Icon& icon, int columns, const std::function<Tone(int)>& toneOf,
-                       const Ground& ground) {
+QImage ThreeSliceSheet(int s, int h, Tone tone, const Icon& icon, int columns,
+                       const std::function<Tone(int)>& toneOf, const Ground& ground) {
   QImage sheet = SpriteSheet(
       3 * s, h, columns,
       [&](QPainter& p, const QRectF& cell, int column, Face face) {
@@ -117,7 +119,8 @@ QImage ThreeSliceSheet(int s, int h, Tone tone, const Icon& icon, int columns, c
       for (int row = 0; row < 3; ++row) {
         const qreal shift = row == 2 ? 1 : 0;
         const qreal side = std::min<qreal>(s, h) * 0.62;
-        const QRectF box(column * 3 * s + (s - side) / 2 + shift, row * h + (h - side) / 2 + shift, side, side);
+        const QRectF box(column * 3 * s + (s - side) / 2 + shift, row * h + (h - side) / 2 + shift,
+                         side, side);
         icon(p, box, InkOn(t, Face(row)));
       }
     }
@@ -148,16 +151,20 @@ void IconMagnifier(QPainter& p, const QRectF& b, const QColor& c) {
   p.setBrush(Qt::NoBrush);
   const QRectF lens(b.left(), b.top(), b.width() * 0.65, b.height() * 0.65);
   p.drawEllipse(lens);
-  p.drawLine(QPointF(lens.right() - lens.width() * 0.12, lens.bottom() - lens.height() * 0.12), b.bottomRight());
+  p.drawLine(QPointF(lens.right() - lens.width() * 0.12, lens.bottom() - lens.height() * 0.12),
+             b.bottomRight());
 }
 
 void IconSpeaker(QPainter& p, const QRectF& b, const QColor& c, bool waves) {
   p.setPen(Qt::NoPen);
   p.setBrush(c);
   const qreal w = b.width(), h = b.height();
-  p.drawPolygon(QPolygonF({QPointF(b.left(), b.top() + h * 0.35), QPointF(b.left() + w * 0.25, b.top() + h * 0.35),
-                           QPointF(b.left() + w * 0.5, b.top() + h * 0.1), QPointF(b.left() + w * 0.5, b.bottom() - h * 0.1),
-                           QPointF(b.left() + w * 0.25, b.bottom() - h * 0.35), QPointF(b.left(), b.bottom() - h * 0.35)}));
+  p.drawPolygon(QPolygonF({QPointF(b.left(), b.top() + h * 0.35),
+                           QPointF(b.left() + w * 0.25, b.top() + h * 0.35),
+                           QPointF(b.left() + w * 0.5, b.top() + h * 0.1),
+                           QPointF(b.left() + w * 0.5, b.bottom() - h * 0.1),
+                           QPointF(b.left() + w * 0.25, b.bottom() - h * 0.35),
+                           QPointF(b.left(), b.bottom() - h * 0.35)}));
   if (!waves) return;
   p.setPen(Stroke(c, 1.4));
   p.setBrush(Qt::NoBrush);
@@ -183,9 +190,12 @@ void IconNote(QPainter& p, const QRectF& b, const QColor& c) {
   const qreal w = b.width(), h = b.height();
   p.drawEllipse(QRectF(b.left(), b.bottom() - h * 0.3, w * 0.38, h * 0.3));
   p.drawEllipse(QRectF(b.left() + w * 0.58, b.bottom() - h * 0.42, w * 0.38, h * 0.3));
-  p.drawLine(QPointF(b.left() + w * 0.36, b.bottom() - h * 0.15), QPointF(b.left() + w * 0.36, b.top() + h * 0.15));
-  p.drawLine(QPointF(b.left() + w * 0.94, b.bottom() - h * 0.27), QPointF(b.left() + w * 0.94, b.top()));
-  p.drawLine(QPointF(b.left() + w * 0.36, b.top() + h * 0.15), QPointF(b.left() + w * 0.94, b.top()));
+  p.drawLine(QPointF(b.left() + w * 0.36, b.bottom() - h * 0.15),
+             QPointF(b.left() + w * 0.36, b.top() + h * 0.15));
+  p.drawLine(QPointF(b.left() + w * 0.94, b.bottom() - h * 0.27),
+             QPointF(b.left() + w * 0.94, b.top()));
+  p.drawLine(QPointF(b.left() + w * 0.36, b.top() + h * 0.15),
+             QPointF(b.left() + w * 0.94, b.top()));
 }
 
 void IconDisc(QPainter& p, const QRectF& b, const QColor& c) {
@@ -193,10 +203,11 @@ void IconDisc(QPainter& p, const QRectF& b, const QColor& c) {
   p.setBrush(Qt::NoBrush);
   p.drawEllipse(b);
   p.setBrush(c);
-  p.drawEllipse(QRectF(b.center().x() - b.width() * 0.12, b.center().y() - b.height() * 0.12, b.width() * 0.24,
-                       b.height() * 0.24));
+  p.drawEllipse(QRectF(b.center().x() - b.width() * 0.12, b.center().y() - b.height() * 0.12,
+                       b.width() * 0.24, b.height() * 0.24));
   p.setBrush(Qt::NoBrush);
-  p.drawArc(b.adjusted(b.width() * 0.2, b.height() * 0.2, -b.width() * 0.2, -b.height() * 0.2), 100 * 16, 60 * 16);
+  p.drawArc(b.adjusted(b.width() * 0.2, b.height() * 0.2, -b.width() * 0.2, -b.height() * 0.2),
+            100 * 16, 60 * 16);
 }
 
 void IconPhone(QPainter& p, const QRectF& b, const QColor& c) {
@@ -215,7 +226,8 @@ void IconEnvelope(QPainter& p, const QRectF& b, const QColor& c) {
   p.setBrush(Qt::NoBrush);
   const QRectF body = b.adjusted(0, b.height() * 0.15, 0, -b.height() * 0.15);
   p.drawRect(body);
-  p.drawPolyline(QPolygonF({body.topLeft(), QPointF(body.center().x(), body.center().y() + 1), body.topRight()}));
+  p.drawPolyline(QPolygonF(
+      {body.topLeft(), QPointF(body.center().x(), body.center().y() + 1), body.topRight()}));
 }
 
 void IconFriends(QPainter& p, const QRectF& b, const QColor& c) {
@@ -237,7 +249,9 @@ void IconInfo(QPainter& p, const QRectF& b, const QColor& c) {
   p.setBrush(c);
   const qreal w = b.width();
   p.drawEllipse(QPointF(b.center().x(), b.top() + b.height() * 0.28), w * 0.08, w * 0.08);
-  p.drawRoundedRect(QRectF(b.center().x() - w * 0.07, b.top() + b.height() * 0.42, w * 0.14, b.height() * 0.38), 1, 1);
+  p.drawRoundedRect(
+      QRectF(b.center().x() - w * 0.07, b.top() + b.height() * 0.42, w * 0.14, b.height() * 0.38),
+      1, 1);
 }
 
 void IconGear(QPainter& p, const QRectF& b, const QColor& c) {
@@ -260,9 +274,10 @@ void IconFunnel(QPainter& p, const QRectF& b, const QColor& c) {
   p.setPen(Stroke(c, 1.2));
   p.setBrush(c);
   const qreal w = b.width(), h = b.height();
-  p.drawPolygon(QPolygonF({b.topLeft(), b.topRight(), QPointF(b.left() + w * 0.6, b.top() + h * 0.5),
-                           QPointF(b.left() + w * 0.6, b.bottom()), QPointF(b.left() + w * 0.4, b.bottom() - h * 0.12),
-                           QPointF(b.left() + w * 0.4, b.top() + h * 0.5)}));
+  p.drawPolygon(QPolygonF(
+      {b.topLeft(), b.topRight(), QPointF(b.left() + w * 0.6, b.top() + h * 0.5),
+       QPointF(b.left() + w * 0.6, b.bottom()), QPointF(b.left() + w * 0.4, b.bottom() - h * 0.12),
+       QPointF(b.left() + w * 0.4, b.top() + h * 0.5)}));
 }
 
 void IconPencil(QPainter& p, const QRectF& b, const QColor& c) {
@@ -282,7 +297,8 @@ void IconClock(QPainter& p, const QRectF& b, const QColor& c) {
   p.setBrush(Qt::NoBrush);
   p.drawEllipse(b);
   p.drawLine(b.center(), QPointF(b.center().x(), b.top() + b.height() * 0.2));
-  p.drawLine(b.center(), QPointF(b.center().x() + b.width() * 0.25, b.center().y() + b.height() * 0.1));
+  p.drawLine(b.center(),
+             QPointF(b.center().x() + b.width() * 0.25, b.center().y() + b.height() * 0.1));
 }
 
 void IconHouse(QPainter& p, const QRectF& b, const QColor& c) {
@@ -305,8 +321,9 @@ void IconCross(QPainter& p, const QRectF& b, const QColor& c) {
 void IconCheck(QPainter& p, const QRectF& b, const QColor& c) {
   p.setPen(Stroke(c, std::max(1.6, b.width() / 6)));
   p.setBrush(Qt::NoBrush);
-  p.drawPolyline(QPolygonF({QPointF(b.left(), b.center().y()), QPointF(b.left() + b.width() * 0.4, b.bottom()),
-                            QPointF(b.right(), b.top())}));
+  p.drawPolyline(
+      QPolygonF({QPointF(b.left(), b.center().y()), QPointF(b.left() + b.width() * 0.4, b.bottom()),
+                 QPointF(b.right(), b.top())}));
 }
 
 void IconArrow(QPainter& p, const QRectF& b, const QColor& c, int direction) {
@@ -349,13 +366,15 @@ void IconSmiley(QPainter& p, const QRectF& b, const QColor& fill, int mood) {
   p.drawEllipse(QPointF(b.left() + w * 0.65, b.top() + h * 0.38), w * 0.06, h * 0.08);
   p.setPen(Stroke(palette::Ink, std::max(1.5, w / 22)));
   p.setBrush(Qt::NoBrush);
-  const QRectF mouth(b.left() + w * 0.28, b.top() + h * (mood > 0 ? 0.42 : 0.62), w * 0.44, h * 0.3);
+  const QRectF mouth(b.left() + w * 0.28, b.top() + h * (mood > 0 ? 0.42 : 0.62), w * 0.44,
+                     h * 0.3);
   if (mood > 0) {
     p.drawArc(mouth, 200 * 16, 140 * 16);
   } else if (mood < 0) {
     p.drawArc(mouth, 20 * 16, 140 * 16);
   } else {
-    p.drawLine(QPointF(mouth.left(), b.top() + h * 0.68), QPointF(mouth.right(), b.top() + h * 0.68));
+    p.drawLine(QPointF(mouth.left(), b.top() + h * 0.68),
+               QPointF(mouth.right(), b.top() + h * 0.68));
   }
   p.restore();
 }
@@ -380,7 +399,8 @@ void IconFrog(QPainter& p, const QRectF& b) {
   p.drawEllipse(QRectF(b.left() + w * 0.69, b.top() + h * 0.1, w * 0.1, h * 0.14));
   p.setPen(QPen(dark, std::max(1.5, w / 25), Qt::SolidLine, Qt::RoundCap));
   p.setBrush(Qt::NoBrush);
-  p.drawArc(QRectF(b.left() + w * 0.22, b.top() + h * 0.35, w * 0.56, h * 0.45), 200 * 16, 140 * 16);
+  p.drawArc(QRectF(b.left() + w * 0.22, b.top() + h * 0.35, w * 0.56, h * 0.45), 200 * 16,
+            140 * 16);
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(0xF2, 0x9A, 0x9A, 160));
   p.drawEllipse(QRectF(b.left() + w * 0.1, b.top() + h * 0.58, w * 0.14, h * 0.1));

@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QRectF>
 #include <QString>
-
 #include <functional>
 
 namespace zabko::skin {
@@ -49,14 +48,16 @@ using Ground = std::function<void(QPainter& p, const QRectF& cell)>;
 
 // A sheet of Columns buttons of W x H side by side, each as three rows (plain, hover, down);
 // Paint draws one cell over its ground.
-QImage SpriteSheet(int w, int h, int columns,
-                   const std::function<void(QPainter& p, const QRectF& cell, int column, Face face)>& paint,
-                   const Ground& ground = {});
+QImage SpriteSheet(
+    int w, int h, int columns,
+    const std::function<void(QPainter& p, const QRectF& cell, int column, Face face)>& paint,
+    const Ground& ground = {});
 
 // A three-slice sheet: rows of 3S x H (plain, hover, down), the middle third made uniform so that
 // it tiles; Icon, when given, sits in the left cap.
 QImage ThreeSliceSheet(int s, int h, Tone tone, const Icon& icon = {}, int columns = 1,
-                       const std::function<Tone(int column)>& toneOf = {}, const Ground& ground = {});
+                       const std::function<Tone(int column)>& toneOf = {},
+                       const Ground& ground = {});
 
 // Copies the centre column of each row over columns S .. 2S of every 3S-wide cell.
 void MakeMiddleUniform(QImage& sheet, int s);
@@ -85,7 +86,8 @@ void IconClock(QPainter& p, const QRectF& box, const QColor& c);
 void IconHouse(QPainter& p, const QRectF& box, const QColor& c);
 void IconCross(QPainter& p, const QRectF& box, const QColor& c);
 void IconCheck(QPainter& p, const QRectF& box, const QColor& c);
-void IconArrow(QPainter& p, const QRectF& box, const QColor& c, int direction);  // 0 down, 1 left, 2 right
+void IconArrow(QPainter& p, const QRectF& box, const QColor& c,
+               int direction);  // 0 down, 1 left, 2 right
 void IconGamepad(QPainter& p, const QRectF& box, const QColor& c);
 // A face: mood -1 sad, 0 plain, 1 glad.
 void IconSmiley(QPainter& p, const QRectF& box, const QColor& fill, int mood);

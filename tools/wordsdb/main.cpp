@@ -7,22 +7,22 @@
 // writes the database (format 3010 unless told). list prints one line per word, tab-separated:
 // id, letter number, main sound name, text, so that other tools (speech synthesis, the
 // stand-in server) can follow the database without reading packets.
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+
 #include "core/buffered_stream.h"
 #include "core/word_list.h"
 #include "platform/exception.h"
 #include "tools/word_db_writer.h"
 
-#include <QCoreApplication>
-#include <QStringList>
-
-#include <cstdio>
-
 namespace {
 
 int Usage() {
-  std::fputs("usage: zabko_wordsdb build hebrew|english SUBJECTS WORDS OUTPUT [1000|3010]\n"
-             "       zabko_wordsdb list DATABASE\n",
-             stderr);
+  std::fputs(
+      "usage: zabko_wordsdb build hebrew|english SUBJECTS WORDS OUTPUT [1000|3010]\n"
+      "       zabko_wordsdb list DATABASE\n",
+      stderr);
   return 2;
 }
 

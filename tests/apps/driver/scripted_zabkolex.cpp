@@ -6,17 +6,16 @@
 // after the last box, and writes "added N". Then it waits, as a learner who left it open. It
 // writes "signal taken" for each SIGTERM or SIGINT as its event loop takes it.
 // "--program-folder DIR" runs it over another program folder (where "Data.res" is looked for).
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdio>
+
 #include "apps/program_body.h"
 #include "learn/start/login.h"
 #include "net/answer_holder.h"
 #include "ui/flow_windows.h"
 #include "ui/tnt_label.h"
-
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QTimer>
-
-#include <cstdio>
 
 namespace {
 
@@ -40,7 +39,9 @@ int main(int argc, char** argv) {
                                        ? arguments[folderAt + 1]
                                        : QStringLiteral(ZABKO_DATA_OUT);
   options.mainForm.screenSize = [] { return QSize(1280, 1024); };
-  options.mainForm.launcher = [](const QString&, const QStringList&, const QString&) { return false; };
+  options.mainForm.launcher = [](const QString&, const QStringList&, const QString&) {
+    return false;
+  };
   options.mainForm.plainBox = [](const QString& text) { Say("plain box: " + text); };
   options.splashInterval = 1;
   options.endSignalTaken = [] { Say("signal taken"); };
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
       zabko::TMessageForm& box = window->FlowWindows().Messages();
       if (box.InModalLoop() && box.isVisible()) {
         QStringList parts;
-        for (zabko::TTntLabel* label : box.findChildren<zabko::TTntLabel*>()) parts << label->Caption();
+        for (zabko::TTntLabel* label : box.findChildren<zabko::TTntLabel*>())
+          parts << label->Caption();
         Say("box: " + parts.join(""));
         box.SetModalResult(zabko::mrOk);
         return;

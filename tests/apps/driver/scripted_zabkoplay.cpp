@@ -6,13 +6,12 @@
 // three right, then one wrong) at the characters that carry them, writes "asked ID right" or
 // "asked ID wrong" for each and "answered N" at the end; with "--menu" it then opens the
 // floating menu (Esc) and writes "menu" once it shows. Then it waits, as a player who left it.
-#include "apps/game_body.h"
-#include "game/floating_menu.h"
-
 #include <QApplication>
 #include <QTimer>
-
 #include <cstdio>
+
+#include "apps/game_body.h"
+#include "game/floating_menu.h"
 
 namespace {
 

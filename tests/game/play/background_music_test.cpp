@@ -1,5 +1,16 @@
 #include "game/play/background_music.h"
 
+#include <gtest/gtest.h>
+#include <time.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <limits>
+
 #include "audio/acm_out.h"
 #include "audio/mpg123_wrapper.h"
 #include "game/play/game_managment.h"
@@ -8,23 +19,12 @@
 #include "tests/audio/fake_wave_out.h"
 #include "tests/common/test_util.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTimer>
-
-#include <gtest/gtest.h>
-
-#include <limits>
-
-#include <time.h>
-
 namespace zabko {
 namespace {
 
-QByteArray Fixture(const char* name) { return QFile::encodeName(test::FixturePath(name)); }
+QByteArray Fixture(const char* name) {
+  return QFile::encodeName(test::FixturePath(name));
+}
 
 // The whole PCM of a file, in its own format or converted to Rate and Channels.
 QByteArray DecodeAll(const QByteArray& path, long rate = 0, int channels = 0) {
@@ -56,7 +56,8 @@ class BackgroundMusicTest : public ::testing::Test {
 };
 
 TEST_F(BackgroundMusicTest, TheIntroPlaysOnceThenTheLoopRepeatsWithoutAGap) {
-  TMPG123BackgroundMusic music(Fixture("tone_a_16k_mono.mp3"), Fixture("tone_b_16k_mono.mp3"), 16000);
+  TMPG123BackgroundMusic music(Fixture("tone_a_16k_mono.mp3"), Fixture("tone_b_16k_mono.mp3"),
+                               16000);
   ASSERT_EQ(wave.formats.size(), 1u);
   const TWaveFormat& format = wave.formats[0];
   EXPECT_EQ(format.FormatTag, kWaveFormatPcm);
@@ -90,7 +91,8 @@ TEST_F(BackgroundMusicTest, TheIntroPlaysOnceThenTheLoopRepeatsWithoutAGap) {
 TEST_F(BackgroundMusicTest, ABufferFilledExactlyAtTheLoopsEndGoesOnWithTheLoop) {
   // Intro + loop fill the first buffer exactly: the loop's end is not yet seen.
   const int size = static_cast<int>(a.size() + b.size());
-  TMPG123BackgroundMusic music(Fixture("tone_a_16k_mono.mp3"), Fixture("tone_b_16k_mono.mp3"), size);
+  TMPG123BackgroundMusic music(Fixture("tone_a_16k_mono.mp3"), Fixture("tone_b_16k_mono.mp3"),
+                               size);
   music.Play();
   wave.devices[0]->CompleteNext();
   test::RunPostedCalls();
@@ -104,7 +106,8 @@ TEST_F(BackgroundMusicTest, ALoopOfAnotherFormatIsConvertedToTheIntros) {
   const QByteArray loop = DecodeAll(Fixture("tone_b_16k_mono.mp3"), 44100, 2);
   // 0.2 s of mono 16 kHz is about 0.2 s of stereo 44.1 kHz, not 9216 bytes played too fast.
   EXPECT_NEAR(loop.size(), b.size() / 2 * 44100.0 / 16000 * 4, 4000);
-  TMPG123BackgroundMusic music(Fixture("tone_44k_stereo.mp3"), Fixture("tone_b_16k_mono.mp3"), 100000);
+  TMPG123BackgroundMusic music(Fixture("tone_44k_stereo.mp3"), Fixture("tone_b_16k_mono.mp3"),
+                               100000);
   ASSERT_EQ(wave.formats.size(), 1u);
   EXPECT_EQ(wave.formats[0].Channels, 2);
   EXPECT_EQ(wave.formats[0].SamplesPerSec, 44100u);
@@ -117,7 +120,8 @@ TEST_F(BackgroundMusicTest, AnEmptyLoopQueuesWhatWasDecodedAndEndsTheMusic) {
   QFile empty(dir.filePath("empty.mp3"));
   ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
   empty.close();
-  TMPG123BackgroundMusic music(Fixture("tone_a_16k_mono.mp3"), QFile::encodeName(empty.fileName()), 16000);
+  TMPG123BackgroundMusic music(Fixture("tone_a_16k_mono.mp3"), QFile::encodeName(empty.fileName()),
+                               16000);
   music.Play();
   EXPECT_TRUE(music.Ended());
   ASSERT_EQ(wave.written.size(), 1);
@@ -128,7 +132,8 @@ TEST_F(BackgroundMusicTest, AnEmptyLoopQueuesWhatWasDecodedAndEndsTheMusic) {
 
 TEST_F(BackgroundMusicTest, StopThenDestroyNeverQueuesAnotherBuffer) {
   {
-    TMPG123BackgroundMusic music(Fixture("tone_a_16k_mono.mp3"), Fixture("tone_b_16k_mono.mp3"), 4000);
+    TMPG123BackgroundMusic music(Fixture("tone_a_16k_mono.mp3"), Fixture("tone_b_16k_mono.mp3"),
+                                 4000);
     music.Play();
     ASSERT_EQ(wave.written.size(), 2);
     music.Stop();
@@ -141,7 +146,8 @@ TEST_F(BackgroundMusicTest, StopThenDestroyNeverQueuesAnotherBuffer) {
 }
 
 TEST_F(BackgroundMusicTest, ARefillThatFailsWhilePlayingEndsTheMusicQuietly) {
-  TMPG123BackgroundMusic music(Fixture("tone_a_16k_mono.mp3"), Fixture("tone_b_16k_mono.mp3"), 4000);
+  TMPG123BackgroundMusic music(Fixture("tone_a_16k_mono.mp3"), Fixture("tone_b_16k_mono.mp3"),
+                               4000);
   music.Play();
   wave.writeResult = 7;  // the device gives up
   wave.devices[0]->CompleteNext();
@@ -161,8 +167,9 @@ TEST_F(BackgroundMusicTest, TheModelGoesOnSilentWhenMusicCannotPlay) {
   ASSERT_TRUE(text.open(QIODevice::WriteOnly));
   text.write("not music at all");
   text.close();
-  TGameManagment game("", [&](const QString& name) { return dir.filePath(QString(name).replace('\\', '/')); },
-                      nullptr, 100, 100);
+  TGameManagment game(
+      "", [&](const QString& name) { return dir.filePath(QString(name).replace('\\', '/')); },
+      nullptr, 100, 100);
   game.SetSoundOn(true);
 
   game.SetMusic(1);

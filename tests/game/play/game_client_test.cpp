@@ -1,16 +1,16 @@
 #include "game/play/game_client.h"
 
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
 #include "core/data_packet.h"
 #include "core/language_code.h"
 #include "devserver/dev_server.h"
 #include "platform/exception.h"
 #include "tests/common/test_util.h"
 #include "tests/net/dev_fixture.h"
-
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <set>
 
 namespace zabko {
 namespace {
@@ -85,7 +85,11 @@ TEST_P(GameClientTest, RequestsArriveWithTheirEnvelopeAndArguments) {
          c.HandShake(2, uid, session, message);
        },
        [](TDataPacket& a) { a.AddInteger(2), a.AddString("G7"), a.AddInteger(12); }},
-      {"file list", "Game.GetDownloadFiles", false, [&](TGameClient& c) { c.GetDownloadFiles(result); }, {}},
+      {"file list",
+       "Game.GetDownloadFiles",
+       false,
+       [&](TGameClient& c) { c.GetDownloadFiles(result); },
+       {}},
       {"questions before log-on", "Game.GetQuestions", false,
        [&](TGameClient& c) { c.GetQuestions(kEnglishCode, 0, 25, 200, questions); },
        [](TDataPacket& a) {
@@ -98,8 +102,11 @@ TEST_P(GameClientTest, RequestsArriveWithTheirEnvelopeAndArguments) {
        },
        true},
       {"top ten", "Game.GetTop10", false, [&](TGameClient& c) { c.GetTop10(result); }, {}},
-      {"stats", "Game.SendStats", true, [](TGameClient& c) { c.SendStats(1, QString::fromUtf8("דנה"), 77); },
-       [](TDataPacket& a) { a.AddInteger(1), a.AddUTFString(QString::fromUtf8("דנה")), a.AddInteger(77); }},
+      {"stats", "Game.SendStats", true,
+       [](TGameClient& c) { c.SendStats(1, QString::fromUtf8("דנה"), 77); },
+       [](TDataPacket& a) {
+         a.AddInteger(1), a.AddUTFString(QString::fromUtf8("דנה")), a.AddInteger(77);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -116,7 +123,8 @@ TEST_P(GameClientTest, RequestsArriveWithTheirEnvelopeAndArguments) {
     TDataPacket expected;
     if (c.args) c.args(expected);
     ASSERT_TRUE(entry.arguments);
-    EXPECT_EQ(entry.arguments->SaveToBytes(), expected.SaveToBytes()) << entry.arguments->ToText().toStdString();
+    EXPECT_EQ(entry.arguments->SaveToBytes(), expected.SaveToBytes())
+        << entry.arguments->ToText().toStdString();
     EXPECT_EQ(entry.path, "/app/AccessIn.ashx?page=APP");
   }
 }
@@ -187,11 +195,15 @@ TEST_P(GameClientTest, HandShakeThatFailsKeepsUIdAndSession) {
   };
   const Case cases[] = {
       {"refused by the server",
-       [this] { server_->WithState([](dev::TDevProtocol& p) { p.Config().handShakeRefusal = "Come back later"; }); },
+       [this] {
+         server_->WithState(
+             [](dev::TDevProtocol& p) { p.Config().handShakeRefusal = "Come back later"; });
+       },
        false, "Come back later", "G5", -1},
-      {"call fails", [this] { Fault("Game.HandShake", TFaultKind::Http500); }, false, "no connection", "G5", -1},
-      {"reply without fields", [this] { Fault("Game.HandShake", TFaultKind::MissingFields); }, false,
+      {"call fails", [this] { Fault("Game.HandShake", TFaultKind::Http500); }, false,
        "no connection", "G5", -1},
+      {"reply without fields", [this] { Fault("Game.HandShake", TFaultKind::MissingFields); },
+       false, "no connection", "G5", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -227,9 +239,9 @@ TEST(UrlEncodeWide, EncodesEveryUtf8Byte) {
       {" ", "%20"},
       {"a&b=c", "%61%26%62%3D%63"},
       {"שלום", "%D7%A9%D7%9C%D7%95%D7%9D"},
-      {"\xC3\xA9", "%C3%A9"},          // U+00E9
-      {"\xD6\xB8", "%D6%B8"},          // a Hebrew vowel point, U+05B8
-      {"\xE2\x82\xAC", "%E2%82%AC"},  // the euro sign
+      {"\xC3\xA9", "%C3%A9"},                // U+00E9
+      {"\xD6\xB8", "%D6%B8"},                // a Hebrew vowel point, U+05B8
+      {"\xE2\x82\xAC", "%E2%82%AC"},         // the euro sign
       {"\xF0\x9F\x98\x80", "%F0%9F%98%80"},  // a character outside the basic plane
   };
   for (const auto& c : cases)

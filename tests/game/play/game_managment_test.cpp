@@ -1,13 +1,13 @@
 #include "game/play/game_managment.h"
 
-#include "tests/game/game_fixture.h"
-#include "platform/exception.h"
-#include "tests/common/test_util.h"
+#include <gtest/gtest.h>
 
 #include <QFileInfo>
 #include <QPainter>
 
-#include <gtest/gtest.h>
+#include "platform/exception.h"
+#include "tests/common/test_util.h"
+#include "tests/game/game_fixture.h"
 
 namespace zabko {
 namespace {
@@ -40,9 +40,11 @@ class TFakeMusic : public TBackgroundMusic {
 class TRecordingGame : public TGameManagment {
  public:
   TRecordingGame(TResManager* res, TMusicLog& music, test::TManualClock& clock)
-      : TGameManagment("", [](const QString& name) { return "/data/" + name; }, res, 100, 200) {
+      : TGameManagment(
+            "", [](const QString& name) { return "/data/" + name; }, res, 100, 200) {
     TickCount = clock.Function();
-    MusicFactory = [&music](const QString& intro, const QString& loop, int bufferSize) -> std::unique_ptr<TBackgroundMusic> {
+    MusicFactory = [&music](const QString& intro, const QString& loop,
+                            int bufferSize) -> std::unique_ptr<TBackgroundMusic> {
       if (music.failMaking > 0) {
         --music.failMaking;
         throw Exception("Failed to load file " + intro);
@@ -59,7 +61,9 @@ class TRecordingGame : public TGameManagment {
   void OnHit(int index) override { calls << QStringLiteral("hit %1").arg(index); }
   void OnDoubleHit(int index) override { calls << QStringLiteral("double hit %1").arg(index); }
   void OnMiss(int x, int y) override { calls << QStringLiteral("miss %1,%2").arg(x).arg(y); }
-  void OnDoubleMiss(int x, int y) override { calls << QStringLiteral("double miss %1,%2").arg(x).arg(y); }
+  void OnDoubleMiss(int x, int y) override {
+    calls << QStringLiteral("double miss %1,%2").arg(x).arg(y);
+  }
 
   int loads = 0;
   QStringList calls;
@@ -68,11 +72,14 @@ class TRecordingGame : public TGameManagment {
 class GameModelTest : public ::testing::Test {
  protected:
   GameModelTest() {
-    res.writer.AddImage("S0000.bmp", test::TaggedFrame(20, 10, 1, test::RgbOf(kKey)), BitmapKind::RleBmp);
+    res.writer.AddImage("S0000.bmp", test::TaggedFrame(20, 10, 1, test::RgbOf(kKey)),
+                        BitmapKind::RleBmp);
     game = TGameManagment::MakeGame<TRecordingGame>(&res.Manager(), music, clock);
   }
   // A character of the sheet at (X, Y).
-  void Add(int x, int y) { game->AddCharacter(std::make_unique<TCharacter>(x, game->Sprite(0), dirE, 0, 0, y)); }
+  void Add(int x, int y) {
+    game->AddCharacter(std::make_unique<TCharacter>(x, game->Sprite(0), dirE, 0, 0, y));
+  }
 
   test::TMemoryResources res;
   TMusicLog music;
@@ -97,7 +104,7 @@ TEST_F(GameModelTest, TheCharacterOnTopIsHitAndBordersCount) {
     int x, y;
     int index;
   };
-  const Case cases[] = {{45, 50, 0}, {50, 50, 1}, {40, 45, 0}, {60, 55, 1}, {68, 55, 1},
+  const Case cases[] = {{45, 50, 0},  {50, 50, 1},  {40, 45, 0},  {60, 55, 1}, {68, 55, 1},
                         {69, 50, -1}, {39, 50, -1}, {50, 44, -1}, {50, 56, -1}};
   for (const Case& c : cases) EXPECT_EQ(game->HitTest(c.x, c.y), c.index) << c.x << "," << c.y;
 
@@ -181,8 +188,12 @@ TEST_F(GameModelTest, OverlaysFollowTheirPriorityAndEndAfterTheirTime) {
   res.writer.AddImage("texts\\game-over.bmp", Picture(qRgb(1, 2, 3)), BitmapKind::RleBmp);
   res.manager.reset();
   TResManager& m = res.Manager();
-  auto comment = [&] { return std::make_unique<TShowBitmap>("Texts\\comment1.bmp", kCommentOverlay, 1000, m); };
-  auto stage = [&] { return std::make_unique<TShowBitmap>("Texts\\Stage1.bmp", kStageOverlay, 1000, m); };
+  auto comment = [&] {
+    return std::make_unique<TShowBitmap>("Texts\\comment1.bmp", kCommentOverlay, 1000, m);
+  };
+  auto stage = [&] {
+    return std::make_unique<TShowBitmap>("Texts\\Stage1.bmp", kStageOverlay, 1000, m);
+  };
 
   EXPECT_TRUE(game->AddOverlay(comment()));
   EXPECT_TRUE(game->AddOverlay(comment())) << "a comment replaces a comment";
@@ -195,7 +206,8 @@ TEST_F(GameModelTest, OverlaysFollowTheirPriorityAndEndAfterTheirTime) {
   clock.now += 400;
   EXPECT_TRUE(game->AddOverlay(stage())) << "a newer stage picture replaces the older";
   EXPECT_EQ(game->Overlay(0)->StartTick, clock.now);
-  EXPECT_TRUE(game->AddOverlay(std::make_unique<TShowBitmap>("texts\\game-over.bmp", kGameOverOverlay, 1, m)));
+  EXPECT_TRUE(game->AddOverlay(
+      std::make_unique<TShowBitmap>("texts\\game-over.bmp", kGameOverOverlay, 1, m)));
   EXPECT_EQ(game->OverlayCount(), 1);
 
   // Drawn while its time is not over, then freed.
@@ -221,7 +233,8 @@ TEST_F(GameModelTest, APictureShowsCentredOnATranslucentBackdrop) {
     QPainter p(&canvas);
     bitmap.Draw(p, 200, 100);
   }
-  // Picture origin (85, 40); its mark covers (90, 45) to (109, 54); the box is (45, 0) to (155, 100).
+  // Picture origin (85, 40); its mark covers (90, 45) to (109, 54); the box is (45, 0) to (155,
+  // 100).
   EXPECT_EQ(canvas.pixel(90, 45), qRgb(200, 0, 0));
   EXPECT_EQ(canvas.pixel(109, 54), qRgb(200, 0, 0));
   // The picture's background (its bottom-left colour) lets the backdrop through: 80/255 of
@@ -242,15 +255,17 @@ TEST_F(GameModelTest, MusicFollowsTheTrackAndTheSoundSwitch) {
   EXPECT_EQ(game->StoredTrack(), 2);
 
   game->SetSoundOn(true);
-  EXPECT_EQ(music.events, QStringList({"make /data/Game Music\\B1.mp3 /data/Game Music\\B2.mp3 1048576",
-                                       "play B1.mp3"}));
+  EXPECT_EQ(music.events,
+            QStringList(
+                {"make /data/Game Music\\B1.mp3 /data/Game Music\\B2.mp3 1048576", "play B1.mp3"}));
   music.events.clear();
   game->SetMusic(2);
   EXPECT_TRUE(music.events.isEmpty()) << "the playing track is not restarted";
   game->SetMusic(5);
-  EXPECT_EQ(music.events, QStringList({"stop B1.mp3", "free B1.mp3",
-                                       "make /data/Game Music\\E.mp3 /data/Game Music\\E.mp3 1048576",
-                                       "play E.mp3"}));
+  EXPECT_EQ(
+      music.events,
+      QStringList({"stop B1.mp3", "free B1.mp3",
+                   "make /data/Game Music\\E.mp3 /data/Game Music\\E.mp3 1048576", "play E.mp3"}));
   music.events.clear();
   game->SetSoundOn(false);
   EXPECT_EQ(music.events, QStringList({"stop E.mp3", "free E.mp3"}));
@@ -260,15 +275,17 @@ TEST_F(GameModelTest, MusicFollowsTheTrackAndTheSoundSwitch) {
   EXPECT_EQ(music.events.size(), 2) << "silence while silent changes nothing";
   music.events.clear();
   game->SetSoundOn(true);
-  EXPECT_EQ(music.events, QStringList({"make /data/Game Music\\E.mp3 /data/Game Music\\E.mp3 1048576",
-                                       "play E.mp3"}))
+  EXPECT_EQ(
+      music.events,
+      QStringList({"make /data/Game Music\\E.mp3 /data/Game Music\\E.mp3 1048576", "play E.mp3"}))
       << "sound on restarts the stored track";
   music.events.clear();
   game->SetMusic(0);
   EXPECT_EQ(music.events, QStringList({"stop E.mp3", "free E.mp3"}));
   EXPECT_EQ(game->StoredTrack(), 5) << "silence keeps the stored track";
 
-  const QString files[][2] = {{"A1", "A2"}, {"B1", "B2"}, {"C1", "C2"}, {"D1", "D2"}, {"E", "E"}, {"F", "F"}};
+  const QString files[][2] = {{"A1", "A2"}, {"B1", "B2"}, {"C1", "C2"},
+                              {"D1", "D2"}, {"E", "E"},   {"F", "F"}};
   for (quint8 track = 1; track <= 6; ++track) {
     QString intro, loop;
     TGameManagment::TrackFiles(track, intro, loop);

@@ -1,14 +1,13 @@
 // A play-area scene from the demo graphics, saved as build/game_sample.png for a person to look
 // at: a stage background, animals of every sheet in flight, an explosion and a stage picture.
-#include "core/res_manager.h"
-#include "game/play/game_managment.h"
-
-#include "tests/game/game_fixture.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QPainter>
 
-#include <gtest/gtest.h>
+#include "core/res_manager.h"
+#include "game/play/game_managment.h"
+#include "tests/game/game_fixture.h"
 
 namespace zabko {
 namespace {
@@ -19,10 +18,14 @@ struct TSheetRow {
   int frames, delay, key, width, height;
 };
 const TSheetRow kSheets[] = {
-    {"Sprites\\bating", skDirected, 12, 3, 0x29425E, 128, 128}, {"Sprites\\cowking", skDirected, 8, 4, 0x334F6F, 96, 96},
-    {"Sprites\\ball fish", skDirected, 8, 3, 0x2B4461, 64, 80}, {"Sprites\\mousing", skDirected, 8, 3, 0x29425E, 96, 96},
-    {"Sprites\\croing", skDirected, 16, 2, 0x2E8031, 64, 64},   {"Sprites\\trexing", skDirected, 8, 3, 0x2B4461, 128, 128},
-    {"Sprites\\brding", skDirected, 12, 3, 0x808080, 128, 128}, {"Sprites\\blowup ", skOneSet, 4, 3, 0x000000, 61, 63},
+    {"Sprites\\bating", skDirected, 12, 3, 0x29425E, 128, 128},
+    {"Sprites\\cowking", skDirected, 8, 4, 0x334F6F, 96, 96},
+    {"Sprites\\ball fish", skDirected, 8, 3, 0x2B4461, 64, 80},
+    {"Sprites\\mousing", skDirected, 8, 3, 0x29425E, 96, 96},
+    {"Sprites\\croing", skDirected, 16, 2, 0x2E8031, 64, 64},
+    {"Sprites\\trexing", skDirected, 8, 3, 0x2B4461, 128, 128},
+    {"Sprites\\brding", skDirected, 12, 3, 0x808080, 128, 128},
+    {"Sprites\\blowup ", skOneSet, 4, 3, 0x000000, 61, 63},
 };
 
 class TSampleGame : public TGameManagment {
@@ -30,7 +33,8 @@ class TSampleGame : public TGameManagment {
   using TGameManagment::TGameManagment;
   void LoadSprites(TResManager* res) override {
     for (const TSheetRow& s : kSheets) {
-      AddSprite(std::make_unique<TSprite>(s.prefix, s.kind, s.delay, s.key, s.height, s.width, *res, s.frames));
+      AddSprite(std::make_unique<TSprite>(s.prefix, s.kind, s.delay, s.key, s.height, s.width, *res,
+                                          s.frames));
     }
   }
 };
@@ -45,13 +49,16 @@ TEST(GameSampleTest, AStageWithAnimalsAnExplosionAndAnOverlay) {
   const struct {
     int sheet, x, y;
     quint8 direction;
-  } placed[] = {{0, 110, 120, dirE}, {1, 560, 360, dirW}, {2, 330, 90, dirSE}, {3, 200, 360, dirNE},
-                {4, 470, 150, dirSW}, {5, 600, 140, dirNW}, {6, 90, 300, dirS}, {7, 400, 330, dirE}};
+  } placed[] = {{0, 110, 120, dirE},  {1, 560, 360, dirW},  {2, 330, 90, dirSE},
+                {3, 200, 360, dirNE}, {4, 470, 150, dirSW}, {5, 600, 140, dirNW},
+                {6, 90, 300, dirS},   {7, 400, 330, dirE}};
   for (const auto& p : placed) {
-    game->AddCharacter(std::make_unique<TCharacter>(p.x, game->Sprite(p.sheet), p.direction, 1, 2, p.y));
+    game->AddCharacter(
+        std::make_unique<TCharacter>(p.x, game->Sprite(p.sheet), p.direction, 1, 2, p.y));
   }
   for (int tick = 0; tick < 5; ++tick) game->MoveAll();  // frames in motion, the explosion grown
-  ASSERT_TRUE(game->AddOverlay(std::make_unique<TShowBitmap>("Texts\\Stage1.bmp", kStageOverlay, 1000, res)));
+  ASSERT_TRUE(game->AddOverlay(
+      std::make_unique<TShowBitmap>("Texts\\Stage1.bmp", kStageOverlay, 1000, res)));
   clock.now += 300;
 
   QImage background;

@@ -1,9 +1,9 @@
 #include "game/play/game_utils.h"
 
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QPainter>
-
-#include <gtest/gtest.h>
 
 namespace zabko {
 namespace {
@@ -68,8 +68,14 @@ TEST(GameDrawingTest, RectanglesAndRightAlignedText) {
 
 TEST(GameRandomTest, RandomBetweenCoversBothEnds) {
   int count = 0;
-  const TRandomIndex lowest = [&](int n) { count = n; return 0; };
-  const TRandomIndex highest = [&](int n) { count = n; return n - 1; };
+  const TRandomIndex lowest = [&](int n) {
+    count = n;
+    return 0;
+  };
+  const TRandomIndex highest = [&](int n) {
+    count = n;
+    return n - 1;
+  };
   EXPECT_EQ(RandomBetween(3, 7, lowest), 3);
   EXPECT_EQ(count, 5) << "five values from 3 to 7";
   EXPECT_EQ(RandomBetween(3, 7, highest), 7);

@@ -1,18 +1,20 @@
 #include "game/play/parameters.h"
 
-#include "core/zabkolex_strings.h"
-#include "platform/registry_ini_file.h"
-#include "tests/common/test_util.h"
+#include <gtest/gtest.h>
 
 #include <QFile>
 
-#include <gtest/gtest.h>
+#include "core/zabkolex_strings.h"
+#include "platform/registry_ini_file.h"
+#include "tests/common/test_util.h"
 
 namespace zabko {
 namespace {
 
 // Each test gets keys of its own, so that stores of one test never see another's values.
-QString Key(const char* name) { return QStringLiteral("Software\\GameTest\\") + name; }
+QString Key(const char* name) {
+  return QStringLiteral("Software\\GameTest\\") + name;
+}
 
 TEST(GameParametersTest, ValuesGoUnderSectionsOfTheKeyAndDefaultsFillTheGaps) {
   {
@@ -53,7 +55,10 @@ TEST(GameParametersTest, AReadOnlyStoreReadsButNeverWrites) {
 
   // Opening a key that does not exist read-only leaves no file behind.
   const QString missing = TRegistryIniFile(Key("NoSuchProgram")).FileName();
-  { TRegistryParameters reader(Key("NoSuchProgram"), true); EXPECT_EQ(reader.ReadInteger("Main", "Audio", 6), 6); }
+  {
+    TRegistryParameters reader(Key("NoSuchProgram"), true);
+    EXPECT_EQ(reader.ReadInteger("Main", "Audio", 6), 6);
+  }
   EXPECT_FALSE(QFile::exists(missing));
 }
 
@@ -74,7 +79,8 @@ TEST(GameParametersTest, BothProgramsKeysAreFormedFromTheGamePack) {
   EXPECT_EQ(GameRegistryKey(strings), "Software\\Kestrani\\Zabkoplay");
   EXPECT_EQ(LearningRegistryKey(strings), "Software\\Kestrani\\Zabkolex");
   // The game's settings file sits beside the learning program's.
-  EXPECT_TRUE(TRegistryIniFile(GameRegistryKey(strings)).FileName().endsWith("/Kestrani/Zabkoplay.ini"));
+  EXPECT_TRUE(
+      TRegistryIniFile(GameRegistryKey(strings)).FileName().endsWith("/Kestrani/Zabkoplay.ini"));
 }
 
 }  // namespace

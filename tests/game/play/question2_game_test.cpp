@@ -1,15 +1,14 @@
 #include "game/play/question2_game.h"
 
-#include "net/answer_holder.h"
-#include "tests/common/test_util.h"
-#include "tests/game/question_fixture.h"
+#include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
-
-#include <gtest/gtest.h>
-
 #include <set>
+
+#include "net/answer_holder.h"
+#include "tests/common/test_util.h"
+#include "tests/game/question_fixture.h"
 
 namespace zabko {
 namespace {
@@ -45,9 +44,7 @@ TEST_F(QuestionGameTest, StagesGiveTheirSheetAndSpeeds) {
   random_.counts.clear();
   game_->SetStage(1);
   EXPECT_TRUE(random_.counts.empty()) << "the same stage changes nothing";
-  const struct {
-    int asked, stage;
-  } clamps[] = {{12, 9}, {0, 1}, {-3, 1}, {10, 9}};
+  const struct { int asked, stage; } clamps[] = {{12, 9}, {0, 1}, {-3, 1}, {10, 9}};
   for (const auto& c : clamps) {
     game_->SetStage(c.asked);
     EXPECT_EQ(game_->Stage, c.stage) << c.asked;
@@ -55,8 +52,8 @@ TEST_F(QuestionGameTest, StagesGiveTheirSheetAndSpeeds) {
 }
 
 TEST_F(QuestionGameTest, BeforeTheFirstStageAnswersAreOfStageOne) {
-  auto game = TGameManagment::MakeGame<TQuestion2Game>("", "Arial", "David", [](const QString& n) { return n; },
-                                                       &res_.Manager(), kHeight, kWidth);
+  auto game = TGameManagment::MakeGame<TQuestion2Game>(
+      "", "Arial", "David", [](const QString& n) { return n; }, &res_.Manager(), kHeight, kWidth);
   Prepare(*game);
   game->Init();
   EXPECT_EQ(game->Stage, 0);
@@ -147,7 +144,8 @@ TEST_F(QuestionGameTest, ARightAnswerIsNotTimedOutWhileItExplodes) {
   EXPECT_EQ(game_->Score(), 1);
   EXPECT_TRUE(game_->Answered);
   EXPECT_EQ(random_.counts.back(), 11) << "a good comment";
-  EXPECT_EQ(OverlayKinds(*game_), (std::vector<int>{kStageOverlay})) << "refused while the stage picture shows";
+  EXPECT_EQ(OverlayKinds(*game_), (std::vector<int>{kStageOverlay}))
+      << "refused while the stage picture shows";
   ASSERT_EQ(answers_.size(), 1u);
   EXPECT_EQ(answers_[0].wordId, first);
   EXPECT_EQ(answers_[0].kind, 2);
@@ -221,7 +219,8 @@ TEST_F(QuestionGameTest, AStageUpAfterAWrongAnswerHasGoneKeepsEveryAnswerWithIts
       Ticks(11);
       ASSERT_EQ(game_->CharacterCount(), 3) << "the wrong answer has exploded and gone";
       std::map<int, QPoint> places;  // the living characters' places, by answer
-      for (int i = 0; i < 3; ++i) places[game_->Character(i)->Slot] = {game_->Character(i)->X, game_->Character(i)->Y};
+      for (int i = 0; i < 3; ++i)
+        places[game_->Character(i)->Slot] = {game_->Character(i)->X, game_->Character(i)->Y};
 
       ShootSlot(right);
       EXPECT_EQ(game_->Stage, 2);
@@ -234,7 +233,8 @@ TEST_F(QuestionGameTest, AStageUpAfterAWrongAnswerHasGoneKeepsEveryAnswerWithIts
         living.insert(c->Slot);
         targets.push_back({c->X, c->Y});
         EXPECT_EQ(c->Sprite, game_->Sprite(game_->Stages[1].Sheet)) << "stage 2's sheet";
-        EXPECT_EQ(QPoint(c->X, c->Y), places[c->Slot]) << "answer " << c->Slot << " stays where it was";
+        EXPECT_EQ(QPoint(c->X, c->Y), places[c->Slot])
+            << "answer " << c->Slot << " stays where it was";
       }
       for (int s = 0; s < 4; ++s)
         if (s != wrong && s != right) expected.insert(s);
@@ -288,17 +288,20 @@ TEST_F(QuestionGameTest, AFailedFetchReachesTheLoop) {
 
 TEST_F(QuestionGameTest, LabelsFitAndHide) {
   QFont font;
-  const QRect word = game_->LabelBox("word101", 0, TFontStyle::Bold, 13, "Arial", 2, 10, 300, 200, font);
+  const QRect word =
+      game_->LabelBox("word101", 0, TFontStyle::Bold, 13, "Arial", 2, 10, 300, 200, font);
   EXPECT_EQ(word.width(), QFontMetrics(font).horizontalAdvance("word101") + 20);
   EXPECT_EQ(word.height(), QFontMetrics(font).height() + 4);
   EXPECT_EQ(word.center().x(), 200);
   EXPECT_EQ(word.center().y(), 300);
 
   const QString longText = QString("a long meaning of the word ").repeated(3);
-  const QRect fitted = game_->LabelBox(longText, 500, TFontStyle::Bold, 20, "David", 5, 25, 30, 335, font);
+  const QRect fitted =
+      game_->LabelBox(longText, 500, TFontStyle::Bold, 20, "David", 5, 25, 30, 335, font);
   EXPECT_LT(font.pixelSize(), 27) << "smaller than size 20";
   EXPECT_LE(fitted.width(), 550);
-  const QRect clipped = game_->LabelBox(longText.repeated(8), 500, TFontStyle::Bold, 20, "David", 5, 25, 30, 335, font);
+  const QRect clipped = game_->LabelBox(longText.repeated(8), 500, TFontStyle::Bold, 20, "David", 5,
+                                        25, 30, 335, font);
   EXPECT_EQ(clipped.width(), 550) << "the maximum width and the padding";
   EXPECT_EQ(font.pixelSize(), 8) << "six points";
 
@@ -327,7 +330,8 @@ TEST_F(QuestionGameTest, AnswersAreLabelledUnderTheirCharacters) {
   for (int i = 0; i < 4; ++i) {
     const TCharacter& c = *game_->Character(i);
     const int y = c.Y + c.Height() / 4 + 20;
-    const bool labelled = canvas.pixel(c.X, y) != empty.pixel(c.X, y) || canvas.pixel(c.X - 20, y) != empty.pixel(c.X - 20, y);
+    const bool labelled = canvas.pixel(c.X, y) != empty.pixel(c.X, y) ||
+                          canvas.pixel(c.X - 20, y) != empty.pixel(c.X - 20, y);
     EXPECT_EQ(labelled, c.Slot != 3) << "answer " << c.Slot;
   }
 }

@@ -1,20 +1,18 @@
 // Whole rounds of the question game as the play screen runs them: the words center over tiny word
 // databases, the game client and the stand-in server, on a manual clock.
-#include "game/play/question2_game.h"
-#include "game/play/words_center.h"
-
-#include "tests/common/test_util.h"
-#include "tests/game/game_server_fixture.h"
-#include "tests/game/question_fixture.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-
-#include <gtest/gtest.h>
-
 #include <random>
+
+#include "game/play/question2_game.h"
+#include "game/play/words_center.h"
+#include "tests/common/test_util.h"
+#include "tests/game/game_server_fixture.h"
+#include "tests/game/question_fixture.h"
 
 namespace zabko {
 namespace {
@@ -32,11 +30,15 @@ class QuestionRoundTest : public test::GameServerTest {
 
   // The play screen's game creation, then a new English game over all letters with updates wanted.
   void StartGame() {
-    game_ = TGameManagment::MakeGame<TQuestion2Game>("", "Arial", "David", [](const QString& n) { return n; },
-                                                     &res_.Manager(), kHeight, kWidth);
+    game_ = TGameManagment::MakeGame<TQuestion2Game>(
+        "", "Arial", "David", [](const QString& n) { return n; }, &res_.Manager(), kHeight, kWidth);
     game_->TickCount = clock_.Function();
-    game_->Random = [this](int count) { return std::uniform_int_distribution<int>(0, count - 1)(rng_); };
-    game_->MusicFactory = [](const QString&, const QString&, int) { return std::unique_ptr<TBackgroundMusic>(); };
+    game_->Random = [this](int count) {
+      return std::uniform_int_distribution<int>(0, count - 1)(rng_);
+    };
+    game_->MusicFactory = [](const QString&, const QString&, int) {
+      return std::unique_ptr<TBackgroundMusic>();
+    };
     game_->SoundOutput = [this](const QByteArray& name) { sounds_ << QString::fromLatin1(name); };
     game_->WordLookup = [this](qint32 id) { return center_->FindWord(id); };
     game_->SetQuestionSource([this](TTestQuestion& record) { record = center_->NextQuestion(); });
@@ -177,9 +179,7 @@ TEST_P(QuestionRoundTest, ARoundUpToTheLastLife) {
   const auto uploads = server_->LogOf("UpdateWords");
   ASSERT_EQ(uploads.size(), 4u);
   EXPECT_EQ(uploads.back().arguments->PacketCount(), 3);
-  server_->WithState([](dev::TDevProtocol& p) {
-    EXPECT_GT(p.Store().Counter("answers"), 0);
-  });
+  server_->WithState([](dev::TDevProtocol& p) { EXPECT_GT(p.Store().Counter("answers"), 0); });
 }
 
 // A learner who plays without logging on: nothing goes up, every flush drops the answers.

@@ -2,17 +2,16 @@
 // characters with a comment, and below it the same scene paused (labels as asterisks). Saved as
 // question_sample.png in the build folder. The characters come from the demo Graphics.dat when
 // the build has made it, else from simple drawn frames.
-#include "game/play/question2_game.h"
-
-#include "core/res_manager.h"
-#include "tests/game/question_fixture.h"
+#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 
-#include <gtest/gtest.h>
+#include "core/res_manager.h"
+#include "game/play/question2_game.h"
+#include "tests/game/question_fixture.h"
 
 namespace zabko {
 namespace {
@@ -30,7 +29,8 @@ QImage DrawnFrame(int width, int height, QColor body, TColor key, int frame) {
   p.setBrush(Qt::white);
   p.drawEllipse(QRect(width / 2, height / 3 + bob, width / 8, width / 8));
   p.setBrush(Qt::black);
-  p.drawEllipse(QRect(width / 2 + width / 32, height / 3 + width / 32 + bob, width / 16, width / 16));
+  p.drawEllipse(
+      QRect(width / 2 + width / 32, height / 3 + width / 32 + bob, width / 16, width / 16));
   return image;
 }
 
@@ -41,13 +41,17 @@ void AddDrawnGraphics(test::TMemoryResources& res) {
     int frames, width, height;
     TColor key;
   } sheets[] = {
-      {"Sprites\\bating", skDirected, 12, 128, 128, 0x29425E}, {"Sprites\\cowking", skDirected, 8, 96, 96, 0x334F6F},
-      {"Sprites\\ball fish", skDirected, 8, 64, 80, 0x2B4461}, {"Sprites\\mousing", skDirected, 8, 96, 96, 0x29425E},
-      {"Sprites\\croing", skDirected, 16, 64, 64, 0x2E8031},   {"Sprites\\trexing", skDirected, 8, 128, 128, 0x2B4461},
-      {"Sprites\\brding", skDirected, 12, 128, 128, 0x808080}, {"Sprites\\blowup ", skOneSet, 4, 61, 63, 0x000000},
+      {"Sprites\\bating", skDirected, 12, 128, 128, 0x29425E},
+      {"Sprites\\cowking", skDirected, 8, 96, 96, 0x334F6F},
+      {"Sprites\\ball fish", skDirected, 8, 64, 80, 0x2B4461},
+      {"Sprites\\mousing", skDirected, 8, 96, 96, 0x29425E},
+      {"Sprites\\croing", skDirected, 16, 64, 64, 0x2E8031},
+      {"Sprites\\trexing", skDirected, 8, 128, 128, 0x2B4461},
+      {"Sprites\\brding", skDirected, 12, 128, 128, 0x808080},
+      {"Sprites\\blowup ", skOneSet, 4, 61, 63, 0x000000},
   };
-  const QColor bodies[] = {Qt::darkMagenta, Qt::darkYellow, Qt::cyan, Qt::gray, Qt::darkGreen, QColor(60, 140, 60),
-                           Qt::blue, QColor(255, 140, 0)};
+  const QColor bodies[] = {Qt::darkMagenta, Qt::darkYellow,      Qt::cyan, Qt::gray,
+                           Qt::darkGreen,   QColor(60, 140, 60), Qt::blue, QColor(255, 140, 0)};
   int s = 0;
   for (const auto& sheet : sheets) {
     const bool full = s == 5;  // stage 1's sheet is seen; the others only need to exist
@@ -73,7 +77,8 @@ void AddDrawnGraphics(test::TMemoryResources& res) {
     res.writer.AddImage(QStringLiteral("Texts\\comment%1.bmp").arg(n), comment, BitmapKind::RleBmp);
   }
   for (int n = 1; n <= 9; ++n)
-    res.writer.AddImage(QStringLiteral("Texts\\Stage%1.bmp").arg(n), test::TaggedFrame(20, 10, n, 0), BitmapKind::RleBmp);
+    res.writer.AddImage(QStringLiteral("Texts\\Stage%1.bmp").arg(n),
+                        test::TaggedFrame(20, 10, n, 0), BitmapKind::RleBmp);
 }
 
 class QuestionSampleTest : public test::ShootGameFixture {
@@ -104,14 +109,15 @@ TEST_F(QuestionSampleTest, SavesAPictureOfAQuestion) {
     w->SetMeanings(QString::fromUtf8(meaning));
     words[id++] = std::move(w);
   }
-  auto game = TGameManagment::MakeGame<TQuestion2Game>("", "Arial", "David", [](const QString& n) { return n; },
-                                                       graphics, kHeight, kWidth);
+  auto game = TGameManagment::MakeGame<TQuestion2Game>(
+      "", "Arial", "David", [](const QString& n) { return n; }, graphics, kHeight, kWidth);
   Prepare(*game);
   game->WordLookup = [&](qint32 wordId) -> TWord* {
     const auto it = words.find(wordId);
     return it == words.end() ? nullptr : it->second.get();
   };
-  game->SetQuestionSource([](TTestQuestion& q) { q = {20002, 20001, 20004, 20003, 20001, 1, 0, 0, 0}; });
+  game->SetQuestionSource(
+      [](TTestQuestion& q) { q = {20002, 20001, 20004, 20003, 20001, 1, 0, 0, 0}; });
   game->Init();
   game->Lives = 5;
   game->Reload(6);

@@ -1,11 +1,11 @@
 #include "game/play/shoot_game.h"
 
+#include <gtest/gtest.h>
+
 #include "audio/res_player.h"
 #include "platform/exception.h"
 #include "tests/common/test_util.h"
 #include "tests/game/question_fixture.h"
-
-#include <gtest/gtest.h>
 
 namespace zabko {
 namespace {
@@ -14,8 +14,8 @@ class ShootGameTest : public test::ShootGameFixture {
  protected:
   void SetUp() override {
     ShootGameFixture::SetUp();
-    game_ = TGameManagment::MakeGame<TShootGame>("", [](const QString& n) { return n; }, &res_.Manager(), kHeight,
-                                                 kWidth);
+    game_ = TGameManagment::MakeGame<TShootGame>(
+        "", [](const QString& n) { return n; }, &res_.Manager(), kHeight, kWidth);
     Prepare(*game_);
   }
 
@@ -34,10 +34,14 @@ TEST_F(ShootGameTest, LoadsTheAnimalSheetsThenTheExplosion) {
     TColor transparent;
     int width, height;
   } sheets[] = {
-      {"Sprites\\bating", 12, 3, 0x29425E, 128, 128},  {"Sprites\\cowking", 8, 4, 0x334F6F, 96, 96},
-      {"Sprites\\ball fish", 8, 3, 0x2B4461, 64, 80},  {"Sprites\\mousing", 8, 3, 0x29425E, 96, 96},
-      {"Sprites\\croing", 16, 2, 0x2E8031, 64, 64},    {"Sprites\\trexing", 8, 3, 0x2B4461, 128, 128},
-      {"Sprites\\brding", 12, 3, 0x808080, 128, 128},  {"Sprites\\blowup ", 4, 3, 0x000000, 61, 63},
+      {"Sprites\\bating", 12, 3, 0x29425E, 128, 128},
+      {"Sprites\\cowking", 8, 4, 0x334F6F, 96, 96},
+      {"Sprites\\ball fish", 8, 3, 0x2B4461, 64, 80},
+      {"Sprites\\mousing", 8, 3, 0x29425E, 96, 96},
+      {"Sprites\\croing", 16, 2, 0x2E8031, 64, 64},
+      {"Sprites\\trexing", 8, 3, 0x2B4461, 128, 128},
+      {"Sprites\\brding", 12, 3, 0x808080, 128, 128},
+      {"Sprites\\blowup ", 4, 3, 0x000000, 61, 63},
   };
   ASSERT_EQ(game_->SpriteCount(), 8);
   for (int i = 0; i < 8; ++i) {
@@ -96,16 +100,18 @@ TEST_F(ShootGameTest, TheMagazine) {
 
   sounds_.clear();
   for (int i = 0; i < 9; ++i) game_->Shoot(300, 200);
-  EXPECT_EQ(sounds_, QStringList({"empty_magazine.mp3", "empty_magazine_dog.mp3", "empty_magazine.mp3",
-                                  "empty_magazine_boing.mp3", "empty_magazine.mp3", "empty_magazine.mp3",
-                                  "empty_magazine.mp3", "empty_magazine_Mooo.mp3", "empty_magazine.mp3"}));
+  EXPECT_EQ(sounds_,
+            QStringList({"empty_magazine.mp3", "empty_magazine_dog.mp3", "empty_magazine.mp3",
+                         "empty_magazine_boing.mp3", "empty_magazine.mp3", "empty_magazine.mp3",
+                         "empty_magazine.mp3", "empty_magazine_Mooo.mp3", "empty_magazine.mp3"}));
   EXPECT_TRUE(game_->Dying.empty()) << "an empty magazine hits nothing";
   EXPECT_EQ(game_->MissCount, 6);
 
   sounds_.clear();
   game_->Shoot(300, 200);
   game_->Reload(6);
-  EXPECT_EQ(sounds_, QStringList({"empty_magazine.mp3", "reload.mp3"})) << "nine clicks make a round";
+  EXPECT_EQ(sounds_, QStringList({"empty_magazine.mp3", "reload.mp3"}))
+      << "nine clicks make a round";
   EXPECT_EQ(game_->EmptyShots, 0);
   game_->Shoot(300, 200);
   EXPECT_EQ(game_->RoundsLeft, 5);
@@ -167,7 +173,9 @@ TEST_F(ShootGameTest, TheTimeOutExplodesEveryCharacterOnce) {
 }
 
 TEST_F(ShootGameTest, ASoundThatCannotPlayIsLoggedAndTheGameGoesOn) {
-  game_->SoundOutput = [](const QByteArray& name) { throw Exception("File not found in DB: " + QString(name)); };
+  game_->SoundOutput = [](const QByteArray& name) {
+    throw Exception("File not found in DB: " + QString(name));
+  };
   AddStill(300, 200);
   game_->Reload(6);
   game_->Shoot(10, 10);

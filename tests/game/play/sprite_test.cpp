@@ -1,11 +1,11 @@
 #include "game/play/sprite.h"
 
-#include "tests/game/game_fixture.h"
-#include "tests/common/test_util.h"
+#include <gtest/gtest.h>
 
 #include <QPainter>
 
-#include <gtest/gtest.h>
+#include "tests/common/test_util.h"
+#include "tests/game/game_fixture.h"
 
 namespace zabko {
 namespace {
@@ -13,10 +13,13 @@ namespace {
 constexpr int kKey = 0x29425E;  // red 0x5E, green 0x42, blue 0x29
 
 TEST(SpriteTest, FrameNamesFollowTheDirectionSuffixesAndFourDigits) {
-  EXPECT_EQ(TSprite::FrameName("Sprites\\bating", skDirected, dirSE, 3), "Sprites\\bating se0003.bmp");
-  EXPECT_EQ(TSprite::FrameName("Sprites\\ball fish", skDirected, dirNW, 7), "Sprites\\ball fish nw0007.bmp");
+  EXPECT_EQ(TSprite::FrameName("Sprites\\bating", skDirected, dirSE, 3),
+            "Sprites\\bating se0003.bmp");
+  EXPECT_EQ(TSprite::FrameName("Sprites\\ball fish", skDirected, dirNW, 7),
+            "Sprites\\ball fish nw0007.bmp");
   EXPECT_EQ(TSprite::FrameName("Sprites\\blowup ", skOneSet, dirNE, 0), "Sprites\\blowup 0000.bmp");
-  EXPECT_EQ(TSprite::FrameName("Sprites\\croing", skDirected, dirE, 15), "Sprites\\croing e0015.bmp");
+  EXPECT_EQ(TSprite::FrameName("Sprites\\croing", skDirected, dirE, 15),
+            "Sprites\\croing e0015.bmp");
   const char* expected[] = {" e", " se", " s", " sw", " w", " nw", " n", " ne"};
   for (int d = 0; d < kDirectionCount; ++d) EXPECT_STREQ(DirectionSuffix(d), expected[d]);
 }
@@ -27,7 +30,8 @@ TEST(SpriteTest, FramesLoadDirectionByDirectionWithTheKeyColourTransparent) {
   for (int d = 0; d < kDirectionCount; ++d) {
     for (int f = 0; f < 2; ++f) {
       res.writer.AddImage(TSprite::FrameName("Sprites\\t", skDirected, d, f),
-                          test::TaggedFrame(6, 4, 10 * d + f, test::RgbOf(kKey)), BitmapKind::RleBmp);
+                          test::TaggedFrame(6, 4, 10 * d + f, test::RgbOf(kKey)),
+                          BitmapKind::RleBmp);
     }
   }
   // A colour one step from the key stays opaque: only exact matches are transparent.
@@ -53,8 +57,9 @@ TEST(SpriteTest, FramesLoadDirectionByDirectionWithTheKeyColourTransparent) {
   EXPECT_EQ(qAlpha(single.Image(0).pixel(2, 2)), 255);
   EXPECT_EQ(qAlpha(single.Image(0).pixel(0, 2)), 0);
 
-  EXPECT_EQ(test::MessageOf([&] { TSprite("Sprites\\t", skDirected, 3, kKey, 4, 6, res.Manager(), 3); }),
-            "File not found in DB: Sprites\\t e0002.bmp");
+  EXPECT_EQ(
+      test::MessageOf([&] { TSprite("Sprites\\t", skDirected, 3, kKey, 4, 6, res.Manager(), 3); }),
+      "File not found in DB: Sprites\\t e0002.bmp");
 }
 
 // A sheet of 20 x 10 pixels (hw 10, hh 5) with Frames frames of delay Delay, no pictures.
@@ -62,8 +67,8 @@ struct TBlankSheet {
   explicit TBlankSheet(int frames = 4, int delay = 3, quint8 kind = skDirected) {
     for (int d = 0; d < (kind == skDirected ? kDirectionCount : 1); ++d) {
       for (int f = 0; f < frames; ++f) {
-        res.writer.AddImage(TSprite::FrameName("S", kind, d, f), test::TaggedFrame(20, 10, f, test::RgbOf(kKey)),
-                            BitmapKind::Bmp);
+        res.writer.AddImage(TSprite::FrameName("S", kind, d, f),
+                            test::TaggedFrame(20, 10, f, test::RgbOf(kKey)), BitmapKind::Bmp);
       }
     }
     sheet = std::make_unique<TSprite>("S", kind, delay, kKey, 10, 20, res.Manager(), frames);

@@ -1,12 +1,12 @@
 #include "game/play/words_center.h"
 
-#include "core/word.h"
-#include "tests/common/test_util.h"
-#include "tests/game/game_server_fixture.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include "core/word.h"
+#include "tests/common/test_util.h"
+#include "tests/game/game_server_fixture.h"
 
 namespace zabko {
 namespace {
@@ -16,7 +16,9 @@ using test::GameServerTest;
 
 class WordsCenterTest : public GameServerTest {
  protected:
-  int QuestionRequests() const { return static_cast<int>(server_->LogOf("Game.GetQuestions").size()); }
+  int QuestionRequests() const {
+    return static_cast<int>(server_->LogOf("Game.GetQuestions").size());
+  }
 
   // Every id of the question names a word of the databases.
   bool Known(const TTestQuestion& q) const {
@@ -70,8 +72,9 @@ TEST_P(WordsCenterTest, BatchesOfQuestionsForTheRange) {
 TEST_P(WordsCenterTest, AnEmptyOrUnusableBatchFails) {
   TWordsCenter& center = MakeCenter();
   // A word the server asks about that the databases here do not hold.
-  server_->WithState(
-      [](dev::TDevProtocol& p) { p.Words().Add(kEnglishCode, {29999, 25, -1, -1}); });
+  server_->WithState([](dev::TDevProtocol& p) {
+    p.Words().Add(kEnglishCode, {29999, 25, -1, -1});
+  });
   struct Case {
     const char* what;
     int first, last;
@@ -103,7 +106,8 @@ TEST_P(WordsCenterTest, FindsWordsInEitherList) {
   const struct {
     qint32 id;
     const char* text;
-  } cases[] = {{10001, "אבא"}, {10004, "דג"}, {20003, "cat"}, {20008, "hat"}, {20009, nullptr}, {0, nullptr}, {-1, nullptr}};
+  } cases[] = {{10001, "אבא"},   {10004, "דג"}, {20003, "cat"}, {20008, "hat"},
+               {20009, nullptr}, {0, nullptr},  {-1, nullptr}};
   for (const auto& c : cases) {
     const TWord* word = center.FindWord(c.id);
     if (!c.text) {
@@ -127,7 +131,8 @@ TEST_P(WordsCenterTest, AnswerRowsCarryTheGameKind) {
   ASSERT_EQ(center.Answers().Count(), 2);
   const TDataPacket& row = *data.GetPacket(3)->GetPacket(1);
   ASSERT_EQ(row.IntegerCount(), 17);
-  const qint32 expected[17] = {20002, 4, 20005, 20002, 20007, 20003, -1, -1, -1, -1, 203, 1, -1, -1, -1, -1, -1};
+  const qint32 expected[17] = {20002, 4,   20005, 20002, 20007, 20003, -1, -1, -1,
+                               -1,    203, 1,     -1,    -1,    -1,    -1, -1};
   for (int i = 0; i < 17; ++i) EXPECT_EQ(row.GetInteger(i), expected[i]) << "slot " << i;
   EXPECT_EQ(data.GetPacket(0)->GetInteger(1), kEnglishCode) << "language code";
   EXPECT_EQ(data.GetPacket(1)->GetInteger(1), 20002) << "word id";
@@ -143,9 +148,11 @@ TEST_P(WordsCenterTest, AnswerRowsCarryTheGameKind) {
 TEST_P(WordsCenterTest, FlushUploadsOrDrops) {
   const struct {
     bool authenticated, update, uploads;
-  } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
+  } cases[] = {
+      {true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "authenticated " << c.authenticated << ", update " << c.update);
+    SCOPED_TRACE(testing::Message()
+                 << "authenticated " << c.authenticated << ", update " << c.update);
     client_->SessionId = -1;
     if (c.authenticated) LogOn();
     client_->Authenticated = c.authenticated;
@@ -180,7 +187,8 @@ TEST_P(WordsCenterTest, AUsedUpBatchUploadsBeforeTheNextOne) {
   ASSERT_EQ(methods.size(), 2u);
   EXPECT_EQ(methods[0], "UpdateWords");
   EXPECT_EQ(methods[1], "Game.GetQuestions");
-  EXPECT_TRUE(server_->LogOf("Game.GetQuestions")[0].session) << "authenticated: the session envelope";
+  EXPECT_TRUE(server_->LogOf("Game.GetQuestions")[0].session)
+      << "authenticated: the session envelope";
   EXPECT_EQ(center.Answers().Count(), 0);
 }
 

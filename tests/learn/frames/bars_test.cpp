@@ -1,13 +1,11 @@
 #include "learn/frames/footer_frame.h"
 #include "learn/frames/header_frame.h"
-
+#include "tests/learn/frame_fixture.h"
 #include "ui/anchors.h"
 #include "ui/component.h"
 #include "ui/n_base.h"
 #include "ui/n_button.h"
 #include "ui/tnt_label.h"
-
-#include "tests/learn/frame_fixture.h"
 
 namespace zabko::test {
 namespace {
@@ -45,8 +43,10 @@ TEST_F(BarsTest, FooterWithEveryButtonMovesOnlyTheDotsAndTheLogo) {
   EXPECT_EQ(FindComponent<TNStatic>(&footer, "RightDots")->x(), 640);
   EXPECT_EQ(FindComponent<TNStatic>(&footer, "LeftDots")->x(), 289);
   EXPECT_EQ(FindComponent<TNStatic>(&footer, "ViZoLogo")->x(), 214);
-  EXPECT_EQ(footer.ProdBtn()->Caption(), central_->Strings().GetString("FotterFrm.ProdBtn.Caption"));
-  EXPECT_EQ(footer.MobileBtn()->toolTip(), central_->Strings().GetString("FotterFrm.MobileBtn.Hint"));
+  EXPECT_EQ(footer.ProdBtn()->Caption(),
+            central_->Strings().GetString("FotterFrm.ProdBtn.Caption"));
+  EXPECT_EQ(footer.MobileBtn()->toolTip(),
+            central_->Strings().GetString("FotterFrm.MobileBtn.Hint"));
   // The right-hand group stays at the right edge of a wider bar.
   footer.resize(1000, 57);
   ApplyAnchors(&footer);
@@ -63,7 +63,8 @@ TEST_F(BarsTest, HeaderHasACompactHomeButtonInBothDirections) {
   EXPECT_EQ(header.HomeBtn()->geometry(), QRect(203, 28, 45, 29));
   EXPECT_EQ(header.HomeBtn()->X(), 140);
   EXPECT_TRUE(header.HelpBtn()->isVisibleTo(&header));
-  EXPECT_EQ(header.FilterBtn()->Caption(), central_->Strings().GetString("HeaderFrm.FilterBtn.Caption"));
+  EXPECT_EQ(header.FilterBtn()->Caption(),
+            central_->Strings().GetString("HeaderFrm.FilterBtn.Caption"));
   EXPECT_EQ(FindComponent<TTntLabel>(&header, "PoweredBy1Lbl")->Caption(),
             central_->Strings().GetString("PoweredByLine"));
   // The compact sprite is painted from the sheet, not left blank.

@@ -1,18 +1,5 @@
 #include "learn/frames/follow_frame.h"
 
-#include "core/language_pack.h"
-#include "core/zabkolex_app.h"
-#include "platform/exception.h"
-#include "platform/registry_ini_file.h"
-#include "ui/component.h"
-#include "ui/n_base.h"
-#include "ui/n_button.h"
-#include "ui/qt_translations.h"
-#include "ui/tnt_label.h"
-
-#include "tests/common/frame_grab.h"
-#include "tests/learn/frame_fixture.h"
-
 #include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -21,8 +8,19 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
-
 #include <algorithm>
+
+#include "core/language_pack.h"
+#include "core/zabkolex_app.h"
+#include "platform/exception.h"
+#include "platform/registry_ini_file.h"
+#include "tests/common/frame_grab.h"
+#include "tests/learn/frame_fixture.h"
+#include "ui/component.h"
+#include "ui/n_base.h"
+#include "ui/n_button.h"
+#include "ui/qt_translations.h"
+#include "ui/tnt_label.h"
 
 namespace zabko::test {
 namespace {
@@ -31,7 +29,8 @@ namespace {
 QList<TFollowLetter> Letters(const QList<std::pair<int, int>>& knownAndTotal) {
   QList<TFollowLetter> letters;
   for (qsizetype i = 0; i < knownAndTotal.size(); ++i)
-    letters.push_back({knownAndTotal[i].first, knownAndTotal[i].second, QString(QChar('A' + int(i)))});
+    letters.push_back(
+        {knownAndTotal[i].first, knownAndTotal[i].second, QString(QChar('A' + int(i)))});
   return letters;
 }
 
@@ -41,10 +40,10 @@ TEST(FollowRulesTest, AmAt) {
     int am;
   } cases[] = {
       {{{0, 10}, {0, 10}, {0, 10}}, 0},
-      {{{0, 10}, {1, 10}, {0, 10}}, 1},                      // a tenth started
-      {{{0, 10}, {1, 10}, {0, 10}, {3, 10}}, 1},             // 30 % but only 4 of 30 known so far
-      {{{0, 10}, {1, 10}, {0, 10}, {5, 10}}, 3},             // 6 of 30: the jump
-      {{{10, 10}, {0, 0}, {1, 10}}, 0},                      // letter 0 counts in nothing; no words, no step
+      {{{0, 10}, {1, 10}, {0, 10}}, 1},           // a tenth started
+      {{{0, 10}, {1, 10}, {0, 10}, {3, 10}}, 1},  // 30 % but only 4 of 30 known so far
+      {{{0, 10}, {1, 10}, {0, 10}, {5, 10}}, 3},  // 6 of 30: the jump
+      {{{10, 10}, {0, 0}, {1, 10}}, 0},           // letter 0 counts in nothing; no words, no step
       {{{0, 0}}, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(FollowAmAt(Letters(c.letters)), c.am);
@@ -58,11 +57,11 @@ TEST(FollowRulesTest, ShouldBeAt) {
     double span, elapsed;
     int words, should;
   } cases[] = {
-      {&even, 76, 0.5, 220, 0},   // the first day: letter 0
-      {&even, 76, 10, 220, 2},    // 3.45 days a letter
-      {&even, 76, 76, 220, 21},   // the span is over: the last letter
-      {&even, 76, -3, 220, 0},    // a start in the future
-      {&empty, 76, 10, 3, 0},     // no letter has words: the walk finds none
+      {&even, 76, 0.5, 220, 0},  // the first day: letter 0
+      {&even, 76, 10, 220, 2},   // 3.45 days a letter
+      {&even, 76, 76, 220, 21},  // the span is over: the last letter
+      {&even, 76, -3, 220, 0},   // a start in the future
+      {&empty, 76, 10, 3, 0},    // no letter has words: the walk finds none
       {&even, 76, 10, 0, 0},
   };
   for (const auto& c : cases)
@@ -77,7 +76,11 @@ TEST(FollowRulesTest, LettersToGoOver) {
     int count, focus;
   } cases[] = {
       // 2, 3, 4 and 7 to go over: two runs, the least known letter is the focus.
-      {{{6, 10}, {6, 10}, {5, 10}, {1, 10}, {2, 10}, {6, 10}, {6, 10}, {0, 10}}, 7, " C-E, H", 4, 7},
+      {{{6, 10}, {6, 10}, {5, 10}, {1, 10}, {2, 10}, {6, 10}, {6, 10}, {0, 10}},
+       7,
+       " C-E, H",
+       4,
+       7},
       // Letters past Should are not to go over.
       {{{6, 10}, {0, 10}, {0, 10}}, 1, " B", 1, 1},
       // A run reaching the last letter is written first-last.
@@ -118,10 +121,16 @@ class FollowFrameTest : public FrameTest {
     frame->Init();
     return frame;
   }
-  bool Visible(TFollowFrm& frame, const char* name) { return FindComponent<QWidget>(&frame, name)->isVisibleTo(&frame); }
-  QString Caption(TFollowFrm& frame, const char* name) { return FindComponent<TTntLabel>(&frame, name)->Caption(); }
+  bool Visible(TFollowFrm& frame, const char* name) {
+    return FindComponent<QWidget>(&frame, name)->isVisibleTo(&frame);
+  }
+  QString Caption(TFollowFrm& frame, const char* name) {
+    return FindComponent<TTntLabel>(&frame, name)->Caption();
+  }
   QString Text(const char* key) { return central_->Strings().GetString(key); }
-  QString TimeToStudy(int letter) { return Text("TimeToStudyLetter") + hebrew->GetLetterLabel(letter) + "."; }
+  QString TimeToStudy(int letter) {
+    return Text("TimeToStudyLetter") + hebrew->GetLetterLabel(letter) + ".";
+  }
 
   QWidget panel;
   TLanguagePack* hebrew = nullptr;
@@ -164,9 +173,10 @@ TEST_F(FollowFrameTest, FirstStartOpensTheDatesAndTellsTheLetter) {
   EXPECT_EQ(messages_.boxes[0].text, TimeToStudy(21));
   EXPECT_EQ(frame->FollowState(), kFollowBehind);
   // The runs text keeps its leading blank after the caption's own.
-  EXPECT_EQ(Caption(*frame, "FollowSumLbl"), Text("FollowFrm.IShouldGoOvers") + "  " + hebrew->GetLetterLabel(0) +
-                                                 "-" + hebrew->GetLetterLabel(21) + " " +
-                                                 Text("FollowFrm.AndFocusOn") + " " + hebrew->GetLetterLabel(0));
+  EXPECT_EQ(Caption(*frame, "FollowSumLbl"),
+            Text("FollowFrm.IShouldGoOvers") + "  " + hebrew->GetLetterLabel(0) + "-" +
+                hebrew->GetLetterLabel(21) + " " + Text("FollowFrm.AndFocusOn") + " " +
+                hebrew->GetLetterLabel(0));
 }
 
 TEST_F(FollowFrameTest, AllWordsKnownLeavesTheScheduleAsItWas) {
@@ -195,7 +205,9 @@ TEST_F(FollowFrameTest, TheFollowModeNamesThePackByItsCode) {
   const struct {
     int mode;
     const char* error;
-  } cases[] = {{0, ""}, {1, "Unknown language pack"}, {4, "Unknown language pack"},
+  } cases[] = {{0, ""},
+               {1, "Unknown language pack"},
+               {4, "Unknown language pack"},
                {2, "Unknown language pack"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -273,7 +285,8 @@ TEST_F(FollowFrameTest, DISABLED_DatePickerUnderTheSystemLocale) {
     frame->Init();
     panel.show();
     auto* picker = FindComponent<QDateEdit>(frame.get(), "StartDP");
-    QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 8, picker->height() / 2));
+    QTest::mouseClick(picker, Qt::LeftButton, {},
+                      QPoint(picker->width() - 8, picker->height() / 2));
     QCalendarWidget* calendar = picker->calendarWidget();
     ASSERT_TRUE(calendar && calendar->isVisible());
     QWidget* popup = calendar->window();
@@ -294,9 +307,12 @@ TEST_F(FollowFrameTest, DISABLED_DatePickerUnderTheSystemLocale) {
       const QVariant cellFont = cell.data(Qt::FontRole);
       const QFontMetrics metrics(cellFont.isValid() ? cellFont.value<QFont>() : days->font());
       const QRect drawn = days->visualRect(cell);
-      EXPECT_LE(metrics.horizontalAdvance(name) + 2 * margin, drawn.width()) << "\"" << name.toStdString() << "\"";
-      EXPECT_TRUE(room.contains(drawn)) << "\"" << name.toStdString() << "\" is cut at the popup's edge";
-      EXPECT_TRUE(popup->rect().contains(QRect(days->viewport()->mapTo(popup, drawn.topLeft()), drawn.size())));
+      EXPECT_LE(metrics.horizontalAdvance(name) + 2 * margin, drawn.width())
+          << "\"" << name.toStdString() << "\"";
+      EXPECT_TRUE(room.contains(drawn))
+          << "\"" << name.toStdString() << "\" is cut at the popup's edge";
+      EXPECT_TRUE(popup->rect().contains(
+          QRect(days->viewport()->mapTo(popup, drawn.topLeft()), drawn.size())));
     }
     // Each day by its short name or the start of its narrow one (a Hebrew day's letter), the
     // interface's first day of the week first.
@@ -305,13 +321,15 @@ TEST_F(FollowFrameTest, DISABLED_DatePickerUnderTheSystemLocale) {
              (!name.isEmpty() && interface.dayName(day, QLocale::NarrowFormat).startsWith(name));
     };
     for (int day = 1; day <= 7; ++day)
-      EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const QString& n) { return isDay(n, day); }))
+      EXPECT_TRUE(
+          std::any_of(names.begin(), names.end(), [&](const QString& n) { return isDay(n, day); }))
           << "no " << interface.dayName(day, QLocale::ShortFormat).toStdString() << " among "
           << names.join(' ').toStdString();
     EXPECT_TRUE(isDay(names.front(), interface.firstDayOfWeek())) << names.join(' ').toStdString();
     const int first = days->visualRect(days->model()->index(0, 0)).x();
     const int last = days->visualRect(days->model()->index(0, 6)).x();
-    EXPECT_EQ(first < last, leftToRight) << "the week's first day stands at x " << first << ", its last at " << last;
+    EXPECT_EQ(first < last, leftToRight)
+        << "the week's first day stands at x " << first << ", its last at " << last;
     SaveFrameGrab(*popup, leftToRight ? "follow_calendar_ltr" : "follow_calendar_rtl");
     popup->hide();
     frame.reset();
@@ -328,7 +346,8 @@ TEST_F(FollowFrameTest, DatePickerSpeaksTheInterfaceLanguageWhateverTheSystemLoc
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_also_run_disabled_tests", "--gtest_filter=FollowFrameTest.DISABLED_DatePickerUnderTheSystemLocale"});
+                {"--gtest_also_run_disabled_tests",
+                 "--gtest_filter=FollowFrameTest.DISABLED_DatePickerUnderTheSystemLocale"});
     ASSERT_TRUE(child.waitForFinished(60000));
     const QString output = QString::fromUtf8(child.readAll());
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();

@@ -1,6 +1,15 @@
 // Grabs of every frame with the demo skin, the Hebrew texts and the Qt measure, saved under
 // build/frames for a person to look at; each grab is checked to be painted, and the details of
 // the skin that a person sees at once are checked on the grabs.
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QScreen>
+
+#include "core/data_packet.h"
+#include "core/language_pack.h"
+#include "core/word.h"
 #include "learn/frames/follow_frame.h"
 #include "learn/frames/footer_frame.h"
 #include "learn/frames/header_frame.h"
@@ -8,23 +17,12 @@
 #include "learn/frames/letter_frame.h"
 #include "learn/frames/search_frame.h"
 #include "learn/frames/word_frame.h"
-
-#include "core/data_packet.h"
-#include "core/language_pack.h"
-#include "core/word.h"
+#include "tests/learn/frame_fixture.h"
 #include "ui/anchors.h"
+#include "ui/component.h"
 #include "ui/n_button.h"
 #include "ui/n_manager.h"
 #include "ui/tnt_label.h"
-#include "ui/component.h"
-
-#include "tests/learn/frame_fixture.h"
-
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QScreen>
-#include <QComboBox>
-#include <QLineEdit>
 
 namespace zabko::test {
 namespace {
@@ -43,7 +41,8 @@ class FrameGrabsTest : public FrameTest {
     const QImage image = widget.grab().toImage();
     bool painted = false;
     for (int y = 0; y < image.height() && !painted; y += 3)
-      for (int x = 0; x < image.width() && !painted; x += 3) painted = image.pixel(x, y) != image.pixel(0, 0);
+      for (int x = 0; x < image.width() && !painted; x += 3)
+        painted = image.pixel(x, y) != image.pixel(0, 0);
     EXPECT_TRUE(painted) << name.toStdString();
     EXPECT_TRUE(SaveFrameGrab(widget, name)) << name.toStdString();
     // Run on a real X server ("-platform xcb"), the screen with the window as shown there.
@@ -52,7 +51,8 @@ class FrameGrabsTest : public FrameTest {
       shown.start();
       while (shown.elapsed() < 400) QApplication::processEvents(QEventLoop::AllEvents, 50);
       const QString folder = QDir(ZABKO_BUILD_DIR).filePath("frames");
-      QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath("x_" + name + ".png"));
+      QGuiApplication::primaryScreen()->grabWindow(0).save(
+          QDir(folder).filePath("x_" + name + ".png"));
     }
   }
   void LetterCounts(TLanguagePack& pack) {
@@ -133,7 +133,8 @@ TEST_F(FrameGrabsTest, WordRows) {
   Grab(large, "word_large");
   TWord longWord;
   longWord.Headword = QString::fromUtf8("אבא אמא סבא סבתא דוד דודה בן דוד");
-  longWord.SetMeanings("the whole family, from the parents to the cousins, as one long translation of many words");
+  longWord.SetMeanings(
+      "the whole family, from the parents to the cousins, as one long translation of many words");
   TWordFrm twoLines(nullptr, &manager);
   twoLines.SetWord(&longWord);
   Grab(twoLines, "word_two_lines");
@@ -147,7 +148,8 @@ TEST_F(FrameGrabsTest, SidePanels) {
   search.Setup(800);
   search.FillPacks();
   search.LoadCaptions();
-  central_->LanguagePacks()[0]->WordList().GetWord(1)->SetMeanings("house; home; a building where people live");
+  central_->LanguagePacks()[0]->WordList().GetWord(1)->SetMeanings(
+      "house; home; a building where people live");
   search.ShowPack(kHebrewCode);
   search.CurrentBox()->setEditText(central_->LanguagePacks()[0]->WordList().GetWord(1)->SearchText);
   Grab(searchPanel, "search");
@@ -161,7 +163,8 @@ TEST_F(FrameGrabsTest, SidePanels) {
   packet.AddNewPacket()->AddInteger(1234000);
   packet.GetPacket(0)->AddInteger(567);
   TDataPacket* hebrewIds = packet.AddNewPacket();
-  for (int i = 0; i < 3; ++i) hebrewIds->AddInteger(central_->LanguagePacks()[0]->WordList().GetWord(i)->Id);
+  for (int i = 0; i < 3; ++i)
+    hebrewIds->AddInteger(central_->LanguagePacks()[0]->WordList().GetWord(i)->Id);
   packet.AddNewPacket();
   hot.SetPacket(packet);
   hot.PackChanged();
@@ -188,7 +191,8 @@ TEST_F(FrameGrabsTest, SidePanels) {
       follow.SetStartDate(clock_.now - 30);
       central_->Settings().WriteDateTime("Main", "Start", clock_.now - 30);
       follow.Init();
-      Grab(followPanel, QString("follow_") + (dates ? "dates" : "summary") + (mirrored ? "_mirrored" : ""));
+      Grab(followPanel,
+           QString("follow_") + (dates ? "dates" : "summary") + (mirrored ? "_mirrored" : ""));
     }
   }
   central_->Strings().LoadLanguage(0);
@@ -215,8 +219,10 @@ TEST_F(FrameGrabsTest, TheTitleAccentStandsClearOfTheCaption) {
     search->LoadCaptions();
     hot->LoadCaptions();
     follow->LoadCaptions();
-    for (QWidget* frame : {static_cast<QWidget*>(search), static_cast<QWidget*>(hot), static_cast<QWidget*>(follow)}) {
-      SCOPED_TRACE(testing::Message() << frame->objectName().toStdString() << (leftToRight ? " ltr" : " rtl"));
+    for (QWidget* frame : {static_cast<QWidget*>(search), static_cast<QWidget*>(hot),
+                           static_cast<QWidget*>(follow)}) {
+      SCOPED_TRACE(testing::Message()
+                   << frame->objectName().toStdString() << (leftToRight ? " ltr" : " rtl"));
       auto* bar = FindComponent<TNStatic>(frame, "NStatic1");
       auto* caption = FindComponent<TTntLabel>(bar, "CaptionLbl");
       ASSERT_TRUE(bar && caption);
@@ -245,9 +251,11 @@ TEST_F(FrameGrabsTest, TheTitleAccentStandsClearOfTheCaption) {
       ASSERT_GE(inkRight, 0) << "no caption painted";
       // The accent stands where the caption starts: at its right in Hebrew, at its left in English.
       if (leftToRight) {
-        EXPECT_LE(accentRight + 2, inkLeft) << "accent " << accentLeft << ".." << accentRight << ", caption from " << inkLeft;
+        EXPECT_LE(accentRight + 2, inkLeft)
+            << "accent " << accentLeft << ".." << accentRight << ", caption from " << inkLeft;
       } else {
-        EXPECT_GE(accentLeft, inkRight + 2) << "accent " << accentLeft << ".." << accentRight << ", caption to " << inkRight;
+        EXPECT_GE(accentLeft, inkRight + 2)
+            << "accent " << accentLeft << ".." << accentRight << ", caption to " << inkRight;
       }
       frame->parentWidget()->hide();
     }
@@ -264,7 +272,8 @@ TEST_F(FrameGrabsTest, FooterButtonCornersShowTheFooter) {
   footer.LoadCaptions();
   footer.show();
   QApplication::processEvents();
-  const auto* tile = dynamic_cast<const TNBitmapDrawer*>(manager.Drawer(manager.GetDrawer("main\\FotterTile.bmp")));
+  const auto* tile = dynamic_cast<const TNBitmapDrawer*>(
+      manager.Drawer(manager.GetDrawer("main\\FotterTile.bmp")));
   ASSERT_NE(tile, nullptr);
   const QList<TNButton*> buttons = footer.findChildren<TNButton*>();
   ASSERT_GE(buttons.size(), 5);
@@ -278,9 +287,9 @@ TEST_F(FrameGrabsTest, FooterButtonCornersShowTheFooter) {
       for (const QPoint corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()}) {
         const QRgb ground = tile->Bitmap().pixel(0, corner.y());
         EXPECT_FALSE(ColoursDiffer(grab.pixel(corner), ground, 40))
-            << button->objectName().toStdString() << (down ? " down" : "") << " at (" << corner.x() << ", "
-            << corner.y() << "): " << QColor(grab.pixel(corner)).name().toStdString() << " on the footer's "
-            << QColor(ground).name().toStdString();
+            << button->objectName().toStdString() << (down ? " down" : "") << " at (" << corner.x()
+            << ", " << corner.y() << "): " << QColor(grab.pixel(corner)).name().toStdString()
+            << " on the footer's " << QColor(ground).name().toStdString();
       }
     }
   }

@@ -1,26 +1,32 @@
 #include "learn/frames/hot_words_frame.h"
 
+#include <climits>
+
 #include "core/data_packet.h"
 #include "core/word.h"
+#include "learn/frames/text_fit.h"
 #include "platform/registry_ini_file.h"
+#include "tests/learn/frame_fixture.h"
 #include "ui/component.h"
 #include "ui/n_button.h"
 #include "ui/tnt_label.h"
 #include "ui/win_font.h"
-#include "learn/frames/text_fit.h"
-
-#include "tests/learn/frame_fixture.h"
-
-#include <climits>
 
 namespace zabko::test {
 namespace {
 
 TEST(GroupDigitsTest, GroupsOfThreeWithTheSignInFront) {
   const std::pair<qint64, const char*> cases[] = {
-      {0, "0"},          {999, "999"},           {1000, "1,000"},       {1502, "1,502"},
-      {1234567, "1,234,567"}, {-502, "-502"},    {-123456, "-123,456"}, {-1502, "-1,502"},
-      {4294967294LL, "4,294,967,294"}, {LLONG_MIN, "-9,223,372,036,854,775,808"},
+      {0, "0"},
+      {999, "999"},
+      {1000, "1,000"},
+      {1502, "1,502"},
+      {1234567, "1,234,567"},
+      {-502, "-502"},
+      {-123456, "-123,456"},
+      {-1502, "-1,502"},
+      {4294967294LL, "4,294,967,294"},
+      {LLONG_MIN, "-9,223,372,036,854,775,808"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(GroupDigits(value), text) << value;
 }
@@ -33,14 +39,17 @@ class HotWordsFrameTest : public FrameTest {
     frame = new THotWordsFrm(&panel, &manager, &host);
     frame->SetSizeChanged([this](QWidget*) { ++sizeChanges; });
   }
-  qint32 IdOf(int pack, int index) { return central_->LanguagePacks()[size_t(pack)]->WordList().GetWord(index)->Id; }
+  qint32 IdOf(int pack, int index) {
+    return central_->LanguagePacks()[size_t(pack)]->WordList().GetWord(index)->Id;
+  }
   QString Headword(int pack, int index) {
     return central_->LanguagePacks()[size_t(pack)]->WordList().GetWord(index)->Headword;
   }
   QString Caption(const char* name) { return FindComponent<TTntLabel>(frame, name)->Caption(); }
   QString Text(const char* key) { return central_->Strings().GetString(key); }
   QString Total(const QString& grouped) {
-    return Text("HotWordsFrm.TotalLbl.CaptionPre") + grouped + Text("HotWordsFrm.TotalLbl.CaptionSuf");
+    return Text("HotWordsFrm.TotalLbl.CaptionPre") + grouped +
+           Text("HotWordsFrm.TotalLbl.CaptionSuf");
   }
 
   QWidget panel;

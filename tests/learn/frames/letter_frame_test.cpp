@@ -1,18 +1,17 @@
 #include "learn/frames/letter_frame.h"
 
+#include <QDeadlineTimer>
+#include <QTest>
+#include <QThread>
+
 #include "core/language_pack.h"
 #include "learn/frames/letter_placement.h"
 #include "platform/shell.h"
+#include "tests/learn/frame_fixture.h"
 #include "ui/anchors.h"
 #include "ui/component.h"
 #include "ui/n_base.h"
 #include "ui/tnt_label.h"
-
-#include "tests/learn/frame_fixture.h"
-
-#include <QDeadlineTimer>
-#include <QTest>
-#include <QThread>
 
 namespace zabko::test {
 namespace {
@@ -167,7 +166,8 @@ TEST_F(LetterFrameTest, SwitchShowsTheOtherPackOrStaysWhenRefused) {
   host.leaveAnswer = true;
   host.calls.clear();
   frame->SwitchBtnClick();
-  EXPECT_EQ(host.calls, (QStringList{"LeaveViewForSwitch", "SelectLanguagePack 20", "RefreshView"}));
+  EXPECT_EQ(host.calls,
+            (QStringList{"LeaveViewForSwitch", "SelectLanguagePack 20", "RefreshView"}));
   EXPECT_EQ(button->X(), 0);
   // English is up: the hint offers the way back.
   EXPECT_EQ(button->toolTip(), "Switch to Hebrew words");
@@ -176,7 +176,8 @@ TEST_F(LetterFrameTest, SwitchShowsTheOtherPackOrStaysWhenRefused) {
 
   host.calls.clear();
   frame->SwitchBtnClick();
-  EXPECT_EQ(host.calls, (QStringList{"LeaveViewForSwitch", "SelectLanguagePack 10", "RefreshView"}));
+  EXPECT_EQ(host.calls,
+            (QStringList{"LeaveViewForSwitch", "SelectLanguagePack 10", "RefreshView"}));
   EXPECT_EQ(button->X(), 24);
   EXPECT_EQ(button->toolTip(), "Switch to English words");
   EXPECT_TRUE(frame->LettersPanel(0)->isVisibleTo(frame.get()));
@@ -246,7 +247,8 @@ TEST_F(LetterFrameTest, CountClicksAskTheServerForTheirLevels) {
     EXPECT_EQ(a.GetByte(1), 3);
     EXPECT_EQ(a.GetByte(2), c.lowest) << c.title;
     EXPECT_EQ(a.GetByte(3), c.highest) << c.title;
-    EXPECT_EQ(host.calls.last(), "ShowStringList " + Text(c.title) + Text("LetterFrm.FromLetterCaption") +
+    EXPECT_EQ(host.calls.last(), "ShowStringList " + Text(c.title) +
+                                     Text("LetterFrm.FromLetterCaption") +
                                      central_->LanguagePacks()[0]->GetLetterLabel(3) +
                                      Text("LetterFrm.HebrewCaption"));
   }

@@ -1,21 +1,20 @@
 #include "learn/frames/search_frame.h"
 
-#include "core/word.h"
-#include "platform/registry_ini_file.h"
-#include "ui/component.h"
-#include "ui/n_button.h"
-
-#include "tests/learn/frame_fixture.h"
-
 #include <QAbstractItemView>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QAbstractTextDocumentLayout>
-#include <QTest>
+
+#include "core/word.h"
+#include "platform/registry_ini_file.h"
+#include "tests/learn/frame_fixture.h"
+#include "ui/component.h"
+#include "ui/n_button.h"
 
 namespace zabko::test {
 namespace {
@@ -64,7 +63,8 @@ TEST_F(SearchFrameTest, ABoxPerPackAndOnlyTheCurrentPacksShows) {
   // The widest headword (5 characters of 10 px), the scroll bar and 10 px.
   EXPECT_GE(frame->DropDownWidth(1), 60);
   EXPECT_EQ(Box("QuickSearch2")->view()->minimumWidth(), frame->DropDownWidth(1));
-  EXPECT_EQ(FindComponent<QPlainTextEdit>(frame, "ExplainMemo")->geometry(), QRect(8, 32, 169, 169));
+  EXPECT_EQ(FindComponent<QPlainTextEdit>(frame, "ExplainMemo")->geometry(),
+            QRect(8, 32, 169, 169));
 }
 
 TEST_F(SearchFrameTest, TypingShowsTheTranslationOfAWordOnly) {
@@ -128,7 +128,8 @@ TEST_F(SearchFrameTest, EnterSearchesAndEscapeLeavesTheBox) {
   EXPECT_EQ(host.calls.value(0), "ShowWords " + Text("SearchFrm.SearchResultCaption"));
   EXPECT_EQ(host.shown.size(), 2);  // apple, cat
   QTest::keyClick(focused(), Qt::Key_Enter);
-  EXPECT_EQ(host.calls.count("ShowWords " + Text("SearchFrm.SearchResultCaption")), 2) << "the keypad's Enter too";
+  EXPECT_EQ(host.calls.count("ShowWords " + Text("SearchFrm.SearchResultCaption")), 2)
+      << "the keypad's Enter too";
   QTest::keyClick(focused(), Qt::Key_Escape);
   EXPECT_EQ(host.calls.value(host.calls.size() - 1), "FocusCurrentView");
 }
@@ -186,7 +187,7 @@ TEST_F(SearchFrameTest, LeftToRightMovesTheButtonsAndTheBoxes) {
 TEST_F(SearchFrameTest, TheTranslationReadsInTheDirectionOfItsFirstStrongLetter) {
   struct TCase {
     bool leftToRightInterface;
-    int code;  // the pack
+    int code;              // the pack
     const char* meanings;  // ";"-separated, numbered when more than one
     bool rightToLeft;
   } cases[] = {
@@ -202,7 +203,8 @@ TEST_F(SearchFrameTest, TheTranslationReadsInTheDirectionOfItsFirstStrongLetter)
   Start();
   panel.show();
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << (c.leftToRightInterface ? "ltr " : "rtl ") << c.code << " " << c.meanings);
+    SCOPED_TRACE(testing::Message()
+                 << (c.leftToRightInterface ? "ltr " : "rtl ") << c.code << " " << c.meanings);
     if (c.leftToRightInterface && !leftToRight) {
       central_->Strings().LoadLanguage(1);
       frame->ApplyLeftToRight();
@@ -227,7 +229,8 @@ TEST_F(SearchFrameTest, TheTranslationReadsInTheDirectionOfItsFirstStrongLetter)
     int inkLeft = painted.width(), inkRight = -1;
     for (int y = 0; y < painted.height(); ++y) {
       for (int x = 0; x < painted.width(); ++x) {
-        if (qGray(painted.pixel(x, y)) < 128) inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
+        if (qGray(painted.pixel(x, y)) < 128)
+          inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
       }
     }
     ASSERT_GE(inkRight, 0) << "nothing painted";

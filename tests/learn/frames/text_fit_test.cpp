@@ -1,11 +1,10 @@
 #include "learn/frames/text_fit.h"
 
-#include "ui/tnt_label.h"
+#include <gtest/gtest.h>
 
 #include "tests/common/test_util.h"
 #include "tests/ui/dialog_fixture.h"
-
-#include <gtest/gtest.h>
+#include "ui/tnt_label.h"
 
 namespace zabko::test {
 namespace {
@@ -26,17 +25,14 @@ struct TPrefixCase {
 
 TEST_F(TextFitTest, FittingPrefixLength) {
   const TPrefixCase cases[] = {
-      {"ab cd", true, 50, 5},           // fits whole
-      {"ab cd", true, 49, 0},           // the only blank fits, the whole not: no earlier blank
-      {"abcdef", true, 50, 0},          // no blank, too wide
-      {"abcdef", true, 60, 6},          // no blank, fits
-      {"ab cd ef", true, 70, 3},        // every blank prefix fits, the whole not: next-to-last blank
-      {"ab cd efgh ij", true, 80, 6},   // the third blank's prefix is too wide
-      {"abcdef", false, 35, 3},         // character mode
-      {"abcdef", false, 60, 6},
-      {"", true, 0, 0},
-      {"", false, 10, 0},
-      {"a", false, 5, 0},
+      {"ab cd", true, 50, 5},          // fits whole
+      {"ab cd", true, 49, 0},          // the only blank fits, the whole not: no earlier blank
+      {"abcdef", true, 50, 0},         // no blank, too wide
+      {"abcdef", true, 60, 6},         // no blank, fits
+      {"ab cd ef", true, 70, 3},       // every blank prefix fits, the whole not: next-to-last blank
+      {"ab cd efgh ij", true, 80, 6},  // the third blank's prefix is too wide
+      {"abcdef", false, 35, 3},        // character mode
+      {"abcdef", false, 60, 6},       {"", true, 0, 0}, {"", false, 10, 0}, {"a", false, 5, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FittingPrefixLength(c.text, c.wordMode, TGUIFont{}, c.width), c.expected)

@@ -1,17 +1,16 @@
 #include "learn/frames/word_frame.h"
 
-#include "core/word.h"
-#include "ui/component.h"
-#include "ui/my_shape.h"
-#include "ui/n_button.h"
-#include "ui/tnt_label.h"
-
-#include "tests/learn/frame_fixture.h"
-
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
+
+#include "core/word.h"
+#include "tests/learn/frame_fixture.h"
+#include "ui/component.h"
+#include "ui/my_shape.h"
+#include "ui/n_button.h"
+#include "ui/tnt_label.h"
 
 namespace zabko::test {
 namespace {
@@ -24,7 +23,9 @@ class WordFrameTest : public FrameTest {
     word.Headword = "abc";
     word.SetMeanings("first; second");
   }
-  QRect Geometry(TWordFrm& frame, const char* name) { return FindComponent<QWidget>(&frame, name)->geometry(); }
+  QRect Geometry(TWordFrm& frame, const char* name) {
+    return FindComponent<QWidget>(&frame, name)->geometry();
+  }
   TWord word;
 };
 
@@ -81,8 +82,10 @@ TEST_F(WordFrameTest, ChoosesOneOrTwoLines) {
     w.Headword = c.text;
     TWordFrm frame(nullptr, &manager);
     frame.SetWord(&w);
-    EXPECT_EQ(FindComponent<TLabel2>(&frame, "SmallWord")->isVisibleTo(&frame), c.twoLines) << c.text;
-    EXPECT_EQ(FindComponent<TLabel2>(&frame, "BigWordLbl")->isVisibleTo(&frame), !c.twoLines) << c.text;
+    EXPECT_EQ(FindComponent<TLabel2>(&frame, "SmallWord")->isVisibleTo(&frame), c.twoLines)
+        << c.text;
+    EXPECT_EQ(FindComponent<TLabel2>(&frame, "BigWordLbl")->isVisibleTo(&frame), !c.twoLines)
+        << c.text;
     EXPECT_EQ(frame.BigWordFont().Height, c.big) << c.text;
     EXPECT_EQ(frame.SmallWordFont().Height, c.small) << c.text;
     EXPECT_EQ(FindComponent<TLabel2>(&frame, "SmallWord")->Caption(), c.text);
@@ -155,7 +158,8 @@ TEST_F(WordFrameTest, HoverSetsTheWordHintAndItsFont) {
   QCoreApplication::sendEvent(&frame, &enter);
   EXPECT_TRUE(central_->WordHint);
   auto* explain = FindComponent<TTntLabel>(&frame, "ExplainLbl");
-  QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
   QCoreApplication::sendEvent(explain, &move);
   EXPECT_EQ(central_->HintFont().family(), explain->font().family());
   EXPECT_EQ(central_->HintFont().pixelSize(), explain->font().pixelSize());

@@ -1,9 +1,9 @@
 // The main window without a server: its size for the screen it finds.
-#include "learn/main/zabkolex_main_form.h"
+#include <gtest/gtest.h>
 
 #include <QScrollArea>
 
-#include <gtest/gtest.h>
+#include "learn/main/zabkolex_main_form.h"
 
 namespace zabko {
 namespace {
@@ -32,7 +32,8 @@ TEST(MainFormTest, FitsTheWindowToTheScreen) {
     window.FitWindowToScreen();
     EXPECT_EQ(window.size(), c.window);
     EXPECT_EQ(window.minimumHeight(), c.minimumHeight);
-    EXPECT_EQ(window.MainScrollBox()->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff, c.scrollBar);
+    EXPECT_EQ(window.MainScrollBox()->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff,
+              c.scrollBar);
   }
 }
 

@@ -4,23 +4,21 @@
 // and the three panels are left under build/frames.
 #include "learn/production/prod_form.h"
 
-#include "learn/views/options_form.h"
-#include "platform/gui/printer_canvas.h"
-#include "platform/registry_ini_file.h"
-#include "ui/component.h"
-#include "ui/n_button.h"
-#include "ui/tnt_label.h"
-
-#include "tests/learn/frame_fixture.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
-
 #include <cstring>
+
+#include "learn/views/options_form.h"
+#include "platform/gui/printer_canvas.h"
+#include "platform/registry_ini_file.h"
+#include "tests/learn/frame_fixture.h"
+#include "ui/component.h"
+#include "ui/n_button.h"
+#include "ui/tnt_label.h"
 
 namespace zabko {
 namespace {
@@ -41,10 +39,12 @@ class ProdFormTest : public test::FrameTest {
     for (int i = 0; i < names.size(); ++i) {
       TResDBWriter db;
       if (i == 0) {
-        for (const char* silence : {"ShortSilence", "InterWordSilence", "LongSilence"}) db.AddData(silence, "<s>");
+        for (const char* silence : {"ShortSilence", "InterWordSilence", "LongSilence"})
+          db.AddData(silence, "<s>");
         for (const auto& w : central_->CurrentWordList()->Words()) {
           db.AddData(QString::fromLatin1(w->MainSound.Name), "[" + w->MainSound.Name + "]");
-          for (const TWordFile& e : w->ExtraSounds) db.AddData(QString::fromLatin1(e.Name), "[" + e.Name + "]");
+          for (const TWordFile& e : w->ExtraSounds)
+            db.AddData(QString::fromLatin1(e.Name), "[" + e.Name + "]");
         }
       }
       const QString path = DataPath(names[i]);
@@ -133,7 +133,8 @@ TEST_F(ProdFormTest, SummaryTellsTheChoiceAndEachPanelShowsAlone) {
   for (const auto& p : panels) {
     (form_.get()->*p.show)();
     for (const char* other : {"PrintPnl", "Mp3PlayerPnl", "CDPnl"}) {
-      EXPECT_EQ(Find<QWidget>(other)->isVisible(), QByteArray(other) == p.panel) << p.panel << " / " << other;
+      EXPECT_EQ(Find<QWidget>(other)->isVisible(), QByteArray(other) == p.panel)
+          << p.panel << " / " << other;
     }
     EXPECT_FALSE(Find<QWidget>("ExpLbl")->isVisible());
     EXPECT_TRUE(test::SaveFrameGrab(*form_, p.grab));
@@ -148,12 +149,14 @@ TEST_F(ProdFormTest, SummaryTellsTheChoiceAndEachPanelShowsAlone) {
   form_->ApplyLeftToRight();
   form_->LoadCaptions();
   form_->ShowPrintPanel();
-  EXPECT_EQ(Find<QWidget>("BackToPrefBtn")->x(), form_->width() - backLeft - Find<QWidget>("BackToPrefBtn")->width());
+  EXPECT_EQ(Find<QWidget>("BackToPrefBtn")->x(),
+            form_->width() - backLeft - Find<QWidget>("BackToPrefBtn")->width());
   EXPECT_EQ(Find<QWidget>("PrintBtn")->x(), 536 - printLeft - Find<QWidget>("PrintBtn")->width());
   EXPECT_FALSE(Find<QWidget>("NoHebrewCB")->isVisible());
   EXPECT_TRUE(test::SaveFrameGrab(*form_, "prod_print_ltr"));
   // The docked options page has labels of the same names; they keep their own texts.
-  EXPECT_EQ(FindComponent<TTntLabel>(options_.get(), "Label13")->Caption(), ViewText("OptionsForm.Label13.Caption"));
+  EXPECT_EQ(FindComponent<TTntLabel>(options_.get(), "Label13")->Caption(),
+            ViewText("OptionsForm.Label13.Caption"));
   form_->ShowCdPanel();
   QWidget* cdPanel = Find<QWidget>("CDPnl");
   const auto* folderLabel = FindComponent<TTntLabel>(cdPanel, "Label13");
@@ -173,7 +176,8 @@ TEST_F(ProdFormTest, AHandedOverListIsNotFetchedSkipsUnknownIdsAndKeepsItsOrder)
   options_->ProdTitle = "Hot words";
   form_->ShowSpecialList();
   EXPECT_FALSE(Find<QWidget>("SummaryPnl")->isVisible());
-  EXPECT_EQ(Find<TTntLabel>("SpecialListCaption")->Caption(), TWStr::Format(ViewText("ProdForm.SpecialListCaption"), {"Hot words"}));
+  EXPECT_EQ(Find<TTntLabel>("SpecialListCaption")->Caption(),
+            TWStr::Format(ViewText("ProdForm.SpecialListCaption"), {"Hot words"}));
   EXPECT_FALSE(form_->SortBySubject());
   form_->ShowCdPanel();
   // The tracks go to the test's own folder, never to the default one in the home folder.
@@ -258,7 +262,8 @@ TEST_F(ProdFormTest, CreateMp3WritesTheDatedFolderAndCreateCdItsTracks) {
   const TWord& apple = *central_->CurrentWordList()->FindByText("apple");
   QFile file(dated + "/" + mp3[0]);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(file.readAll(), "[" + apple.MainSound.Name + "]<s>[" + apple.ExtraSounds.at(0).Name + "]<s>");
+  EXPECT_EQ(file.readAll(),
+            "[" + apple.MainSound.Name + "]<s>[" + apple.ExtraSounds.at(0).Name + "]<s>");
   ASSERT_FALSE(messages_.boxes.empty());
   EXPECT_EQ(messages_.boxes.back().text, ViewText("SucessfulOutput"));
 
@@ -276,7 +281,8 @@ TEST_F(ProdFormTest, PrintChecksTheRightSpaceFirstAndPrintsTheChosenLayout) {
   const std::size_t runs = runner_.runs.size();
   for (const char* bad : {"", "51", "-1", "1x"}) {
     space->setText(bad);
-    EXPECT_EQ(test::MessageOf([&] { form_->PrintBtnClick(); }), QString("'%1' is not a valid integer value").arg(bad));
+    EXPECT_EQ(test::MessageOf([&] { form_->PrintBtnClick(); }),
+              QString("'%1' is not a valid integer value").arg(bad));
   }
   EXPECT_EQ(FilterRequests(), 0);
   EXPECT_EQ(runner_.runs.size(), runs);

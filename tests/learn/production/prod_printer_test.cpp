@@ -3,13 +3,7 @@
 // back with pdfinfo and pdftotext. The PDFs and pictures of their pages stay in the build folder.
 #include "learn/production/prod_printer.h"
 
-#include "core/app_type_specific.h"
-#include "core/language_pack.h"
-#include "core/zabkolex_app.h"
-#include "core/zabkolex_strings.h"
-#include "tests/common/window_fakes.h"
-#include "tools/word_db_writer.h"
-#include "ui/n_manager.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
@@ -17,10 +11,15 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <memory>
+
+#include "core/app_type_specific.h"
+#include "core/language_pack.h"
+#include "core/zabkolex_app.h"
+#include "core/zabkolex_strings.h"
+#include "tests/common/window_fakes.h"
+#include "tools/word_db_writer.h"
+#include "ui/n_manager.h"
 
 namespace zabko {
 namespace {
@@ -54,15 +53,22 @@ class RecordingCanvas : public IPrinterCanvas {
   void NewPage() override { docs.back().pages.emplace_back(); }
   void EndDoc() override { --open, ++ended; }
   int ResolutionX() const override { return 100; }
-  int PageWidth() const override { return orientation == TPaperOrientation::Landscape ? 1169 : 827; }
-  int PageHeight() const override { return orientation == TPaperOrientation::Landscape ? 827 : 1169; }
+  int PageWidth() const override {
+    return orientation == TPaperOrientation::Landscape ? 1169 : 827;
+  }
+  int PageHeight() const override {
+    return orientation == TPaperOrientation::Landscape ? 827 : 1169;
+  }
   void SetFont(const TPrintFont& f) override { font = f; }
-  QSize TextExtent(const QString& text) override { return {static_cast<int>(text.size()) * font.Size, font.Size}; }
-  void DrawTurnedText(const QRect& clip, const QPoint& reference, const QString& text, bool rightToLeft) override {
+  QSize TextExtent(const QString& text) override {
+    return {static_cast<int>(text.size()) * font.Size, font.Size};
+  }
+  void DrawTurnedText(const QRect& clip, const QPoint& reference, const QString& text,
+                      bool rightToLeft) override {
     const QSize e = TextExtent(text);
     docs.back().pages.back().texts.push_back(
-        {QRect(reference.x() - e.width(), reference.y() - e.height(), e.width(), e.height()), clip, text, rightToLeft,
-         font.Size});
+        {QRect(reference.x() - e.width(), reference.y() - e.height(), e.width(), e.height()), clip,
+         text, rightToLeft, font.Size});
   }
   void SetPenDotted(bool) override {}
   void DrawLine(const QPoint&, const QPoint&) override { ++docs.back().pages.back().lines; }
@@ -80,7 +86,8 @@ class PrinterFixture : public ::testing::Test {
   // English words "w00".."wNN" (headword), each with the meanings given.
   void MakeWords(int count, const QString& meanings = QStringLiteral("x")) {
     QList<std::pair<QString, QString>> words;
-    for (int i = 0; i < count; ++i) words.append({QStringLiteral("w%1").arg(i, 2, 10, QChar(u'0')), meanings});
+    for (int i = 0; i < count; ++i)
+      words.append({QStringLiteral("w%1").arg(i, 2, 10, QChar(u'0')), meanings});
     MakeWords(WordLanguage::English, words);
   }
   // A pack of the language with these headwords and meanings, in this order.
@@ -92,19 +99,20 @@ class PrinterFixture : public ::testing::Test {
     const QString path = dir_.filePath("Words.dat");
     writer.SaveToFile(path, 3010);
     if (language == WordLanguage::English) {
-      pack_ = std::make_unique<TEnglishLanguage>(1, 26, path, std::vector<ILetterButton*>{}, nullptr, nullptr, nullptr,
-                                                 TFillWord(FillWordTexts));
+      pack_ =
+          std::make_unique<TEnglishLanguage>(1, 26, path, std::vector<ILetterButton*>{}, nullptr,
+                                             nullptr, nullptr, TFillWord(FillWordTexts));
     } else {
-      pack_ = std::make_unique<THebrewLanguage>(0, 22, path, std::vector<ILetterButton*>{}, nullptr, nullptr, nullptr,
-                                                TFillWord(FillWordTexts));
+      pack_ = std::make_unique<THebrewLanguage>(0, 22, path, std::vector<ILetterButton*>{}, nullptr,
+                                                nullptr, nullptr, TFillWord(FillWordTexts));
     }
     items_.clear();
     for (const auto& w : pack_->WordList().Words()) items_.append({w->Headword, w.get()});
   }
   // A printer of the words made last; the card background is a plain yellow picture unless one
   // is given.
-  std::unique_ptr<TProdPrinter> Printer(IPrinterCanvas& canvas, bool rightToLeft = false, int rightSpace = 0,
-                                        const QImage& background = {}) {
+  std::unique_ptr<TProdPrinter> Printer(IPrinterCanvas& canvas, bool rightToLeft = false,
+                                        int rightSpace = 0, const QImage& background = {}) {
     if (texts_.Entries().empty()) texts_.LoadLanguage(1);
     TPrintServices s;
     s.Canvas = &canvas;
@@ -184,11 +192,12 @@ TEST_F(PrinterFixture, WrapsBelowTheWidthAndCutsTooLongTokens) {
       {"aa bb cc", 9, {" aa bb", " cc"}},  // 9 characters are not below 9
       {"aa bb cc", 10, {" aa bb cc"}},
       {"abcdefgh ij", 4, {"abcd", "efgh", " ij"}},  // a token too wide is cut
-      {"a  b", 10, {" a  b"}},           // two blanks make an empty token
+      {"a  b", 10, {" a  b"}},                      // two blanks make an empty token
       {"", 5, {" "}},
-      {"abc", 1, {"a", "b", "c"}},      // narrower than a character still progresses
+      {"abc", 1, {"a", "b", "c"}},  // narrower than a character still progresses
   };
-  for (const Case& c : cases) EXPECT_EQ(p->WrapText(c.text, c.width), c.lines) << c.text << " at " << c.width;
+  for (const Case& c : cases)
+    EXPECT_EQ(p->WrapText(c.text, c.width), c.lines) << c.text << " at " << c.width;
 }
 
 TEST_F(PrinterFixture, NineWordsMakeOneSheetOfFrontsThenBacksAfterContinue) {
@@ -316,7 +325,8 @@ TEST_F(PrinterFixture, EachTextReadsInTheDirectionOfItsFirstStrongLetter) {
         if (rightToLeft) {
           EXPECT_EQ(t.box.left(), t.clip.left() + 1) << t.text.toStdString();
         } else {
-          EXPECT_EQ(t.box.left() + t.box.width(), t.clip.left() + t.clip.width()) << t.text.toStdString();
+          EXPECT_EQ(t.box.left() + t.box.width(), t.clip.left() + t.clip.width())
+              << t.text.toStdString();
         }
       }
       EXPECT_GT(meanings, 0) << layout;
@@ -329,11 +339,13 @@ TEST_F(PrinterFixture, EachTextReadsInTheDirectionOfItsFirstStrongLetter) {
 TEST_F(PrinterFixture, TextStaysInsideItsCard) {
   MakeWords(30, QStringLiteral("one two three four five six seven eight nine ten; eleven twelve"));
   // A headword that wraps on a narrow column.
-  pack_->WordList().GetWord(0)->Headword = QStringLiteral("averyveryverylongheadword with more words");
+  pack_->WordList().GetWord(0)->Headword =
+      QStringLiteral("averyveryverylongheadword with more words");
   for (int layout = 0; layout < 4; ++layout) {
     for (bool rightToLeft : {false, true}) {
       for (int rightSpace : {0, 30}) {
-        SCOPED_TRACE(testing::Message() << "layout " << layout << (rightToLeft ? " rtl" : " ltr") << " space " << rightSpace);
+        SCOPED_TRACE(testing::Message() << "layout " << layout << (rightToLeft ? " rtl" : " ltr")
+                                        << " space " << rightSpace);
         RecordingCanvas canvas;
         auto p = Printer(canvas, rightToLeft, rightSpace);
         if (layout <= 1) {
@@ -343,7 +355,8 @@ TEST_F(PrinterFixture, TextStaysInsideItsCard) {
         }
         std::vector<std::pair<int, int>> areas;  // left and right edge of each column or half page
         if (layout <= 1) {
-          for (int c = 0; c < 4; ++c) areas.push_back({p->ColumnLeft(c), c < 3 ? p->ColumnLeft(c + 1) : canvas.PageWidth()});
+          for (int c = 0; c < 4; ++c)
+            areas.push_back({p->ColumnLeft(c), c < 3 ? p->ColumnLeft(c + 1) : canvas.PageWidth()});
         } else {
           areas = {{0, p->CardWidth()}, {p->CardWidth(), 2 * p->CardWidth()}};
         }
@@ -352,10 +365,12 @@ TEST_F(PrinterFixture, TextStaysInsideItsCard) {
           for (const auto& page : doc.pages) {
             for (const auto& t : page.texts) {
               ++texts;
-              const bool inside = std::any_of(areas.begin(), areas.end(), [&](const std::pair<int, int>& a) {
-                return t.box.left() >= a.first && t.box.left() + t.box.width() <= a.second;
-              });
-              EXPECT_TRUE(inside) << t.text.toStdString() << " at " << t.box.left() << ".." << t.box.left() + t.box.width();
+              const bool inside =
+                  std::any_of(areas.begin(), areas.end(), [&](const std::pair<int, int>& a) {
+                    return t.box.left() >= a.first && t.box.left() + t.box.width() <= a.second;
+                  });
+              EXPECT_TRUE(inside) << t.text.toStdString() << " at " << t.box.left() << ".."
+                                  << t.box.left() + t.box.width();
               EXPECT_GE(t.box.top(), 0);
               EXPECT_LE(t.box.top() + t.box.height(), canvas.PageHeight());
             }
@@ -377,14 +392,16 @@ QString RunTool(const QString& program, const QStringList& args) {
 }
 
 int PdfPages(const QString& file) {
-  const QRegularExpressionMatch m = QRegularExpression("Pages:\\s+(\\d+)").match(RunTool("pdfinfo", {file}));
+  const QRegularExpressionMatch m =
+      QRegularExpression("Pages:\\s+(\\d+)").match(RunTool("pdfinfo", {file}));
   return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 class PrinterPdfTest : public PrinterFixture {
  protected:
   void SetUp() override {
-    if (QStandardPaths::findExecutable("pdfinfo").isEmpty()) GTEST_SKIP() << "poppler-utils not installed (scripts/deps)";
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty())
+      GTEST_SKIP() << "poppler-utils not installed (scripts/deps)";
     QDir().mkpath(Folder());
   }
   static QString Folder() { return QStringLiteral(ZABKO_BUILD_DIR "/test_output/printing"); }
@@ -445,7 +462,9 @@ TEST_F(PrinterPdfTest, HeadwordsLieInsideTheirCards) {
   // The page in points: A4 landscape, 842 x 595; a card a quarter wide and half high.
   const double cardWidth = 841.89 / 4;
   const double cardHeight = 595.28 / 2;
-  const QRegularExpression word("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">(w\\d\\d)</word>");
+  const QRegularExpression word(
+      "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+      "yMax=\"([\\d.]+)\">(w\\d\\d)</word>");
   int found = 0;
   for (auto it = word.globalMatch(bbox); it.hasNext();) {
     const auto m = it.next();
@@ -509,11 +528,14 @@ class PictureRecordingCanvas : public IPrinterCanvas {
   int PageHeight() const override { return pdf_.PageHeight(); }
   void SetFont(const TPrintFont& f) override { pdf_.SetFont(f); }
   QSize TextExtent(const QString& text) override { return pdf_.TextExtent(text); }
-  void DrawTurnedText(const QRect& clip, const QPoint& reference, const QString& text, bool rightToLeft) override {
+  void DrawTurnedText(const QRect& clip, const QPoint& reference, const QString& text,
+                      bool rightToLeft) override {
     // The turned line lies left of and above its reference point, as wide and high as its extent.
     const QSize e = pdf_.TextExtent(text);
-    texts.push_back({doc_, page_, QRect(reference.x() - e.width(), reference.y() - e.height(), e.width(), e.height()) & clip,
-                     text});
+    texts.push_back(
+        {doc_, page_,
+         QRect(reference.x() - e.width(), reference.y() - e.height(), e.width(), e.height()) & clip,
+         text});
     pdf_.DrawTurnedText(clip, reference, text, rightToLeft);
   }
   void SetPenDotted(bool dotted) override { pdf_.SetPenDotted(dotted); }
@@ -545,7 +567,9 @@ struct TextBox {
 std::vector<TextBox> PdfTextBoxes(const QString& file) {
   std::vector<TextBox> boxes;
   const QString bbox = RunTool("pdftotext", {"-bbox", file, "-"});
-  const QRegularExpression item("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
+  const QRegularExpression item(
+      "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+      "yMax=\"([\\d.]+)\">([^<]*)</word>");
   int page = -1;
   for (auto it = item.globalMatch(bbox); it.hasNext();) {
     const auto m = it.next();
@@ -553,8 +577,9 @@ std::vector<TextBox> PdfTextBoxes(const QString& file) {
       ++page;
       continue;
     }
-    boxes.push_back({page, QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                  QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+    boxes.push_back({page,
+                     QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
                      m.captured(5)});
   }
   return boxes;
@@ -568,7 +593,8 @@ QList<int> SeparatorRows(const QImage& picture) {
     int amber = 0;
     for (int x = 0; x < picture.width(); ++x) {
       const QColor c = picture.pixelColor(x, y);
-      if (c.red() > 200 && c.red() - c.blue() > 40) ++amber;  // warm: not the white card or its grey frame
+      if (c.red() > 200 && c.red() - c.blue() > 40)
+        ++amber;  // warm: not the white card or its grey frame
     }
     if (amber > picture.width() / 2) rows << y;
   }
@@ -579,7 +605,8 @@ QList<int> SeparatorRows(const QImage& picture) {
 QImage DemoCardPicture(const TAppTypeSpecific& app) {
   TNManager skin;
   skin.SetFilename(QStringLiteral(ZABKO_DATA_OUT "/Data.res"));
-  const auto* drawer = dynamic_cast<const TNBitmapDrawer*>(skin.Drawer(skin.GetDrawer(app.GetCardsPrintBitmap())));
+  const auto* drawer =
+      dynamic_cast<const TNBitmapDrawer*>(skin.Drawer(skin.GetDrawer(app.GetCardsPrintBitmap())));
   return drawer ? drawer->Bitmap() : QImage();
 }
 
@@ -591,9 +618,11 @@ TEST_F(PrinterPdfTest, TheDemoCardPictureDrawsNothingUnderALine) {
   ASSERT_FALSE(picture.isNull());
   const QRgb face = picture.pixel(picture.width() / 2, picture.height() / 2);
   QList<std::pair<QString, QString>> words;
-  const char* headwords[] = {"גאווה", "גבול", "גבעה", "גדר", "גודל", "גוון", "גוף", "גורם", "גזע", "גיוס", "גיל",
-                             "גלות", "גמלה", "גנן", "געגועים", "גרעין", "קיץ", "ילדות מוקדמת מאוד"};
-  for (const char* headword : headwords) words.append({QString::fromUtf8(headword), "recruitment; draft"});
+  const char* headwords[] = {"גאווה", "גבול", "גבעה",    "גדר",   "גודל", "גוון",
+                             "גוף",   "גורם", "גזע",     "גיוס",  "גיל",  "גלות",
+                             "גמלה",  "גנן",  "געגועים", "גרעין", "קיץ",  "ילדות מוקדמת מאוד"};
+  for (const char* headword : headwords)
+    words.append({QString::fromUtf8(headword), "recruitment; draft"});
   // Meanings that wrap to several lines on the backs, in both reading orders.
   words[7].second = "factor; cause; agent; element; reason; source of trouble";
   words[12].second = "allowance; benefit; pension; grant paid monthly by the state";
@@ -602,7 +631,8 @@ TEST_F(PrinterPdfTest, TheDemoCardPictureDrawsNothingUnderALine) {
   for (int resolution : {150, 600}) {
     for (int layout : {TProdPrinter::kCards8, TProdPrinter::kCards4}) {
       SCOPED_TRACE(testing::Message() << "layout " << layout << " at " << resolution);
-      const QString file = Folder() + QStringLiteral("/face_cards%1_%2.pdf").arg(layout).arg(resolution);
+      const QString file =
+          Folder() + QStringLiteral("/face_cards%1_%2.pdf").arg(layout).arg(resolution);
       auto pdf = TQtPrinterCanvas::ToPdf(file, resolution);
       PictureRecordingCanvas canvas(*pdf);
       messages_.answers = {true};
@@ -619,9 +649,11 @@ TEST_F(PrinterPdfTest, TheDemoCardPictureDrawsNothingUnderALine) {
           // pixel its centre falls on).
           const QRect& d = placed.dest;
           const int left = int((under.left() - d.left()) * double(picture.width()) / d.width());
-          const int right = int((under.right() + 1 - d.left()) * double(picture.width()) / d.width());
+          const int right =
+              int((under.right() + 1 - d.left()) * double(picture.width()) / d.width());
           const int top = int((under.top() - d.top()) * double(picture.height()) / d.height());
-          const int bottom = int((under.bottom() + 1 - d.top()) * double(picture.height()) / d.height());
+          const int bottom =
+              int((under.bottom() + 1 - d.top()) * double(picture.height()) / d.height());
           int drawn = 0;
           QPoint first;
           for (int y = std::max(0, top); y < std::min(bottom, picture.height()); ++y) {
@@ -629,9 +661,10 @@ TEST_F(PrinterPdfTest, TheDemoCardPictureDrawsNothingUnderALine) {
               if (picture.pixel(x, y) != face && !drawn++) first = QPoint(x, y);
             }
           }
-          EXPECT_EQ(drawn, 0) << "\"" << t.text.toStdString() << "\" (document " << t.doc << ", sheet " << t.page
-                              << ") covers " << drawn << " drawn pixels of the card picture, the first at ("
-                              << first.x() << ", " << first.y() << ")";
+          EXPECT_EQ(drawn, 0) << "\"" << t.text.toStdString() << "\" (document " << t.doc
+                              << ", sheet " << t.page << ") covers " << drawn
+                              << " drawn pixels of the card picture, the first at (" << first.x()
+                              << ", " << first.y() << ")";
         }
       }
       EXPECT_GT(checked, 20);
@@ -653,7 +686,9 @@ TEST_F(PrinterPdfTest, TheDemoCardSeparatorClearsTheText) {
   const struct {
     int layout;
     const char* file;
-  } cases[] = {{0, "separator_cards8.pdf"}, {1, "separator_cards4.pdf"}, {2, "separator_halfpages.pdf"},
+  } cases[] = {{0, "separator_cards8.pdf"},
+               {1, "separator_cards4.pdf"},
+               {2, "separator_halfpages.pdf"},
                {3, "separator_halfpage.pdf"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -680,7 +715,8 @@ TEST_F(PrinterPdfTest, TheDemoCardSeparatorClearsTheText) {
       printer.PrintHalfPages(c.layout == 2);
     }
     pdf.reset();
-    const std::vector<TextBox> docs[2] = {PdfTextBoxes(file), PdfTextBoxes(TQtPrinterCanvas::BacksFileName(file))};
+    const std::vector<TextBox> docs[2] = {PdfTextBoxes(file),
+                                          PdfTextBoxes(TQtPrinterCanvas::BacksFileName(file))};
     ASSERT_FALSE(docs[0].empty());
     ASSERT_FALSE(canvas.pictures.empty());
     const double points = 72.0 / kResolution;
@@ -692,15 +728,19 @@ TEST_F(PrinterPdfTest, TheDemoCardSeparatorClearsTheText) {
       if (c.layout >= 2 && placed.dest.top() < placed.dest.height()) continue;
       for (int row : rows) {
         // The separator's band on the sheet, in points.
-        const double top = (placed.dest.top() + double(row) * placed.dest.height() / picture.height()) * points;
+        const double top =
+            (placed.dest.top() + double(row) * placed.dest.height() / picture.height()) * points;
         const double bottom = top + double(placed.dest.height()) / picture.height() * points;
         for (const TextBox& t : docs[placed.doc]) {
           if (t.page != placed.page) continue;
-          if (t.box.right() <= placed.dest.left() * points || t.box.left() >= placed.dest.right() * points) continue;
+          if (t.box.right() <= placed.dest.left() * points ||
+              t.box.left() >= placed.dest.right() * points)
+            continue;
           ++checked;
           EXPECT_TRUE(t.box.bottom() <= top || t.box.top() >= bottom)
-              << "\"" << t.text.toStdString() << "\" on sheet " << placed.page << " of document " << placed.doc
-              << " from " << t.box.top() << " to " << t.box.bottom() << " pt crosses the separator at " << top << " pt";
+              << "\"" << t.text.toStdString() << "\" on sheet " << placed.page << " of document "
+              << placed.doc << " from " << t.box.top() << " to " << t.box.bottom()
+              << " pt crosses the separator at " << top << " pt";
         }
       }
     }

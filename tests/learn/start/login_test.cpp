@@ -1,17 +1,16 @@
 // The log-on dialog with the demo skin: its captioned buttons as painted.
 #include "learn/start/login.h"
 
-#include "core/zabkolex_strings.h"
-#include "ui/n_button.h"
-#include "ui/n_manager.h"
-
-#include "tests/common/frame_grab.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QImage>
 #include <QMap>
 
-#include <gtest/gtest.h>
+#include "core/zabkolex_strings.h"
+#include "tests/common/frame_grab.h"
+#include "ui/n_button.h"
+#include "ui/n_manager.h"
 
 namespace zabko {
 namespace {

@@ -1,26 +1,25 @@
 // The splash's loading steps and texts, the welcome page, the extra-info card and the help
 // window.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <utility>
+#include <vector>
+
 #include "learn/start/extra_info_form.h"
 #include "learn/start/help_form.h"
 #include "learn/start/splash_form.h"
 #include "learn/start/welcom_form.h"
 #include "platform/shell.h"
+#include "tests/common/test_util.h"
+#include "tests/ui/dialog_fixture.h"
 #include "ui/my_shape.h"
 #include "ui/n_base.h"
 #include "ui/tnt_label.h"
 #include "ui/win_font.h"
-#include "tests/common/test_util.h"
-#include "tests/ui/dialog_fixture.h"
-
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTextEdit>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
-#include <utility>
-#include <vector>
 
 namespace zabko {
 namespace {
@@ -60,13 +59,15 @@ TEST_F(SmallFormsTest, SplashRunsFourStepsWithTheirLinesThenClosesWithOk) {
   // The version text: version, number and type as one run, starting at the top of its band.
   QStringList texts;
   int top = 1000;
-  for (TTntLabel* label : splash.SplashBkg()->findChildren<TTntLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+  for (TTntLabel* label :
+       splash.SplashBkg()->findChildren<TTntLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
     if (label->objectName().isEmpty()) {
       texts << label->Caption();
       top = qMin(top, label->y());
     }
   }
-  EXPECT_TRUE(texts.contains(Text("SplashTextVersion") + "2.3" + Text("VersionType"))) << texts.join("|").toStdString();
+  EXPECT_TRUE(texts.contains(Text("SplashTextVersion") + "2.3" + Text("VersionType")))
+      << texts.join("|").toStdString();
   EXPECT_GE(top, 103);
   EXPECT_TRUE(errors.isEmpty());
 }
@@ -93,7 +94,9 @@ TEST_F(SmallFormsTest, LogoClickOpensTheHomePage) {
   QFile script(recorder);
   ASSERT_TRUE(script.open(QIODevice::WriteOnly));
   // Written aside and renamed, so that the file never shows before its text.
-  script.write(("#!/bin/sh\necho \"$1\" > " + output + ".part && mv " + output + ".part " + output + "\n").toUtf8());
+  script.write(
+      ("#!/bin/sh\necho \"$1\" > " + output + ".part && mv " + output + ".part " + output + "\n")
+          .toUtf8());
   script.close();
   script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   const QString saved = DocumentOpener();
@@ -164,7 +167,8 @@ TEST_F(SmallFormsTest, HelpShowsTheHelpFileOrFailsWithoutIt) {
 
   QTemporaryDir empty;
   help.HelpFolder = empty.path();
-  EXPECT_EQ(test::MessageOf([&] { help.FormShow(); }), "Cannot open file \"" + empty.path() + "/Data.hlp\"");
+  EXPECT_EQ(test::MessageOf([&] { help.FormShow(); }),
+            "Cannot open file \"" + empty.path() + "/Data.hlp\"");
 }
 
 }  // namespace

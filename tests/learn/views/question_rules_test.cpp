@@ -1,9 +1,9 @@
 #include "learn/views/question_rules.h"
 
+#include <gtest/gtest.h>
+
 #include "learn/views/tick_clock.h"
 #include "net/answer_report.h"
-
-#include <gtest/gtest.h>
 
 namespace zabko {
 namespace {
@@ -72,7 +72,8 @@ TEST(QuestionRules, DistinctAnswersNeverReplaceTheRightOne) {
   std::array<QString, 4> texts = {"house", "House", "house", "HOUSE"};
   const std::array<qint32, 4> ids = {10, 11, 12, 13};
   int n = 0;
-  const int passes = MakeAnswersDistinct(texts, ids, 12, [&] { return QStringLiteral("other%1").arg(n++); });
+  const int passes =
+      MakeAnswersDistinct(texts, ids, 12, [&] { return QStringLiteral("other%1").arg(n++); });
   EXPECT_EQ(texts[2], "house");
   EXPECT_LE(passes, 6);
   for (int a = 0; a < 4; ++a)
@@ -111,11 +112,12 @@ TEST(QuestionRules, SoundRule) {
     bool plays;
   };
   const Case cases[] = {
-      {true, false, kKindNormal, true},     {true, true, kKindNormal, false},
-      {true, true, kKindAudioOnly, true},   {true, false, kKindUpsideDown, false},
-      {false, false, kKindNormal, false},   {false, false, kKindAudioOnly, false},
+      {true, false, kKindNormal, true},   {true, true, kKindNormal, false},
+      {true, true, kKindAudioOnly, true}, {true, false, kKindUpsideDown, false},
+      {false, false, kKindNormal, false}, {false, false, kKindAudioOnly, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(ShouldPlayTestSound(c.audio, c.speakerOff, c.kind), c.plays) << c.kind;
+  for (const Case& c : cases)
+    EXPECT_EQ(ShouldPlayTestSound(c.audio, c.speakerOff, c.kind), c.plays) << c.kind;
 }
 
 // The panel's model: the steps of a practice and an exam question, the summary and the word
@@ -279,8 +281,8 @@ TEST_F(ReportBuilderTest, RightWrongAndTimeOut) {
     b.Checked(c.chosen);
     const TDataPacket& r = b.Report();
     ASSERT_EQ(r.IntegerCount(), 17) << c.name;
-    const qint32 expected[17] = {102, c.chosen, 100, 101, 102, 103, 1, 0, -1, 1, c.expectKind, 2, 55, 40,
-                                 c.ms / 1000, 0, 4};
+    const qint32 expected[17] = {102, c.chosen,     100, 101, 102, 103,         1, 0, -1,
+                                 1,   c.expectKind, 2,   55,  40,  c.ms / 1000, 0, 4};
     for (int i = 0; i < 17; ++i) EXPECT_EQ(r.GetInteger(i), expected[i]) << c.name << " slot " << i;
   }
 }
@@ -289,7 +291,8 @@ TEST_F(ReportBuilderTest, DontKnowLeavesZerosButPosition) {
   TAnswerReportBuilder b(clock);
   ShowAll(b, true, 0);  // an earlier question's values
   b.Begin(7);
-  for (int i = 0; i < 17; ++i) EXPECT_EQ(b.Report().GetInteger(i), i == report::kPosition ? 7 : 0) << i;
+  for (int i = 0; i < 17; ++i)
+    EXPECT_EQ(b.Report().GetInteger(i), i == report::kPosition ? 7 : 0) << i;
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 #include "learn/views/sorter_rules.h"
 
-#include "core/language_code.h"
-#include "core/word.h"
-#include "platform/registry_ini_file.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
+
+#include "core/language_code.h"
+#include "core/word.h"
+#include "platform/registry_ini_file.h"
 
 namespace zabko {
 namespace {

@@ -1,5 +1,9 @@
 #include "learn/views/test_form.h"
 
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
 #include "learn/views/options_form.h"
 #include "learn/views/sub_test_form.h"
 #include "learn/views/tick_clock.h"
@@ -7,14 +11,9 @@
 #include "net/answer_report.h"
 #include "net/zabkolex_flow.h"
 #include "platform/registry_ini_file.h"
+#include "tests/learn/view_fixture.h"
 #include "ui/component.h"
 #include "ui/tnt_label.h"
-
-#include "tests/learn/view_fixture.h"
-
-#include <QApplication>
-
-#include <gtest/gtest.h>
 
 namespace zabko::test {
 namespace {
@@ -115,10 +114,12 @@ class TestFormTest : public ViewTest {
 TEST_F(TestFormTest, PracticeRecordsEveryAnswerAndTheServerAgreesWithTheLettersBar) {
   LogOn();
   SetOptions(false, kLetterD, kLetterD, 5);
-  ASSERT_TRUE(Start(false))
-      << runner_.exceptions.join("; ").toStdString() << " boxes "
-      << (viewMessages.boxes.empty() ? "" : viewMessages.boxes[0].text.toStdString())
-      << " errors " << view.connectionErrors << " requests " << Requests("GetQuestions").size();
+  ASSERT_TRUE(Start(false)) << runner_.exceptions.join("; ").toStdString() << " boxes "
+                            << (viewMessages.boxes.empty()
+                                    ? ""
+                                    : viewMessages.boxes[0].text.toStdString())
+                            << " errors " << view.connectionErrors << " requests "
+                            << Requests("GetQuestions").size();
   EXPECT_EQ(runner_.runs.back().steps, 5);
   ASSERT_EQ(Requests("GetQuestions").size(), 1u);
   EXPECT_EQ(FindComponent<TTntLabel>(form.get(), "QuestionCountLbl")->Caption(), "Question 1 of 5");
@@ -143,8 +144,10 @@ TEST_F(TestFormTest, PracticeRecordsEveryAnswerAndTheServerAgreesWithTheLettersB
     EXPECT_EQ(report.GetInteger(report::kQuestionCount), 5);
     EXPECT_EQ(report.GetInteger(report::kPosition), i + 1);
     EXPECT_EQ(queue.GetPacket(2)->GetInteger(i), answers[i] == kRight ? 2 : 0);
-    if (answers[i] == kNotKnown) EXPECT_EQ(report.GetInteger(report::kWordId), 0);
-    else EXPECT_EQ(report.GetInteger(report::kKind), 100);
+    if (answers[i] == kNotKnown)
+      EXPECT_EQ(report.GetInteger(report::kWordId), 0);
+    else
+      EXPECT_EQ(report.GetInteger(report::kKind), 100);
   }
 
   // Back to the options uploads them; the server's statuses match the letters bar.
@@ -169,7 +172,8 @@ TEST_F(TestFormTest, TheQuestionPanelsAreNeverWindowsOfTheirOwn) {
   const auto visibleWindows = [] {
     QStringList names;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (w->isVisible()) names << QString::fromLatin1(w->metaObject()->className()) + " " + w->objectName();
+      if (w->isVisible())
+        names << QString::fromLatin1(w->metaObject()->className()) + " " + w->objectName();
     }
     return names;
   };
@@ -180,7 +184,8 @@ TEST_F(TestFormTest, TheQuestionPanelsAreNeverWindowsOfTheirOwn) {
     ASSERT_TRUE(Start(exam));
     EXPECT_EQ(visibleWindows(), QStringList{"zabko::TTestForm TestForm"});
     for (QWidget* panel : {form->UpperPanel(), form->LowerPanel(), form->SlidingPanel()}) {
-      const TSubTestForm* sub = panel->findChild<TSubTestForm*>(QString(), Qt::FindDirectChildrenOnly);
+      const TSubTestForm* sub =
+          panel->findChild<TSubTestForm*>(QString(), Qt::FindDirectChildrenOnly);
       ASSERT_TRUE(sub);
       EXPECT_FALSE(sub->isWindow()) << panel->objectName().toStdString();
     }
@@ -198,7 +203,9 @@ TEST_F(TestFormTest, ShortBatchesDoNotStart) {
     int from, to, count, offered, field;
   };
   // Letter a holds one word, e..h one each: a count field of 4 or less is never written.
-  const Case cases[] = {{0, 0, 5, 1, 5}, {kLetterD + 1, kLetterD + 4, 5, 4, 5}, {kLetterD + 1, kLetterD + 4, 10, 4, 10}};
+  const Case cases[] = {{0, 0, 5, 1, 5},
+                        {kLetterD + 1, kLetterD + 4, 5, 4, 5},
+                        {kLetterD + 1, kLetterD + 4, 10, 4, 10}};
   for (const Case& c : cases) {
     viewMessages.boxes.clear();
     SetOptions(false, c.from, c.to, c.count);
@@ -261,7 +268,8 @@ TEST_F(TestFormTest, UpsideDownExamAsksTheGameAndNeverPlays) {
   EXPECT_EQ(args.GetInteger(1), 5) << "no subject arguments";
   EXPECT_TRUE(args.GetBoolean(0));
   EXPECT_EQ(form->UpperForm()->Kind(), kKindUpsideDown);
-  EXPECT_EQ(form->UpperForm()->Page(), TPanelPage::Question) << "an exam goes straight to the answers";
+  EXPECT_EQ(form->UpperForm()->Page(), TPanelPage::Question)
+      << "an exam goes straight to the answers";
   form->UpperForm()->HandleKey(vk::kDigit1 + RightAnswerIndex(form->Run().Current()));
   form->UpperForm()->HandleKey(vk::kReturn);
   FinishSlide();

@@ -1,10 +1,10 @@
 #include "learn/views/test_options.h"
 
+#include <gtest/gtest.h>
+
 #include "core/language_code.h"
 #include "platform/registry_ini_file.h"
 #include "tests/common/test_util.h"
-
-#include <gtest/gtest.h>
 
 namespace zabko {
 namespace {
@@ -45,8 +45,8 @@ TEST_F(OptionsValuesTest, SectionsPerModeAndLanguageInTableOrder) {
     EXPECT_EQ(rewrites.Count(), 1) << "the section is written as one batch";
   }
   EXPECT_EQ(settings.ReadSection("Test\\20"),
-            (QStringList{"LanguageId", "Range", "Unit", "From", "To", "Sivug", "TatSivug", "Order", "QCount",
-                         "QuestionKind", "Time", "Know"}));
+            (QStringList{"LanguageId", "Range", "Unit", "From", "To", "Sivug", "TatSivug", "Order",
+                         "QCount", "QuestionKind", "Time", "Know"}));
   EXPECT_EQ(settings.ReadInteger("Test\\20", "LanguageId", 0), kEnglishCode);
   EXPECT_FALSE(settings.SectionExists("Test\\10"));
   EXPECT_EQ(ReadOptionValues(settings, kModeTest, kHebrewCode, 22).QCount, 10);
@@ -71,8 +71,8 @@ TEST(OptionsRules, QuestionCountTimeAndCoupling) {
     const char* text;
     int count;
   };
-  for (const Case c : {Case{"10", 10}, Case{"5", 5}, Case{"200", 200}, Case{"4", 4}, Case{"201", 4}, Case{"", 4},
-                       Case{"1a", 4}, Case{"-7", 4}}) {
+  for (const Case c : {Case{"10", 10}, Case{"5", 5}, Case{"200", 200}, Case{"4", 4}, Case{"201", 4},
+                       Case{"", 4}, Case{"1a", 4}, Case{"-7", 4}}) {
     EXPECT_EQ(ParseQuestionCount(QString::fromLatin1(c.text)), c.count) << c.text;
   }
   EXPECT_EQ(TimeItemIndex(20), 3);

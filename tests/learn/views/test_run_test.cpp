@@ -1,14 +1,14 @@
 #include "learn/views/test_run.h"
 
-#include "core/word.h"
-#include "learn/views/question_rules.h"
-#include "net/answer_report.h"
-
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <map>
 #include <memory>
+
+#include "core/word.h"
+#include "learn/views/question_rules.h"
+#include "net/answer_report.h"
 
 namespace zabko {
 namespace {
@@ -48,10 +48,13 @@ class FakeRunHost : public ITestRunHost {
     batches.pop_front();
     return true;
   }
-  void ShowTooManyQuestions(int asked, int offered) override { tooMany.emplace_back(asked, offered); }
+  void ShowTooManyQuestions(int asked, int offered) override {
+    tooMany.emplace_back(asked, offered);
+  }
   TDataPacket& CurrentReport() override { return report; }
   void AddAnswer(qint32 wordId, quint8 kind, const TDataPacket& r) override {
-    answers.push_back({wordId, kind, r.GetInteger(report::kQuestionCount), r.GetInteger(report::kPosition)});
+    answers.push_back(
+        {wordId, kind, r.GetInteger(report::kQuestionCount), r.GetInteger(report::kPosition)});
   }
   void MoveWord(TWord& word, int from, int to) override { moves.push_back({word.Id, from, to}); }
   void NextQuestion() override {
@@ -153,7 +156,8 @@ TEST_F(TestRunTest, EventTable) {
   run.HandleEvent(kEventShowWrong);
   run.HandleEvent(kEventShowRight);
   run.HandleEvent(kEventShowNotKnown);
-  EXPECT_EQ(host.lists, (std::vector<std::pair<QString, int>>{{"WordsIWrong", 1}, {"WordsIKnew", 1}, {"WordsINotKnew", 1}}));
+  EXPECT_EQ(host.lists, (std::vector<std::pair<QString, int>>{
+                            {"WordsIWrong", 1}, {"WordsIKnew", 1}, {"WordsINotKnew", 1}}));
   run.HandleEvent(kEventBackToOptions);
   EXPECT_EQ(host.backCalls, 1);
   EXPECT_EQ(host.answers.size(), 3u) << "list and back events record nothing";

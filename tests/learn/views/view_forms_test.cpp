@@ -1,29 +1,32 @@
-#include "learn/start/extra_info_form.h"
-#include "learn/views/filter_form.h"
-#include "learn/views/options_form.h"
-#include "learn/views/sub_test_form.h"
-#include "learn/views/tick_clock.h"
-#include "learn/frames/word_frame.h"
-#include "learn/views/word_summary.h"
-#include "net/answer_report.h"
-#include "platform/registry_ini_file.h"
-#include "ui/component.h"
-#include "ui/n_button.h"
-#include "ui/tnt_label.h"
-
-#include "tests/learn/view_fixture.h"
+#include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
 
-#include <gtest/gtest.h>
+#include "learn/frames/word_frame.h"
+#include "learn/start/extra_info_form.h"
+#include "learn/views/filter_form.h"
+#include "learn/views/options_form.h"
+#include "learn/views/sub_test_form.h"
+#include "learn/views/tick_clock.h"
+#include "learn/views/word_summary.h"
+#include "net/answer_report.h"
+#include "platform/registry_ini_file.h"
+#include "tests/learn/view_fixture.h"
+#include "ui/component.h"
+#include "ui/n_button.h"
+#include "ui/tnt_label.h"
 
 namespace zabko::test {
 namespace {
 
-TNButton* Button(QWidget* form, const char* name) { return FindComponent<TNButton>(form, name); }
-QString Caption(QWidget* form, const char* name) { return FindComponent<TTntLabel>(form, name)->Caption(); }
+TNButton* Button(QWidget* form, const char* name) {
+  return FindComponent<TNButton>(form, name);
+}
+QString Caption(QWidget* form, const char* name) {
+  return FindComponent<TTntLabel>(form, name)->Caption();
+}
 
 // ---- Known-words sorter ----
 
@@ -84,7 +87,8 @@ TEST_F(FilterFormTest, FlushKindsFollowTheMarkAtFlushTime) {
   EXPECT_EQ(kinds[a->Id], 3);
   EXPECT_EQ(kinds[b->Id], 4);
   // Ids in the text order of their decimals.
-  EXPECT_EQ(QByteArray::number(view.answers[0].first) < QByteArray::number(view.answers[1].first), true);
+  EXPECT_EQ(QByteArray::number(view.answers[0].first) < QByteArray::number(view.answers[1].first),
+            true);
 }
 
 TEST_F(FilterFormTest, MarkAllAlsoShowsTranslationsAndSecondPressUnmarks) {
@@ -119,7 +123,8 @@ TEST_F(FilterFormTest, ContinueLaterSummaryAndTheSavedPage) {
   EXPECT_EQ(central_->AnswerHolder().Count(), 2);
   form->ShowFilterBtnClick();
   EXPECT_EQ(VisibleRows(), 2);
-  EXPECT_FALSE(FindComponent<QScrollBar>(form.get(), "Scrool")->isEnabled()) << "8 or fewer marked words";
+  EXPECT_FALSE(FindComponent<QScrollBar>(form.get(), "Scrool")->isEnabled())
+      << "8 or fewer marked words";
   SaveFrameGrab(*form, "filter_form_summary");
 
   // A new visit of the letter opens on the saved page with both words still marked.
@@ -185,7 +190,8 @@ TEST_F(FilterFormTest, RowsFillThePageOfTheViewItIsDockedInto) {
   form->ShowFilterBtnClick();
   ASSERT_TRUE(form->Row(0)->isVisible());
   EXPECT_EQ(rowPanel(7)->y(), top("Shape9") + 1);
-  EXPECT_GT(rowPanel(7)->y() + rowPanel(7)->height(), 600 * 9 / 10) << "the summary's rows use the page's height";
+  EXPECT_GT(rowPanel(7)->y() + rowPanel(7)->height(), 600 * 9 / 10)
+      << "the summary's rows use the page's height";
 
   form->hide();
   form->setParent(nullptr);
@@ -235,7 +241,8 @@ TEST_F(OptionsFormTest, FreshSetupAndSections) {
 
   form->Setup(kModeTest, false, {});
   EXPECT_FALSE(FindComponent<QWidget>(form.get(), "TimePnl")->isVisible());
-  EXPECT_EQ(FindComponent<QLineEdit>(form.get(), "CountEdt")->text(), "10") << "practice keeps its own section";
+  EXPECT_EQ(FindComponent<QLineEdit>(form.get(), "CountEdt")->text(), "10")
+      << "practice keeps its own section";
 
   TOptionsForm ltr(nullptr, view, &manager);
   ltr.LoadCaptions();
@@ -313,7 +320,8 @@ class WordSummaryTest : public ViewTest {
   }
   TWordItemList Words(int n) {
     TWordItemList list;
-    for (int i = 1; i <= n; ++i) list.append({QString(), WordByText(QStringLiteral("d%1").arg(i, 2, 10, QChar(u'0')))});
+    for (int i = 1; i <= n; ++i)
+      list.append({QString(), WordByText(QStringLiteral("d%1").arg(i, 2, 10, QChar(u'0')))});
     return list;
   }
   std::unique_ptr<TWordSummary> summary;
@@ -366,7 +374,8 @@ class SubTestFormTest : public ViewTest {
     form->LoadCaptions();
     form->SetEventCallback([this](int code) { events.push_back(code); });
     form->show();
-    for (int i = 1; i <= 4; ++i) ids[i - 1] = WordByText(QStringLiteral("d%1").arg(i, 2, 10, QChar(u'0')))->Id;
+    for (int i = 1; i <= 4; ++i)
+      ids[i - 1] = WordByText(QStringLiteral("d%1").arg(i, 2, 10, QChar(u'0')))->Id;
   }
   void TearDown() override {
     form.reset();
@@ -411,7 +420,8 @@ TEST_F(SubTestFormTest, PracticeIsAlwaysKindZeroAndKeysDriveIt) {
   SaveFrameGrab(*form, "sub_test_form_definition");
   form->HandleKey(vk::kReturn);
   EXPECT_EQ(events.back(), kEventNotKnown);
-  for (int i = 0; i < 17; ++i) EXPECT_EQ(form->GetAnswerPacket().GetInteger(i), i == 16 ? 3 : 0) << i;
+  for (int i = 0; i < 17; ++i)
+    EXPECT_EQ(form->GetAnswerPacket().GetInteger(i), i == 16 ? 3 : 0) << i;
 }
 
 // Where a label's text is drawn, in the coordinates of In: the box of its dark pixels.
@@ -440,8 +450,10 @@ TEST_F(SubTestFormTest, AnswersStandBesideTheirButtonsInBothDirectionsAndBothPac
       {true, {"כפר", "לשווא", "לשקול", "זיהום"}},
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << (c.leftToRight ? "left to right, " : "right to left, ") << c.meanings[0]);
-    for (int i = 0; i < 4; ++i) central_->CurrentWordList()->FindById(ids[i])->SetMeanings(QString::fromUtf8(c.meanings[i]));
+    SCOPED_TRACE(testing::Message()
+                 << (c.leftToRight ? "left to right, " : "right to left, ") << c.meanings[0]);
+    for (int i = 0; i < 4; ++i)
+      central_->CurrentWordList()->FindById(ids[i])->SetMeanings(QString::fromUtf8(c.meanings[i]));
     view.leftToRight = c.leftToRight;
     TSubTestForm panel(nullptr, view, &manager, tick);
     panel.LoadCaptions();
@@ -466,7 +478,8 @@ TEST_F(SubTestFormTest, AnswersStandBesideTheirButtonsInBothDirectionsAndBothPac
     const QRect room = line->geometry();
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_LE(c.leftToRight ? ink.left() - room.left() : room.right() - ink.right(), 8)
-        << "the definition starts " << ink.left() << ".." << ink.right() << " in " << room.left() << ".." << room.right();
+        << "the definition starts " << ink.left() << ".." << ink.right() << " in " << room.left()
+        << ".." << room.right();
   }
 }
 
