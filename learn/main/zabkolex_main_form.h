@@ -276,7 +276,6 @@ class TZabkolexMainForm : public QWidget, public IMainWindowHooks, public IViewH
   // after Terminate.
   bool Closing() const { return phase_ >= TPhase::Asking; }
   bool EndingBySignal() const { return signalEnd_; }
-  TView ShownView() const { return currentView_; }
   // The shown view's number (0 to 4).
   int CurrentViewIndex() const { return static_cast<int>(currentView_); }
   int ColorIndex() const { return colorIndex_; }
@@ -316,7 +315,8 @@ class TZabkolexMainForm : public QWidget, public IMainWindowHooks, public IViewH
   // Makes a move of the life cycle (see TPhase) and what comes with it: the start of the saver
   // on log-on; the end of the timers, the window, the channel and the event loops at Ended.
   void EnterPhase(TPhase next);
-  // FormShow is under way (a close it meets does not hide the window).
+  // The start-up has entered Showing and not yet reached Running, so the main window is not
+  // shown yet: a close then leaves the window as it is.
   bool InFirstShowing() const {
     return startPhase_ >= TPhase::Showing && startPhase_ < TPhase::Running;
   }
