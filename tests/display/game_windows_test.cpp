@@ -30,17 +30,9 @@ namespace {
 using test::RunTool;
 using test::StackIndex;
 using test::StackingOrder;
+using test::Text;
 using test::Viewable;
 using test::WaitUntil;
-
-std::string Text(const QRect& r) {
-  return QStringLiteral("%1,%2 %3x%4")
-      .arg(r.x())
-      .arg(r.y())
-      .arg(r.width())
-      .arg(r.height())
-      .toStdString();
-}
 
 // A box stands over its window: centred on it, give or take the window manager's frames.
 bool CentredOver(const QRect& box, const QRect& window) {

@@ -14,26 +14,19 @@
 #include "learn/main/zabkolex_main_form.h"
 #include "net/zabkolex_central.h"
 #include "tests/display/wait_until.h"
+#include "tests/display/x_windows.h"
 #include "ui/n_button.h"
 
 namespace zabko {
 namespace {
 
+using test::Text;
 using test::WaitUntil;
 
 void Settle(int ms) {
   QElapsedTimer clock;
   clock.start();
   while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-std::string Text(const QRect& r) {
-  return QStringLiteral("%1,%2 %3x%4")
-      .arg(r.x())
-      .arg(r.y())
-      .arg(r.width())
-      .arg(r.height())
-      .toStdString();
 }
 
 TEST(MainWindowOnScreen, TheFramedWindowAndEveryFooterButtonLieOnTheScreen) {

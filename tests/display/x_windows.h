@@ -5,9 +5,11 @@
 #include <QByteArray>
 #include <QList>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
 #include <QWidget>
 #include <functional>
+#include <string>
 
 #include "tests/display/wait_until.h"
 
@@ -75,6 +77,16 @@ inline quint64 ActiveXWindow() {
 inline bool PressKey(const QString& key, const std::function<bool()>& effect) {
   RunTool(QStringLiteral("xdotool"), {"key", key});
   return WaitUntil(effect);
+}
+
+// A rectangle as "x,y wxh", for a failure's message.
+inline std::string Text(const QRect& r) {
+  return QStringLiteral("%1,%2 %3x%4")
+      .arg(r.x())
+      .arg(r.y())
+      .arg(r.width())
+      .arg(r.height())
+      .toStdString();
 }
 
 }  // namespace zabko::test
