@@ -2,8 +2,10 @@
 #include <QApplication>
 
 #include "apps/program_body.h"
+#include "apps/window_system.h"
 
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
+  zabko::TWindowSystemArguments commandLine(argc, argv);
+  QApplication application(commandLine.Count(), commandLine.Values());
   return zabko::ProgramBody(QApplication::arguments());
 }

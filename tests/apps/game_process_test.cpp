@@ -1,6 +1,6 @@
 // The game run as a process of its own (the real game body under a player's script,
 // tests/apps/driver) against the stand-in server in the test: how it ends on SIGTERM or SIGINT
-// with answers in hand.
+// with answers in hand, and the window system it runs on in a Wayland session.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -16,6 +16,7 @@
 #include "devserver/dev_server.h"
 #include "platform/registry_ini_file.h"
 #include "tests/apps/scripted_process.h"
+#include "tests/apps/wayland_desktop.h"
 
 namespace zabko {
 namespace {
@@ -31,8 +32,7 @@ void PrintTo(const TSignalCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class GameSignalTest : public testing::TestWithParam<TSignalCase>,
-                       protected test::TScriptedProcess {
+class GameProcessTest : public testing::Test, protected test::TWaylandSessionRuns {
  protected:
   static constexpr const char* kUser = "dana";
   static constexpr const char* kPassword = "secret";
@@ -67,10 +67,13 @@ class GameSignalTest : public testing::TestWithParam<TSignalCase>,
     qputenv("XDG_RUNTIME_DIR", savedRuntime_);
   }
 
-  void Start(const QStringList& script) {
+  // The game's command line: the stand-in server, then the driver's Script.
+  QStringList Arguments(const QStringList& script) const {
     const QString server = QString::fromUtf8(server_->BaseUrl(dev::TDevServer::MemberName(0)));
-    ASSERT_TRUE(
-        StartProgram(QStringLiteral(ZABKO_SCRIPTED_GAME), QStringList{server, "10"} + script));
+    return QStringList{server, "10"} + script;
+  }
+  void Start(const QStringList& script) {
+    ASSERT_TRUE(StartProgram(QStringLiteral(ZABKO_SCRIPTED_GAME), Arguments(script)));
   }
   std::vector<dev::TLoggedRequest> Requests(const QByteArray& method) const {
     return server_->LogOf(method);
@@ -91,6 +94,8 @@ class GameSignalTest : public testing::TestWithParam<TSignalCase>,
   std::unique_ptr<dev::TDevServer> server_;
   QByteArray userKey_;
 };
+
+class GameSignalTest : public GameProcessTest, public testing::WithParamInterface<TSignalCase> {};
 
 // Three right answers and one wrong, then the signal: the game ends as closing its window does,
 // without its question or a box, within seconds and with status 0. The answers are handed in
@@ -141,6 +146,13 @@ TEST_P(GameSignalTest, ASignalHandsTheAnswersInAndEndsTheGame) {
         request.arguments->IntegerCount() > 1 && request.arguments->GetInteger(1) != -1;
   }
   EXPECT_EQ(closingHandShakes, 1);
+}
+
+// On a Wayland desktop the game runs through its X server, where it centres its dialogs on its
+// overlay, unless the user names a platform; without an X server it starts on Wayland.
+TEST_F(GameProcessTest, OnAWaylandDesktopItRunsWhereItCanPlaceItsWindows) {
+  RunInEachSession(QStringLiteral(ZABKO_SCRIPTED_GAME), Arguments({"--answers", "r"}),
+                   "answered 1");
 }
 
 INSTANTIATE_TEST_SUITE_P(

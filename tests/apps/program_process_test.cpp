@@ -1,6 +1,7 @@
 // The learning program run as a process of its own (the real program body under a learner's
 // script, tests/apps/driver) against the stand-in server in the test: what a kill leaves in the
-// answers file, and how the program ends on SIGTERM while a request waits for the server.
+// answers file, how the program ends on SIGTERM while a request waits for the server, and the
+// window system it runs on in a Wayland session.
 #include <sys/types.h>
 
 #include <QDir>
@@ -18,12 +19,13 @@
 #include "net/answer_holder.h"
 #include "platform/registry_ini_file.h"
 #include "tests/apps/scripted_process.h"
+#include "tests/apps/wayland_desktop.h"
 #include "tests/net/flow_fixture.h"
 
 namespace zabko {
 namespace {
 
-class ProgramProcessTest : public test::FlowTest, protected test::TScriptedProcess {
+class ProgramProcessTest : public test::FlowTest, protected test::TWaylandSessionRuns {
  protected:
   void SetUp() override {
     FlowTest::SetUp();
@@ -284,6 +286,13 @@ INSTANTIATE_TEST_SUITE_P(Uploads, ProgramSignalTest,
                          [](const testing::TestParamInfo<TSignalCase>& row) {
                            return std::string(row.param.name);
                          });
+
+// On a Wayland desktop the program runs through its X server, where it places its windows (the
+// main window inside the screen's free area, boxes over their window), unless the user names a
+// platform; without an X server it starts on Wayland.
+TEST_F(ProgramProcessTest, OnAWaylandDesktopItRunsWhereItCanPlaceItsWindows) {
+  RunInEachSession(QStringLiteral(ZABKO_SCRIPTED_PROGRAM), {"--answers", "0"}, "added 0");
+}
 
 }  // namespace
 }  // namespace zabko

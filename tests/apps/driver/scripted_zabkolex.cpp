@@ -6,12 +6,15 @@
 // after the last box, and writes "added N". Then it waits, as a learner who left it open. It
 // writes "signal taken" for each SIGTERM or SIGINT as its event loop takes it.
 // "--program-folder DIR" runs it over another program folder (where "Data.res" is looked for).
+// Before all that it writes the window system it runs on ("platform: xcb") and the
+// QT_QPA_PLATFORM that programs it starts inherit ("passed on: (none)" where there is none).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <cstdio>
 
 #include "apps/program_body.h"
+#include "apps/window_system.h"
 #include "learn/start/login.h"
 #include "net/answer_holder.h"
 #include "ui/flow_windows.h"
@@ -24,10 +27,18 @@ void Say(const QString& line) {
   std::fflush(stdout);
 }
 
+// The window system the program runs on, and the platform that programs it starts inherit.
+void SayPlatform() {
+  Say("platform: " + QGuiApplication::platformName());
+  Say("passed on: " + qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("(none)")));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
+  zabko::TWindowSystemArguments commandLine(argc, argv);
+  QApplication application(commandLine.Count(), commandLine.Values());
+  SayPlatform();
   const QStringList arguments = QApplication::arguments();
   const qsizetype at = arguments.indexOf(QStringLiteral("--answers"));
   const int answers = at >= 0 && at + 1 < arguments.size() ? arguments[at + 1].toInt() : 0;

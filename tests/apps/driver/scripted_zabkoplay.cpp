@@ -6,11 +6,14 @@
 // three right, then one wrong) at the characters that carry them, writes "asked ID right" or
 // "asked ID wrong" for each and "answered N" at the end; with "--menu" it then opens the
 // floating menu (Esc) and writes "menu" once it shows. Then it waits, as a player who left it.
+// Before all that it writes the window system it runs on ("platform: xcb") and the
+// QT_QPA_PLATFORM that programs it starts inherit ("passed on: (none)" where there is none).
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
 
 #include "apps/game_body.h"
+#include "apps/window_system.h"
 #include "game/floating_menu.h"
 
 namespace {
@@ -18,6 +21,12 @@ namespace {
 void Say(const QString& line) {
   std::printf("%s\n", line.toUtf8().constData());
   std::fflush(stdout);
+}
+
+// The window system the program runs on, and the platform that programs it starts inherit.
+void SayPlatform() {
+  Say("platform: " + QGuiApplication::platformName());
+  Say("passed on: " + qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("(none)")));
 }
 
 QString Option(const QStringList& arguments, const QString& name) {
@@ -43,7 +52,9 @@ int RightSlot(const zabko::TQuestion2Game& game) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
+  zabko::TWindowSystemArguments commandLine(argc, argv);
+  QApplication application(commandLine.Count(), commandLine.Values());
+  SayPlatform();
   const QStringList arguments = QApplication::arguments();
   const QString answers = Option(arguments, QStringLiteral("--answers"));
   const bool update = !arguments.contains(QStringLiteral("--no-update"));
