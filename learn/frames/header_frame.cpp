@@ -39,6 +39,8 @@ THeaderFrm::THeaderFrm(QWidget* parent, TNManager* manager) : QWidget(parent) {
   poweredBy1Lbl_ = new TTntLabel(nStatic1_, QStringLiteral("PoweredBy1Lbl"));
   poweredBy1Lbl_->move(48, 42);
   poweredBy1Lbl_->setFont(poweredByFont);
+  // The line is part of the logo: the mouse goes through it to the logo beneath.
+  poweredBy1Lbl_->setAttribute(Qt::WA_TransparentForMouseEvents);
 
   mainBtnsCmp_ = new TNBitmapComponent(this, QStringLiteral("MainBtnsCMp"));
   mainBtnsCmp_->SetManager(manager);

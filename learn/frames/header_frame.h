@@ -37,6 +37,8 @@ class THeaderFrm : public QWidget {
   TNButton* ExitBtn() const { return exitBtn_; }
   TNButton* HelpBtn() const { return helpBtn_; }
   TNButton* HomeBtn() const { return homeBtn_; }
+  // The program's logo (NStatic1); a double click on it opens the home page.
+  TNStatic* Logo() const { return nStatic1_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -329,6 +329,7 @@ void TZabkolexMainForm::CreateFrames() {
   connect(headerFrm_->HelpBtn(), &TNBase::OnClick, this, &TZabkolexMainForm::HelpBtnClick);
   connect(headerFrm_->ExitBtn(), &TNBase::OnClick, this, &TZabkolexMainForm::ExitBtnClick);
   connect(headerFrm_->HomeBtn(), &TNBase::OnClick, this, &TZabkolexMainForm::HomeBtnClick);
+  connect(headerFrm_->Logo(), &TNBase::OnDblClick, this, &TZabkolexMainForm::LogoClickLblDblClick);
   headerFrm_->ApplyAppType();
   headerFrm_->SetLogo();
 

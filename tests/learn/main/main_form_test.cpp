@@ -1,9 +1,23 @@
-// The main window without a server: its size for the screen it finds.
+// The main window without a server: its size for the screen it finds, and the links its bars
+// open.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
 
+#include "core/zabkolex_strings.h"
+#include "learn/frames/footer_frame.h"
+#include "learn/frames/header_frame.h"
 #include "learn/main/zabkolex_main_form.h"
+#include "net/zabkolex_central.h"
+#include "platform/shell.h"
+#include "tests/common/test_util.h"
+#include "ui/n_base.h"
+#include "ui/n_button.h"
+#include "ui/tnt_label.h"
 
 namespace zabko {
 namespace {
@@ -35,6 +49,75 @@ TEST(MainFormTest, FitsTheWindowToTheScreen) {
     EXPECT_EQ(window.MainScrollBox()->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff,
               c.scrollBar);
   }
+}
+
+// The bars' links, clicked (or double clicked) where a learner points at them, through the
+// window as the window system delivers the mouse: each opens its text of the pack. The logo is
+// the header's logo; its "powered by" line lies on it and belongs to it.
+TEST(MainFormTest, TheBarsOpenTheirLinksAndADoubleClickOnTheLogoTheHomePage) {
+  QTemporaryDir dir;
+  const QString log = dir.filePath("opened.txt");
+  const QString recorder = dir.filePath("opener");
+  QFile script(recorder);
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write(("#!/bin/sh\necho \"$1\" >> '" + log + "'\n").toUtf8());
+  script.close();
+  script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QString savedOpener = DocumentOpener();
+  SetDocumentOpener(recorder);
+
+  TZabkolexMainForm::TOptions options;
+  options.programFolder = ZABKO_DATA_OUT;
+  options.screenSize = [] { return QSize(1280, 1024); };
+  TZabkolexMainForm window(options);
+  ASSERT_FALSE(window.Closing());
+  window.AppCentral().Strings().LoadLanguage(0);
+  window.SplashStep(0);  // the bars and side panels
+  window.FitWindowToScreen();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+  const THeaderFrm* header = window.HeaderFrame();
+  const TFotterFrm* footer = window.FooterFrame();
+  auto* logo = header->findChild<TNStatic*>("NStatic1");
+  auto* poweredBy = header->findChild<TTntLabel*>("PoweredBy1Lbl");
+  ASSERT_NE(logo, nullptr);
+  ASSERT_NE(poweredBy, nullptr);
+  const auto Read = [&] {
+    QFile file(log);
+    return file.open(QIODevice::ReadOnly)
+               ? QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)
+               : QStringList();
+  };
+  struct TCase {
+    const char* name;
+    QWidget* control;
+    bool doubleClick;
+    const char* key;
+  } const cases[] = {
+      {"help button", header->HelpBtn(), false, "UserManualLink"},
+      {"contact button", footer->ContactBtn(), false, "ContactUsLink"},
+      {"send-to-friend button", footer->SendFriendBtn(), false, "SendToFriend"},
+      {"logo", logo, true, "HomepageURL"},
+      {"powered-by line on the logo", poweredBy, true, "HomepageURL"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.control->isVisible());
+    const qsizetype before = Read().size();
+    const QPoint at = c.control->mapTo(&window, c.control->rect().center());
+    if (c.doubleClick)
+      QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, at);
+    else
+      QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(test::PumpEventsUntil([&] { return Read().size() > before; }, 5000))
+        << "nothing opened";
+    const QStringList opened = Read();
+    if (opened.size() > before) {
+      EXPECT_EQ(opened.mid(before), QStringList{window.AppCentral().Strings().GetString(c.key)});
+    }
+  }
+  SetDocumentOpener(savedOpener);
 }
 
 }  // namespace
