@@ -1,5 +1,6 @@
 #include "ui/message_form.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -236,7 +237,7 @@ bool TMessageForm::ShowMessageBox(const QString& caption, const QString& text, i
   Prepare(caption, text);
   SetButtons(flags);
   CenterOnScreen();
-  // The window to cover is told before hiding the progress window changes which one is active.
+  // The active window is told before hiding the progress window changes which one is active.
   // With none active (right after another box, the window system hands activation back late)
   // the box covers the window it belongs to.
   QWidget* active = FindActiveForm();
@@ -245,7 +246,12 @@ bool TMessageForm::ShowMessageBox(const QString& caption, const QString& text, i
     progressForm_->HideForMessage();
     cleanup.hidProgress = true;
   }
-  overlay_ = CreateDimmer(kDimmerGrey, kOverlayAlpha, true, DimmerTarget(active));
+  // The covered window is the one the learner is in: the modal window on top once the progress
+  // window is hidden (the log-on dialog, whose job tells of a wrong password), else the active
+  // window or, when that is hidden, the window it belongs to.
+  QWidget* covered = QApplication::activeModalWidget();
+  covered = covered && covered != this ? covered->window() : DimmerTarget(active);
+  overlay_ = CreateDimmer(kDimmerGrey, kOverlayAlpha, true, covered);
   return ShowModal() == mrOk;
 }
 

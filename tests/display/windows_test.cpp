@@ -405,5 +405,57 @@ TEST_F(ProgramWindowsTest, APracticeAndAnExamShowNoWindowButTheMainWindowAndItsB
   EXPECT_TRUE(examAnswered) << "Return checks and goes on";
 }
 
+// A wrong password: the box of the log-on job stands over the log-on dialog, and its grey cover
+// lies on the dialog (the window the learner is in), none on the main window.
+TEST_F(ProgramWindowsTest, TheWrongPasswordsBoxCoversTheLogOnDialog) {
+  TRegistryIniFile("Software\\Kestrani\\Zabkolex").WriteString("Login", "Password", "wrong");
+  struct TCoverSeen {
+    bool up = false, onDialog = false, visible = false, onMain = true;
+    QRect cover, dialog;
+  } seen;
+  const auto login = [this] {
+    TLogin* dialog = main->Login();
+    return dialog && dialog->InModalLoop() && dialog->isVisible() ? dialog : nullptr;
+  };
+  // What opens a modal window runs from the event loop once the act has ended, so that the
+  // next step acts inside that window.
+  const auto OpenLater = [](std::function<void()> open) {
+    QTimer::singleShot(0, [open] { Guarded(open); });
+  };
+  const std::vector<TStep> steps = {
+      {[&] { return login() && !login()->Busy(); },
+       [&] { OpenLater([&] { login()->EnterBtnClick(); }); }},
+      {[&] { return IsBox(OpenBox(), "WrongLogingFull") && Viewable(OpenBox()); },
+       [&] {
+         TMessageForm* box = OpenBox();
+         TAlphaBlendForm* cover = box->Overlay();
+         seen.up = cover != nullptr;
+         if (cover) {
+           seen.onDialog = cover->parentWidget() == login();
+           seen.visible = cover->isVisible();
+           seen.cover = QRect(cover->mapToGlobal(QPoint(0, 0)), cover->size());
+         }
+         if (login()) seen.dialog = login()->geometry();
+         seen.onMain = false;
+         for (TAlphaBlendForm* c : main->findChildren<TAlphaBlendForm*>())
+           seen.onMain = seen.onMain || c->window() == main;
+         box->SetModalResult(mrOk);
+       }},
+      {[&] { return login() && !login()->Busy() && !OpenBox(); },
+       [&] { OpenLater([&] { login()->ExitBtnClick(); }); }},
+      {[&] { return IsBox(OpenBox(), "DoYouWantToExit"); },
+       [&] { OpenBox()->SetModalResult(mrOk); }},
+  };
+  const int status = RunProgram(steps);
+
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(next, steps.size()) << "stopped before step " << next;
+  EXPECT_TRUE(seen.up) << "no cover";
+  EXPECT_TRUE(seen.onDialog) << "the cover is not the log-on dialog's";
+  EXPECT_TRUE(seen.visible);
+  EXPECT_EQ(test::Text(seen.cover), test::Text(seen.dialog));
+  EXPECT_FALSE(seen.onMain) << "the main window is covered";
+}
+
 }  // namespace
 }  // namespace zabko

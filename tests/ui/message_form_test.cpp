@@ -391,31 +391,64 @@ TEST_F(MessageFormTest, TheOverlayCoversItsWindowWhileTheBoxIsUp) {
   EXPECT_EQ(main.grab().toImage().pixelColor(200, 150), QColor(Qt::white));
 }
 
-TEST_F(MessageFormTest, AMessageDuringAJobHidesTheProgressWindowAndBringsItBack) {
+// A box during a job hides the progress window and covers the window the job runs over: the
+// main window, or the dialog that started it (the log-on dialog's job, whose box tells of a wrong
+// password), where the main window stays uncovered.
+TEST_F(MessageFormTest, AMessageDuringAJobHidesTheProgressWindowAndCoversTheWindowOfTheJob) {
   ShowMain();
+  TModalForm dialog(nullptr, "Dialog");
+  dialog.resize(300, 200);
   TZabkoProgressForm progress(&manager, &main);
   box.SetProgressForm(&progress);
 
-  int runs = 0;
-  bool progressHidden = false, progressBack = false;
-  QWidget* covered = nullptr;
-  const bool completed = progress.RunJob(3, "Working", [&](IProgress& sender) {
-    ++runs;
-    sender.Step();
-    WhenLoopRuns([&] {
-      progressHidden = !progress.isVisible();
-      if (box.Overlay()) covered = box.Overlay()->Covered();
-      Click(box.YesBtn());
-    });
-    box.ShowMessageWithLinks("Note", "Half way", {});
-    progressBack = progress.isVisible();
-    sender.Step();
-  });
-  EXPECT_TRUE(completed);
-  EXPECT_EQ(runs, 1);
-  EXPECT_TRUE(progressHidden);
-  EXPECT_TRUE(progressBack);
-  EXPECT_EQ(covered, &main) << "the window the hidden progress window belongs to";
+  for (const bool fromDialog : {false, true}) {
+    SCOPED_TRACE(fromDialog ? "a job of a dialog" : "a job over the main window");
+    QWidget* const expected = fromDialog ? &dialog : &main;
+    int runs = 0;
+    bool progressHidden = false, progressBack = false, mainCovered = false;
+    QWidget* covered = nullptr;
+    QRect coverOnScreen, expectedOnScreen;
+    const auto job = [&](IProgress& sender) {
+      ++runs;
+      sender.Step();
+      // The progress window is the active one when the box comes.
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&progress));
+      WhenLoopRuns([&] {
+        progressHidden = !progress.isVisible();
+        if (TAlphaBlendForm* overlay = box.Overlay()) {
+          covered = overlay->Covered();
+          coverOnScreen = QRect(overlay->mapToGlobal(QPoint(0, 0)), overlay->size());
+        }
+        expectedOnScreen = QRect(expected->mapToGlobal(QPoint(0, 0)), expected->size());
+        mainCovered = !main.findChildren<TAlphaBlendForm*>().isEmpty();
+        Click(box.YesBtn());
+      });
+      box.ShowMessageWithLinks("Note", "Half way", {});
+      progressBack = progress.isVisible();
+      sender.Step();
+    };
+    bool completed = false;
+    if (fromDialog) {
+      WhenLoopRuns([&] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        completed = progress.RunJob(3, "Working", job);
+        dialog.SetModalResult(mrOk);
+      });
+      dialog.ShowModal();
+    } else {
+      completed = progress.RunJob(3, "Working", job);
+    }
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(progressHidden);
+    EXPECT_TRUE(progressBack);
+    EXPECT_EQ(covered, expected);
+    const auto text = [](const QRect& r) {
+      return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    EXPECT_EQ(text(coverOnScreen), text(expectedOnScreen));
+    EXPECT_EQ(mainCovered, !fromDialog);
+  }
 }
 
 TEST_F(MessageFormTest, ABoxWhoseTextFailsLeavesTheProgressWindowAsItWas) {
