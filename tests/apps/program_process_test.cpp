@@ -55,7 +55,23 @@ class ProgramProcessTest : public test::FlowTest, protected test::TWaylandSessio
     for (const dev::TLoggedRequest& r : Requests("GET")) n += r.arguments->GetString(0) == name;
     return n;
   }
-  QStringList Boxes() const { return lines_.filter(QRegularExpression("^(box|plain box): ")); }
+  // The boxes the program showed, each as one text: the driver writes a box's line breaks as
+  // "\n", and each reads here as the blank that the layouter dropped where it wrapped the line.
+  QStringList Boxes() const {
+    QStringList boxes;
+    for (const QString& line : lines_.filter(QRegularExpression("^(box|plain box): "))) {
+      QString text;
+      for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == u'\\' && i + 1 < line.size()) {
+          text += line[++i] == u'n' ? u' ' : line[i];
+        } else {
+          text += line[i];
+        }
+      }
+      boxes << text;
+    }
+    return boxes;
+  }
 
   QString AnswersFile() const {
     return dir_.path() + "/data/Kestrani Zabkolex/Users/" + QString::fromLatin1(userKey_) +

@@ -1,7 +1,8 @@
 // The learning program as the zabkolex executable runs it, with a learner's script on top, for
 // tests that must run it as a process of its own (signals, a kill): it logs on with the stored
 // name and password, answers every box with its default button and writes the box's text to
-// stdout, and once the start-up is complete adds the answers the command line asks for
+// stdout (one output line a box: its lines joined by line breaks written as "\n", a backslash
+// as "\\"), and once the start-up is complete adds the answers the command line asks for
 // ("--answers N": N right answers, answer i carrying a detail packet that holds i) a second
 // after the last box, and writes "added N". Then it waits, as a learner who left it open. It
 // writes "signal taken" for each SIGTERM or SIGINT as its event loop takes it.
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 #include "apps/program_body.h"
@@ -33,6 +35,31 @@ void SayPlatform() {
   Say("passed on: " + qEnvironmentVariable("QT_QPA_PLATFORM", QStringLiteral("(none)")));
 }
 
+// The text of the box as it shows it, its lines joined by line breaks. The layouter makes a
+// label for each run it places, line by line in reading order, and drops the blank where it
+// wraps a line. A label that starts below the line so far begins the next line (a bold run
+// stands a pixel lower than the plain runs beside it).
+QString BoxText(zabko::TMessageForm& box) {
+  QString text;
+  int lineBottom = 0;
+  bool first = true;
+  for (zabko::TTntLabel* label : box.findChildren<zabko::TTntLabel*>()) {
+    if (!first && label->y() >= lineBottom - 1) {
+      text += u'\n';
+      lineBottom = 0;
+    }
+    text += label->Caption();
+    lineBottom = std::max(lineBottom, label->y() + label->height());
+    first = false;
+  }
+  return text;
+}
+
+// A text on one output line: line breaks as "\n", backslashes as "\\".
+QString OneLine(QString text) {
+  return text.replace(u'\\', QStringLiteral("\\\\")).replace(u'\n', QStringLiteral("\\n"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,7 +80,7 @@ int main(int argc, char** argv) {
   options.mainForm.launcher = [](const QString&, const QStringList&, const QString&) {
     return false;
   };
-  options.mainForm.plainBox = [](const QString& text) { Say("plain box: " + text); };
+  options.mainForm.plainBox = [](const QString& text) { Say("plain box: " + OneLine(text)); };
   options.splashInterval = 1;
   options.endSignalTaken = [] { Say("signal taken"); };
   QTimer script;
@@ -70,10 +97,7 @@ int main(int argc, char** argv) {
       }
       zabko::TMessageForm& box = window->FlowWindows().Messages();
       if (box.InModalLoop() && box.isVisible()) {
-        QStringList parts;
-        for (zabko::TTntLabel* label : box.findChildren<zabko::TTntLabel*>())
-          parts << label->Caption();
-        Say("box: " + parts.join(""));
+        Say("box: " + OneLine(BoxText(box)));
         box.SetModalResult(zabko::mrOk);
         return;
       }
