@@ -311,6 +311,9 @@ void TZabkoGameMainForm::UpdateFiles() {
         downloadDialog_->Cancel();
       };
     }
+    // The progress window of the connect job would stand behind the dialog, half covered: it
+    // hides while the dialog is up.
+    downloadDialog_->SetProgressForm(dynamic_cast<TProgressRunnerForm*>(&Progress()));
     download = downloadDialog_.get();
   }
   download->DownloadFilesWithProgress(folder + QLatin1Char('/'), QStringLiteral("Index.dat"), files,

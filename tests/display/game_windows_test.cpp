@@ -20,6 +20,7 @@
 #include "devserver/dev_server.h"
 #include "game/action_form.h"
 #include "game/play/shoot_game.h"
+#include "game/progress_form.h"
 #include "game/send_to_form.h"
 #include "game/zabko_game_main_form.h"
 #include "platform/exception_handler.h"
@@ -262,8 +263,9 @@ void PrintTo(const TDownloadKeyCase& c, std::ostream* os) {
 
 class GameDownloadKeyTest : public testing::TestWithParam<TDownloadKeyCase> {};
 
-// The game program (its body, in this process) while its music arrives at 10 KB/s: Esc or the
-// window manager's close on the download dialog, which has the keyboard, ends the download as a
+// The game program (its body, in this process) while its music arrives at 10 KB/s: the download
+// dialog stands alone (the connect job's window hides) and has the keyboard; Esc or the
+// window manager's close on it ends the download as a
 // failed one does: the dialog's failure box over it, with the keyboard, and after Return the game
 // ends with status 1, within seconds of the key, without fetching the rest of the music.
 TEST_P(GameDownloadKeyTest, TheKeyEndsTheDownloadAsAFailedOne) {
@@ -290,7 +292,8 @@ TEST_P(GameDownloadKeyTest, TheKeyEndsTheDownloadAsAFailedOne) {
 
   TZabkoGameMainForm* main = nullptr;
   TDownloadForm* dialog = nullptr;
-  bool acting = false, keySent = false, dialogActive = false, boxSeen = false;
+  bool acting = false, keySent = false, dialogActive = false, progressHidden = false;
+  bool boxSeen = false;
   bool boxAbove = false, boxActive = false, closedByKey = false;
   QString boxText;
   QElapsedTimer sinceKey;
@@ -310,6 +313,7 @@ TEST_P(GameDownloadKeyTest, TheKeyEndsTheDownloadAsAFailedOne) {
     } else if (!keySent && dialog && dialog->isVisible() && Viewable(dialog) &&
                server.LogOf("GET").size() >= 2) {
       dialogActive = WaitUntil([&] { return ActiveXWindow() == dialog->winId(); });
+      progressHidden = !Viewable(GetProgressForm());
       keySent = true;
       sinceKey.start();
       RunTool(QStringLiteral("xdotool"), {"key", c.key});
@@ -337,6 +341,7 @@ TEST_P(GameDownloadKeyTest, TheKeyEndsTheDownloadAsAFailedOne) {
 
   ASSERT_TRUE(keySent) << "the download dialog never showed";
   EXPECT_TRUE(dialogActive) << "the download dialog did not have the keyboard";
+  EXPECT_TRUE(progressHidden) << "the connect job's window stands behind the dialog";
   EXPECT_TRUE(boxSeen) << "no failure box";
   EXPECT_EQ(boxText, TDownloadDialog::FailureText(true));
   EXPECT_TRUE(boxAbove) << "the box is not over the dialog";
