@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The music arriving at 10 KB/s (its ten files take about 90 s) and SIGTERM while the second
 // file loads, as a session manager sends it at log-out: the download is cancelled, and the game
 // ends within 5 s with status 0, without a box, after its last handshake and the log-off. The
-// next start removes what the cancelled download left and fetches the music whole.
+// next start removes what an interrupted download left and fetches the music whole.
 TEST_F(GameProcessTest, ASignalDuringTheMusicDownloadEndsTheGameAndTheNextStartFetchesItWhole) {
   const QDir served(QStringLiteral(ZABKO_DATA_OUT "/Game Music"));
   const QStringList names = served.entryList(QDir::Files, QDir::Name);
@@ -203,6 +203,12 @@ TEST_F(GameProcessTest, ASignalDuringTheMusicDownloadEndsTheGameAndTheNextStartF
     return temp;
   };
   RecordProperty("temporary_files_left", static_cast<int>(tempFiles().size()));
+  // The cancelled transfer removes its own file when it can; a download ended harder (SIGKILL,
+  // a power cut) leaves it, and so does this stand-in for one.
+  QFile left(folder.filePath("A2.mp3.download.0123456789abcdef.part"));
+  ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+  left.write(QByteArray(4096, 'x'));
+  left.close();
 
   server_->ClearFaults();
   server_->ClearLog();
