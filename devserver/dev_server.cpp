@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <QDateTime>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -25,9 +26,14 @@ QByteArray SystemHash(const QByteArray& content) {
   return HashStream(stream);
 }
 
-// The pause between the bytes of a reply under this fault; 0: sent at once.
-int DripMs(const std::optional<TFault>& fault) {
-  return fault && fault->kind == TFaultKind::Drip ? fault->dripMs : 0;
+// A reply with Body and Status, dripped as the fault says (not at all unless it drips).
+THttpReply Reply(int status, const QByteArray& body, const std::optional<TFault>& fault) {
+  THttpReply reply{status, body};
+  if (fault && fault->kind == TFaultKind::Drip) {
+    reply.dripMs = fault->dripMs;
+    reply.dripBytes = qMax(fault->dripBytes, 1);
+  }
+  return reply;
 }
 
 }  // namespace
@@ -281,9 +287,10 @@ void TDevServer::SetBody(const THttpReply& reply, const char* contentType, httpl
   }
   const QByteArray body = reply.body;
   const int dripMs = reply.dripMs;
+  const size_t dripBytes = static_cast<size_t>(qMax(reply.dripBytes, 1));
   res.set_content_provider(
       static_cast<size_t>(body.size()), contentType,
-      [this, body, dripMs, generation](size_t offset, size_t, httplib::DataSink& sink) {
+      [this, body, dripMs, dripBytes, generation](size_t offset, size_t, httplib::DataSink& sink) {
         bool released = false;
         {
           std::unique_lock lock(controlMutex_);
@@ -292,7 +299,8 @@ void TDevServer::SetBody(const THttpReply& reply, const char* contentType, httpl
           if (stopping_) return false;
           released = releaseGeneration_ != generation;
         }
-        const size_t length = released ? static_cast<size_t>(body.size()) - offset : 1;
+        const size_t rest = static_cast<size_t>(body.size()) - offset;
+        const size_t length = released ? rest : std::min(rest, dripBytes);
         return sink.write(body.constData() + offset, length);
       });
 }
@@ -350,7 +358,7 @@ THttpReply TDevServer::HandlePost(const QByteArray& server, const QByteArray& bo
     protocol_->Handle({server, BaseUrl(server)}, request, reply,
                       fault && fault->kind == TFaultKind::WrongHash);
   }
-  return {200, WrapPacket(reply.SaveToHexString()), DripMs(fault)};
+  return Reply(200, WrapPacket(reply.SaveToHexString()), fault);
 }
 
 THttpReply TDevServer::ServeFile(const QByteArray& server, const QByteArray& list,
@@ -371,7 +379,7 @@ THttpReply TDevServer::ServeFile(const QByteArray& server, const QByteArray& lis
   std::lock_guard lock(stateMutex_);
   const TDevFile* file = files_->Find(kind, fileName);
   if (!file) return {404, "Not Found"};
-  return {200, files_->Content(*file), DripMs(fault)};
+  return Reply(200, files_->Content(*file), fault);
 }
 
 }  // namespace zabko::dev

@@ -33,7 +33,7 @@ enum class TFaultKind {
   ErrorStatus,    // a failure status, with the error number when withErrorNumber is set
   MissingFields,  // "Success" with an empty payload
   WrongHash,      // file lists whose hashes do not match the files
-  Drip,           // the normal reply, sent a byte every dripMs (its length told at once)
+  Drip,           // the normal reply, dripBytes every dripMs (its length told at once)
 };
 
 struct TFault {
@@ -45,8 +45,10 @@ struct TFault {
   bool afterHandling = false;
   // How many matching requests are answered normally before the fault starts to hit.
   int skip = 0;
-  // Drip: the pause before each byte of the reply's body.
+  // Drip: the pause before each piece of the reply's body, and the piece's length (a file at a
+  // given rate: 100 bytes every 10 ms is 10 KB a second).
   int dripMs = 1000;
+  int dripBytes = 1;
 };
 
 // One request as the server received it.
@@ -75,7 +77,8 @@ struct TDevServerOptions {
 struct THttpReply {
   int status = 200;
   QByteArray body;
-  int dripMs = 0;  // above 0: the body goes out a byte at a time, this far apart
+  int dripMs = 0;  // above 0: the body goes out dripBytes at a time, this far apart
+  int dripBytes = 1;
 };
 
 class TDevServer {

@@ -274,25 +274,46 @@ void TZabkoGameMainForm::StartSession(IProgress& progress) {
 }
 
 void TZabkoGameMainForm::UpdateFiles() {
+  // After a signal no download begins: the game ends once the connect job is over.
+  if (signalEnd_) return;
   TDataPacket files;
   client_->GetDownloadFiles(files);
+  if (signalEnd_) return;
   const QString folder = dataManager_->GetPath(QStringLiteral("Game Music"));
   QDir().mkpath(folder);
   IFileListDownload* download = options_.download;
   if (!download) {
     if (!downloadDialog_) {
       downloadDialog_ = std::make_unique<TDownloadDialog>(this);
-      // A failed download ends the game as a failed start does, its box over the window;
-      // during an end asked for by a signal it shows nothing and the status stays 0.
+      // A failed download ends the game as a failed start does, its box over the dialog;
+      // during an end asked for by a signal it shows nothing, and the connect job ends so that
+      // the signal's end (the last handshake, the log-off, status 0) follows.
       downloadDialog_->ShowFailure = [this](const QString& text, bool hebrew) {
         if (signalEnd_) return;
+        if (options_.showMessage) {
+          options_.showMessage(text);
+          return;
+        }
+        // Over the dialog, still up and modal, so that the window manager stacks it above.
+        QWidget* over = QApplication::activeModalWidget();
         QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text,
-                        QMessageBox::Ok, this);
+                        QMessageBox::Ok, over ? over : this);
         box.setLayoutDirection(hebrew ? Qt::RightToLeft : Qt::LeftToRight);
         box.exec();
       };
-      downloadDialog_->Terminate = [this] { Terminate(1); };
+      downloadDialog_->Terminate = [this] {
+        if (!signalEnd_) Terminate(1);
+      };
+      // The player's way out of a slow download: Esc or the window manager's close on the
+      // dialog makes it fail at once, told and ended as any failed download.
+      downloadDialog_->WayOut = [this] {
+        LogLine("The player ended the music download");
+        downloadDialog_->Cancel();
+      };
     }
+    // The progress window of the connect job would stand behind the dialog, half covered: it
+    // hides while the dialog is up.
+    downloadDialog_->SetProgressForm(dynamic_cast<TProgressRunnerForm*>(&Progress()));
     download = downloadDialog_.get();
   }
   download->DownloadFilesWithProgress(folder + QLatin1Char('/'), QStringLiteral("Index.dat"), files,
@@ -371,7 +392,7 @@ void TZabkoGameMainForm::FormActivate() {
   const bool finished =
       Progress().RunJob(4, strings_->GetString(QStringLiteral("ConnectingToServer")),
                         [this](IProgress& progress) { StartSession(progress); });
-  if (finished && !closing_) ShowPage(nullptr);
+  if (finished && !closing_ && !signalEnd_) ShowPage(nullptr);
 }
 
 void TZabkoGameMainForm::ShowPage(QWidget* page) {
@@ -569,6 +590,9 @@ void TZabkoGameMainForm::EndBySignal() {
   activateEnabled_ = false;
   // A request under way and the answers' upload get a few seconds from now.
   if (channel_) channel_->SetDeadline(kSignalStepMs);
+  // The music download under way ends now: a file at a slow rate could take minutes. What it
+  // leaves half written, the next download removes.
+  if (downloadDialog_) downloadDialog_->Cancel();
   if (!signalTimer_) {
     signalTimer_ = new QTimer(this);
     signalTimer_->setInterval(10);

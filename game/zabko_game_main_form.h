@@ -109,6 +109,8 @@ class TZabkoGameMainForm : public QWidget {
   bool LogOn();
   // The connect job (log-on, handshake, file update).
   void StartSession(IProgress& progress);
+  // The music download in the download dialog; Esc or the window manager's close on the dialog
+  // ends it as a failed download (the dialog's failure box, then the game ends with status 1).
   void UpdateFiles();
 
   void FormShow();
@@ -161,7 +163,8 @@ class TZabkoGameMainForm : public QWidget {
   // Closes with the quit question unless QuitNow switched it off.
   bool FormCloseQuery();
   // SIGTERM or SIGINT: the end as closing does, without the quit question or a box. A dialog or
-  // box that is open is cancelled and a progress job runs to its end first; the game's answers
+  // box that is open is cancelled, the music download is cancelled (a download not yet begun
+  // never begins) and a progress job runs to its end first; the game's answers
   // are handed in as at a close, then the last handshake and the log-off, each step bounded
   // (kSignalStepMs) when the client's channel can be; the exit status is 0.
   void EndBySignal();

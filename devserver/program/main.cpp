@@ -1,6 +1,7 @@
 // zabko-devserver: the stand-in for the system's own server, on loopback.
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +42,7 @@ Options:
   --auto-register      an unknown user name logs on as a new user with the password given
   --version N          the newest program version the server announces (default 30)
   --seed N             seed of the question choice (default: from the clock)
+  --slow-files N       send the files it hands out at about N KB a second (a slow line)
   --demo-hot-words     start with wrong answers to the first words of each language and
                        counts of questions and answers, so that hot words show at once
   --help               show this text
@@ -79,6 +81,7 @@ int main(int argc, char** argv) {
   bool autoRegister = false;
   bool demoHotWords = false;
   int version = 30;
+  int slowFilesKB = 0;
 
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -114,6 +117,8 @@ int main(int argc, char** argv) {
       version = ToInt(value(), "--version");
     } else if (arg == "--demo-hot-words") {
       demoHotWords = true;
+    } else if (arg == "--slow-files") {
+      slowFilesKB = ToInt(value(), "--slow-files");
     } else if (arg == "--seed") {
       options.seed = static_cast<quint32>(ToInt(value(), "--seed"));
     } else {
@@ -160,6 +165,13 @@ int main(int argc, char** argv) {
       server.WithState([&](TDevProtocol& p) { p.Files().AddFromDisk(file.first, file.second); });
     for (const auto& [name, password] : users) server.AddUser(name, password);
     if (demoHotWords) server.WithState([](TDevProtocol& p) { p.SeedDemoHotWords(); });
+    if (slowFilesKB > 0) {
+      // A piece every 10 ms: N KB a second is N * 1024 / 100 bytes a piece.
+      TFault slow{TFaultKind::Drip};
+      slow.dripMs = 10;
+      slow.dripBytes = std::max(1, slowFilesKB * 1024 / 100);
+      server.SetFault("", "GET", slow);
+    }
     server.Start();
     for (const QByteArray& name : server.ServerNames())
       std::printf("%-8s %s\n", name.constData(), server.BaseUrl(name).constData());

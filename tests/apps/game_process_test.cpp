@@ -1,6 +1,7 @@
 // The game run as a process of its own (the real game body under a player's script,
 // tests/apps/driver) against the stand-in server in the test: how it ends on SIGTERM or SIGINT
-// with answers in hand, and the window system it runs on in a Wayland session.
+// with answers in hand and in the middle of its music download, and the window system it runs on
+// in a Wayland session.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -67,7 +68,7 @@ class GameProcessTest : public testing::Test, protected test::TWaylandSessionRun
     qputenv("XDG_RUNTIME_DIR", savedRuntime_);
   }
 
-  // The game's command line: the stand-in server, then the driver's Script.
+  // The game's command line: the stand-in server, then the driver's script.
   QStringList Arguments(const QStringList& script) const {
     const QString server = QString::fromUtf8(server_->BaseUrl(dev::TDevServer::MemberName(0)));
     return QStringList{server, "10"} + script;
@@ -78,6 +79,23 @@ class GameProcessTest : public testing::Test, protected test::TWaylandSessionRun
   std::vector<dev::TLoggedRequest> Requests(const QByteArray& method) const {
     return server_->LogOf(method);
   }
+  // The handshakes that ended the game's session.
+  int ClosingHandShakes() const {
+    int closing = 0;
+    for (const dev::TLoggedRequest& request : Requests("Game.HandShake")) {
+      closing += request.arguments->IntegerCount() > 1 && request.arguments->GetInteger(1) != -1;
+    }
+    return closing;
+  }
+
+  QTemporaryDir runtime_;
+  QByteArray savedRuntime_;
+  std::unique_ptr<dev::TDevServer> server_;
+  QByteArray userKey_;
+};
+
+class GameSignalTest : public GameProcessTest, public testing::WithParamInterface<TSignalCase> {
+ protected:
   // Each asked word and whether it was answered right, as the driver shot them.
   std::map<qint32, int> RightAnswers() const {
     std::map<qint32, int> right;
@@ -88,14 +106,7 @@ class GameProcessTest : public testing::Test, protected test::TWaylandSessionRun
     }
     return right;
   }
-
-  QTemporaryDir runtime_;
-  QByteArray savedRuntime_;
-  std::unique_ptr<dev::TDevServer> server_;
-  QByteArray userKey_;
 };
-
-class GameSignalTest : public GameProcessTest, public testing::WithParamInterface<TSignalCase> {};
 
 // Three right answers and one wrong, then the signal: the game ends as closing its window does,
 // without its question or a box, within seconds and with status 0. The answers are handed in
@@ -140,12 +151,7 @@ TEST_P(GameSignalTest, ASignalHandsTheAnswersInAndEndsTheGame) {
     EXPECT_EQ(states[id].status, c.handedIn ? std::min(times, 2) : 0);
   }
   EXPECT_EQ(Requests("LogOff").size(), 1u);
-  int closingHandShakes = 0;
-  for (const dev::TLoggedRequest& request : Requests("Game.HandShake")) {
-    closingHandShakes +=
-        request.arguments->IntegerCount() > 1 && request.arguments->GetInteger(1) != -1;
-  }
-  EXPECT_EQ(closingHandShakes, 1);
+  EXPECT_EQ(ClosingHandShakes(), 1);
 }
 
 // On a Wayland desktop the game runs through its X server, where it centres its dialogs on its
@@ -162,6 +168,78 @@ INSTANTIATE_TEST_SUITE_P(
                     TSignalCase{"TermWithoutUpdateWanted", SIGTERM, {"--no-update"}, false, false},
                     TSignalCase{"TermWithASilentServer", SIGTERM, {}, true, false}),
     [](const testing::TestParamInfo<TSignalCase>& row) { return std::string(row.param.name); });
+
+// The music arriving at 10 KB/s (its ten files take about 90 s) and SIGTERM while the second
+// file loads, as a session manager sends it at log-out: the download is cancelled, and the game
+// ends within 5 s with status 0, without a box, after its last handshake and the log-off. The
+// next start removes what an interrupted download left and fetches the music whole.
+TEST_F(GameProcessTest, ASignalDuringTheMusicDownloadEndsTheGameAndTheNextStartFetchesItWhole) {
+  const QDir served(QStringLiteral(ZABKO_DATA_OUT "/Game Music"));
+  const QStringList names = served.entryList(QDir::Files, QDir::Name);
+  ASSERT_EQ(names.size(), 10);
+  server_->WithState([&](dev::TDevProtocol& p) {
+    for (const QString& name : names)
+      p.Files().AddFromDisk(dev::TFileList::GameMusic, served.filePath(name));
+  });
+  dev::TFault drip{dev::TFaultKind::Drip};
+  drip.dripMs = 10;
+  drip.dripBytes = 100;
+  server_->SetFault("", "GET", drip);
+  Start({});
+  // A second into the second file.
+  ASSERT_TRUE(WaitFor([&] { return Requests("GET").size() >= 2; }, 30000))
+      << lines_.join("\n").toStdString();
+  WaitFor([] { return false; }, 1000);
+  ASSERT_EQ(program_.state(), QProcess::Running) << lines_.join("\n").toStdString();
+  QElapsedTimer clock;
+  clock.start();
+  Signal(SIGTERM);
+  const bool ended = program_.waitForFinished(30000);
+  const qint64 took = clock.elapsed();
+  ReadLines();
+  RecordProperty("ms_from_signal_to_end_during_download", static_cast<int>(took));
+  ASSERT_TRUE(ended) << "the download ran on";
+  if (test::kTimeBoundsHold) {
+    EXPECT_LT(took, 5000) << "the download ran on";
+  }
+  EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program_.exitCode(), 0);
+  EXPECT_EQ(lines_.filter(QRegularExpression("^box: ")), QStringList{}) << "a box during the end";
+  EXPECT_LT(Requests("GET").size(), 4u) << "the download went on";
+  EXPECT_EQ(Requests("LogOff").size(), 1u);
+  EXPECT_EQ(ClosingHandShakes(), 1);
+  const QDir folder(qEnvironmentVariable("XDG_DATA_HOME") + "/Kestrani Zabkolex/Game Music");
+  const auto tempFiles = [&] {
+    QStringList temp = folder.entryList(QDir::Files | QDir::Hidden);
+    temp.removeIf([&](const QString& name) { return names.contains(name) || name == "Index.dat"; });
+    return temp;
+  };
+  RecordProperty("temporary_files_left", static_cast<int>(tempFiles().size()));
+  // The cancelled transfer removes its own file when it can; a download ended harder (SIGKILL,
+  // a power cut) leaves it, and so does this stand-in for one.
+  QFile left(folder.filePath("A2.mp3.download.0123456789abcdef.part"));
+  ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+  left.write(QByteArray(4096, 'x'));
+  left.close();
+
+  server_->ClearFaults();
+  server_->ClearLog();
+  lines_.clear();
+  Start({});
+  ASSERT_TRUE(WaitForLine("start screen", 60000)) << lines_.join("\n").toStdString();
+  EXPECT_EQ(tempFiles(), QStringList{}) << "a temporary file stays";
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    QFile got(folder.filePath(name)), want(served.filePath(name));
+    ASSERT_TRUE(got.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(want.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(got.readAll() == want.readAll()) << "not whole";
+  }
+  EXPECT_EQ(lines_.filter(QRegularExpression("^box: ")), QStringList{});
+  clock.restart();
+  Signal(SIGTERM);
+  EXPECT_TRUE(EndsCleanlyAfterSignal(clock, 20000));
+}
 
 }  // namespace
 }  // namespace zabko

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <chrono>
 #include <map>
@@ -526,6 +527,30 @@ TEST_F(DevServerHttp, ServesListedFilesOnly) {
   const auto gets = server_->LogOf("GET");
   ASSERT_EQ(gets.size(), 6u);
   EXPECT_EQ(gets[0].arguments->GetString(0), "Sounds E.dat");
+}
+
+// A file dripped at a rate: 1,000 bytes every 20 ms is 20,000 bytes in about 0.4 s, whole; the
+// replies to requests still come at once.
+TEST_F(DevServerHttp, AFileDripsAtTheRateGiven) {
+  const QByteArray content(20000, 'm');
+  server_->WithState(
+      [&](TDevProtocol& p) { p.Files().Add(TFileList::GameMusic, "A1.mp3", content); });
+  TFault drip{TFaultKind::Drip};
+  drip.dripMs = 20;
+  drip.dripBytes = 1000;
+  server_->SetFault("", "GET", drip);
+  httplib::Client client("127.0.0.1", server_->Port("member0"));
+  QElapsedTimer clock;
+  clock.start();
+  const auto file = client.Get("/app/files/music/A1.mp3");
+  const qint64 took = clock.elapsed();
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->body, content.toStdString());
+  EXPECT_GE(took, 380);
+  EXPECT_LT(took, 4000);
+  clock.restart();
+  EXPECT_TRUE(Post("member0", CheckVersion()));
+  EXPECT_LT(clock.elapsed(), 300) << "a request's reply dripped too";
 }
 
 TEST_F(DevServerHttp, WrongHashSpoilsEveryListedHash) {

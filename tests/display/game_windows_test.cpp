@@ -15,18 +15,24 @@
 #include <cstdlib>
 #include <memory>
 
+#include "apps/game_body.h"
 #include "core/language_code.h"
 #include "devserver/dev_server.h"
 #include "game/action_form.h"
 #include "game/play/shoot_game.h"
+#include "game/progress_form.h"
 #include "game/send_to_form.h"
 #include "game/zabko_game_main_form.h"
+#include "platform/exception_handler.h"
+#include "tests/common/test_util.h"
 #include "tests/display/x_windows.h"
+#include "ui/download_form.h"
 #include "ui/n_button.h"
 
 namespace zabko {
 namespace {
 
+using test::ActiveXWindow;
 using test::RunTool;
 using test::StackIndex;
 using test::StackingOrder;
@@ -246,6 +252,114 @@ TEST_F(GameOnScreenTest, AnAddressTypedAtOnceIsTheWholeAddress) {
   EXPECT_EQ(typed, address);
   EXPECT_TRUE(closed);
 }
+
+struct TDownloadKeyCase {
+  const char* name;
+  const char* key;  // "Escape", or "alt+F4": openbox's close
+};
+void PrintTo(const TDownloadKeyCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class GameDownloadKeyTest : public testing::TestWithParam<TDownloadKeyCase> {};
+
+// The game program (its body, in this process) while its music arrives at 10 KB/s: the download
+// dialog stands alone (the connect job's window hides) and has the keyboard; Esc or the
+// window manager's close on it ends the download as a
+// failed one does: the dialog's failure box over it, with the keyboard, and after Return the game
+// ends with status 1, within seconds of the key, without fetching the rest of the music.
+TEST_P(GameDownloadKeyTest, TheKeyEndsTheDownloadAsAFailedOne) {
+  const TDownloadKeyCase& c = GetParam();
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  CopyWordDatabases();
+  const QDir data(QStringLiteral(ZABKO_DATA_OUT));
+  dev::TDevServerOptions serverOptions;
+  serverOptions.memberCount = 1;
+  dev::TDevServer server(serverOptions);
+  const QDir music(data.filePath("Game Music"));
+  const QStringList names = music.entryList(QDir::Files, QDir::Name);
+  server.WithState([&](dev::TDevProtocol& p) {
+    p.Words().LoadDatabase(data.filePath("ClientPsyHebrew.dat"), kHebrewCode);
+    p.Words().LoadDatabase(data.filePath("ClientPsyEnglish.dat"), kEnglishCode);
+    for (const QString& name : names)
+      p.Files().AddFromDisk(dev::TFileList::GameMusic, music.filePath(name));
+  });
+  dev::TFault drip{dev::TFaultKind::Drip};
+  drip.dripMs = 10;
+  drip.dripBytes = 100;
+  server.SetFault("", "GET", drip);
+  server.Start();
+
+  TZabkoGameMainForm* main = nullptr;
+  TDownloadForm* dialog = nullptr;
+  bool acting = false, keySent = false, dialogActive = false, progressHidden = false;
+  bool boxSeen = false;
+  bool boxAbove = false, boxActive = false, closedByKey = false;
+  QString boxText;
+  QElapsedTimer sinceKey;
+  const auto tick = [&] {
+    if (acting || !main) return;
+    acting = true;
+    if (!dialog) dialog = main->findChild<TDownloadForm*>();
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (keySent && !boxSeen && box && box->isVisible() && Viewable(box)) {
+      boxSeen = true;
+      boxText = box->text();
+      const QList<quint64> order = StackingOrder();
+      boxAbove = StackIndex(order, box) > StackIndex(order, dialog);
+      boxActive = WaitUntil([&] { return ActiveXWindow() == box->winId(); });
+      closedByKey = test::PressKey("Return", [&] { return !box->isVisible(); });
+      if (!closedByKey) box->done(QMessageBox::Ok);
+    } else if (!keySent && dialog && dialog->isVisible() && Viewable(dialog) &&
+               server.LogOf("GET").size() >= 2) {
+      dialogActive = WaitUntil([&] { return ActiveXWindow() == dialog->winId(); });
+      progressHidden = !Viewable(GetProgressForm());
+      keySent = true;
+      sinceKey.start();
+      RunTool(QStringLiteral("xdotool"), {"key", c.key});
+    }
+    acting = false;
+  };
+  QTimer script;
+  QObject::connect(&script, &QTimer::timeout, [&] { Guarded(tick); });
+  TGameBodyOptions options;
+  options.mainForm.programFolder = QStringLiteral(ZABKO_DATA_OUT "/Game");
+  options.actionForm.programFolder = options.mainForm.programFolder;
+  options.instanceName = QStringLiteral("ZabkoplayDownloadKeyTest");
+  options.started = [&](TZabkoGameMainForm& window) {
+    main = &window;
+    script.start(20);
+  };
+  RunTool(QStringLiteral("xdotool"), {"mousemove", "0", "0"});
+  const test::HangGuard hung(60000);
+  const int status = GameBody(
+      {"zabkoplay", QString::fromUtf8(server.BaseUrl(dev::TDevServer::MemberName(0))), "10"},
+      options);
+  script.stop();
+  const qint64 keyToEnd = keySent ? sinceKey.elapsed() : -1;
+  server.Stop();
+
+  ASSERT_TRUE(keySent) << "the download dialog never showed";
+  EXPECT_TRUE(dialogActive) << "the download dialog did not have the keyboard";
+  EXPECT_TRUE(progressHidden) << "the connect job's window stands behind the dialog";
+  EXPECT_TRUE(boxSeen) << "no failure box";
+  EXPECT_EQ(boxText, TDownloadDialog::FailureText(true));
+  EXPECT_TRUE(boxAbove) << "the box is not over the dialog";
+  EXPECT_TRUE(boxActive) << "the box did not have the keyboard";
+  EXPECT_TRUE(closedByKey);
+  EXPECT_EQ(status, 1);
+  RecordProperty("ms_from_key_to_end", static_cast<int>(keyToEnd));
+  EXPECT_LT(keyToEnd, 10000);
+  EXPECT_LT(server.LogOf("GET").size(), static_cast<size_t>(names.size()))
+      << "the download went on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, GameDownloadKeyTest,
+                         testing::Values(TDownloadKeyCase{"Esc", "Escape"},
+                                         TDownloadKeyCase{"WindowClose", "alt+F4"}),
+                         [](const testing::TestParamInfo<TDownloadKeyCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 }  // namespace
 }  // namespace zabko

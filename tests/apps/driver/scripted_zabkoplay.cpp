@@ -2,11 +2,11 @@
 // must run it as a process of its own (signals): it connects to the server of its first
 // argument with the learning program's stored log-on, writes each box's text to stdout instead
 // of showing it, and once the start screen shows starts a game of the whole Hebrew alphabet
-// ("--no-update": without update wanted). It shoots the answers "--answers" spells ("rrrw":
-// three right, then one wrong) at the characters that carry them, writes "asked ID right" or
-// "asked ID wrong" for each and "answered N" at the end; with "--menu" it then opens the
-// floating menu (Esc) and writes "menu" once it shows. Then it waits, as a player who left it.
-// Before all that it writes the window system it runs on ("platform: xcb") and the
+// ("--no-update": without update wanted), writing "start screen" then. It shoots the answers
+// "--answers" spells ("rrrw": three right, then one wrong) at the characters that carry them,
+// writes "asked ID right" or "asked ID wrong" for each and "answered N" at the end; with "--menu"
+// it then opens the floating menu (Esc) and writes "menu" once it shows. Then it waits, as a player
+// who left it. Before all that it writes the window system it runs on ("platform: xcb") and the
 // QT_QPA_PLATFORM that programs it starts inherit ("passed on: (none)" where there is none).
 #include <QApplication>
 #include <QTimer>
@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
       if (!started) {
         if (!window->Activated() || !window->StartScreenShown() || !window->isVisible()) return;
         started = true;
+        Say(QStringLiteral("start screen"));
         QTimer::singleShot(0, window,
                            [window, update] { window->StartGame(0, 21, update, false); });
         return;
