@@ -141,6 +141,11 @@ class IniStore {
     if (dirty_) WriteOrKeep();
   }
 
+  // Writes changes whose write failed, unless a batch holds them.
+  void Flush() {
+    if (snapshots_.empty() && dirty_) WriteOrKeep();
+  }
+
   // Drops the changes of the innermost batch.
   void AbandonBatch() {
     RestoreBatch();
@@ -407,6 +412,10 @@ std::unique_ptr<TRegistryIniFile> TRegistryIniFile::OpenSubKey(const QString& su
 
 QString TRegistryIniFile::Path(const QString& section) const {
   return prefix_ + section;
+}
+
+void TRegistryIniFile::UpdateFile() {
+  store_->Flush();
 }
 
 QString TRegistryIniFile::FileName() const {

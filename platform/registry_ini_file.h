@@ -82,9 +82,9 @@ class TRegistryIniFile {
   // Removes a section with all its sub-keys.
   void EraseSection(const QString& section);
   void DeleteKey(const QString& section, const QString& ident);
-  // Changes are written at once (or at the end of their batch); kept for callers that flush
-  // explicitly.
-  void UpdateFile() {}
+  // Changes are written at once (or at the end of their batch); this writes those whose write
+  // failed, if any (the program's last try at its end).
+  void UpdateFile();
 
   // The file that holds this key.
   QString FileName() const;

@@ -220,10 +220,16 @@ TEST_F(RegistryIniFileTest, AFailedWriteStaysReadableAndTheNextGoodWriteWritesIt
     EXPECT_FALSE(ini.ValueExists("Users\\k1", "Username"));
     EXPECT_EQ(ini.ReadInteger("Main", "EngHebHint", 0), 3);
   }
-  // Room again: a write that changes nothing else carries every held change, in one rewrite.
+  // Room again: the next write carries every held change, in one rewrite; so does the flush
+  // at the end of a program.
   test::RewriteCounter rewrites(ini.FileName());
-  ini.WriteString("Main", "Y", "2");
+  ini.UpdateFile();
   EXPECT_EQ(rewrites.Count(), 1);
+  EXPECT_TRUE(FileBytes(ini.FileName()).contains("EngHebHint=3"));
+  ini.UpdateFile();
+  EXPECT_EQ(rewrites.Count(), 1) << "nothing left to write";
+  ini.WriteString("Main", "Y", "2");
+  EXPECT_EQ(rewrites.Count(), 2);
   const QByteArray after = FileBytes(ini.FileName());
   EXPECT_FALSE(after.contains("Username=dana"));
   EXPECT_TRUE(after.contains("CubeId=" + longId));
