@@ -18,6 +18,7 @@
 #include "core/exception_log.h"
 #include "core/file.h"
 #include "core/language_pack.h"
+#include "core/str.h"
 #include "core/window_services.h"
 #include "game/custom_game_form.h"
 #include "game/end_game_form.h"
@@ -67,6 +68,7 @@ TZabkoGameMainForm::TZabkoGameMainForm(TOptions options)
   strings_ = std::make_unique<TZabkolexStrings>();
   strings_->Load(QStringLiteral("Game.Hebrew.GUI.txt"));
   parameters_ = std::make_unique<TRegistryParameters>(GameRegistryKey(*strings_));
+  previousSettingsListener_ = SetSettingsWriteFailure(this);
   client_ = options_.makeClient ? options_.makeClient() : NewGameClient();
   channel_ = dynamic_cast<TDeadlineChannel*>(client_->Channel);
   dataManager_ = std::make_unique<TAppDataManager>(QStringLiteral("Kestrani Zabkolex"));
@@ -92,6 +94,9 @@ TZabkoGameMainForm::TZabkoGameMainForm(TOptions options)
 }
 
 TZabkoGameMainForm::~TZabkoGameMainForm() {
+  // A window made since (a test's next one) keeps its place.
+  ISettingsWriteFailure* const current = SetSettingsWriteFailure(previousSettingsListener_);
+  if (current != this) SetSettingsWriteFailure(current);
   if (measure_) SetMeasureCanvas(nullptr);
   if (client_ && !client_->GetBaseURL().isEmpty()) {
     try {
@@ -555,6 +560,14 @@ bool TZabkoGameMainForm::event(QEvent* event) {
         this, [this] { Guarded([this] { FormActivate(); }); }, Qt::QueuedConnection);
   }
   return QWidget::event(event);
+}
+
+void TZabkoGameMainForm::SettingsNotWritten(const QString& fileName, int, const QString& message) {
+  LogLine(message.toUtf8() + "; the settings are kept in memory");
+  // The path keeps its own order in the right-to-left box.
+  constexpr QChar kLeftToRightMark(0x200E);
+  ShowMessage(TWStr::Format(strings_->GetString(QStringLiteral("SettingsNotKept")),
+                            {kLeftToRightMark + fileName + kLeftToRightMark}));
 }
 
 void TZabkoGameMainForm::ShowMessage(const QString& text) {

@@ -49,7 +49,9 @@ class TRegistryIniFile;
 class TWord;
 class TTntLabel;
 
-class TZabkoGameMainForm : public QWidget {
+// While it lives, the window is also told of a settings file that cannot be written: it logs
+// the failure and tells the player once, and the game goes on with its settings in memory.
+class TZabkoGameMainForm : public QWidget, private ISettingsWriteFailure {
   Q_OBJECT
 
  public:
@@ -209,8 +211,11 @@ class TZabkoGameMainForm : public QWidget {
   // The signal's end once nothing modal runs; until then it cancels what it can.
   void EndBySignalWhenFree();
   bool ProgressRunning() const;
+  void SettingsNotWritten(const QString& fileName, int error, const QString& message) override;
 
   TOptions options_;
+  // The listener this window replaced, put back when it goes.
+  ISettingsWriteFailure* previousSettingsListener_ = nullptr;
   std::unique_ptr<TZabkolexStrings> strings_;
   std::unique_ptr<TParameters> parameters_;
   std::unique_ptr<TRegistryIniFile> learningKey_;

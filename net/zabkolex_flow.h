@@ -18,6 +18,7 @@
 
 #include "core/data_packet.h"
 #include "net/answer_holder.h"
+#include "platform/registry_ini_file.h"
 
 namespace zabko {
 
@@ -42,7 +43,10 @@ struct TFlowServices {
   IFlowClock* clock = nullptr;
 };
 
-class TZabkolexFlow {
+// While it lives, the flow is also told of every settings file that cannot be written: it logs
+// the failure and tells the learner once (see SaveAnswers), and the program goes on with the
+// settings in memory.
+class TZabkolexFlow : private ISettingsWriteFailure {
  public:
   // The program's own version number, sent with the file lists and compared with the server's.
   static constexpr qint32 kProgramVersion = 30;
@@ -52,7 +56,7 @@ class TZabkolexFlow {
   static constexpr int kUploadRelogons = 2;
 
   TZabkolexFlow(TZabkolexCentral& central, const TFlowServices& services);
-  ~TZabkolexFlow();
+  ~TZabkolexFlow() override;
   TZabkolexFlow(const TZabkolexFlow&) = delete;
   TZabkolexFlow& operator=(const TZabkolexFlow&) = delete;
 
@@ -150,6 +154,9 @@ class TZabkolexFlow {
   // Why a file could not be written, for the learner: a full disk, a folder that cannot be
   // written, or the system's own text.
   QString WriteErrorText(int error) const;
+  void SettingsNotWritten(const QString& fileName, int error, const QString& message) override;
+  // The listener this flow replaced, put back when it ends.
+  ISettingsWriteFailure* previousSettingsListener_ = nullptr;
 
   TFlowServices services_;
   // The failure to write a user's file has been told since the last good write.

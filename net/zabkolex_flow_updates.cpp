@@ -283,6 +283,14 @@ bool TZabkolexFlow::KeepOnThisComputer(const QString& fileName,
   return false;
 }
 
+void TZabkolexFlow::SettingsNotWritten(const QString& fileName, int error, const QString& message) {
+  LogLine(message.toUtf8() + "; the settings are kept in memory");
+  const QString reason = error != 0 ? WriteErrorText(error) : message;
+  const QString text =
+      TWStr::Format(Text("SettingsNotKept"), {ShownPath(fileName), AsMarkupText(reason)});
+  services_.messages->ShowMessageWithLinks(Text("AttentionCaption"), text, {});
+}
+
 bool TZabkolexFlow::SaveAnswers(const QString& fileName) {
   const bool saved =
       KeepOnThisComputer(fileName, [&] { AppCentral->AnswerHolder().SaveToFile(fileName); });

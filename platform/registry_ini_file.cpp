@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMutex>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/atomic_file.h"
@@ -83,6 +84,16 @@ QString Fold(const QString& name) {
 
 }  // namespace
 
+// ---- the listener told of failed writes
+
+namespace {
+ISettingsWriteFailure* writeFailure = nullptr;
+}  // namespace
+
+ISettingsWriteFailure* SetSettingsWriteFailure(ISettingsWriteFailure* listener) {
+  return std::exchange(writeFailure, listener);
+}
+
 // ---- the shared contents of one file
 
 class IniStore {
@@ -108,9 +119,10 @@ class IniStore {
   const QString& FileName() const { return fileName_; }
 
   // Reads the file again when another process changed it. A batch works on its own copy until
-  // it ends, so nothing is read again while one is open.
+  // it ends, and changes that could not be written yet must not be lost, so nothing is read
+  // again while either is there.
   void Refresh() {
-    if (snapshots_.empty() && Stamp() != stamp_) Load();
+    if (snapshots_.empty() && !dirty_ && Stamp() != stamp_) Load();
   }
 
   // Batches: the contents before each open batch, innermost last. Changes made while one is
@@ -125,17 +137,13 @@ class IniStore {
       snapshots_.pop_back();
       return;
     }
-    if (dirty_) {
-      try {
-        Write();
-      } catch (...) {
-        // Nothing was written: memory goes back to what the file still holds.
-        AbandonBatch();
-        throw;
-      }
-    }
     snapshots_.pop_back();
-    dirty_ = false;
+    if (dirty_) WriteOrKeep();
+  }
+
+  // Writes changes whose write failed, unless a batch holds them.
+  void Flush() {
+    if (snapshots_.empty() && dirty_) WriteOrKeep();
   }
 
   // Drops the changes of the innermost batch.
@@ -312,11 +320,32 @@ class IniStore {
     CommitBatch();
   }
 
-  // Marks the contents as differing from the file. A change to an unreadable file fails where
-  // it is made.
-  void Changed() {
-    FailIfUnreadable();
-    dirty_ = true;
+  // Marks the contents as differing from the file.
+  void Changed() { dirty_ = true; }
+
+  // Writes the whole contents. When that fails they stay as they are, still to be written, and
+  // the first failure after a good write is told.
+  void WriteOrKeep() {
+    int error = 0;
+    QString message;
+    try {
+      Write();
+      dirty_ = false;
+      failing_ = false;
+      return;
+    } catch (const TFileWriteError& e) {
+      error = e.Error();
+      message = e.Message();
+    } catch (const Exception& e) {
+      message = e.Message();
+    }
+    if (failing_) return;
+    if (!writeFailure) {
+      qWarning("%s", qUtf8Printable(message));
+      return;
+    }
+    failing_ = true;
+    writeFailure->SettingsNotWritten(fileName_, error, message);
   }
 
   void Write() {
@@ -336,7 +365,10 @@ class IniStore {
   QString fileName_;
   QString stamp_;
   bool unreadable_ = false;
+  // The contents differ from the file: changes made since the last good write.
   bool dirty_ = false;
+  // Writes have failed since the last good one, and that was told.
+  bool failing_ = false;
   std::vector<Snapshot> snapshots_;
   std::vector<Section> sections_;
   std::map<QString, size_t> index_;
@@ -380,6 +412,10 @@ std::unique_ptr<TRegistryIniFile> TRegistryIniFile::OpenSubKey(const QString& su
 
 QString TRegistryIniFile::Path(const QString& section) const {
   return prefix_ + section;
+}
+
+void TRegistryIniFile::UpdateFile() {
+  store_->Flush();
 }
 
 QString TRegistryIniFile::FileName() const {

@@ -8,8 +8,14 @@
 // since the file holds a password; changes that belong together are written as one through a
 // TRegistryBatch. Several stores over the same file in one process share one
 // copy of its contents, and a change made by another process is read again before the next
-// read or write. A file that is there but cannot be read is never overwritten: writes then
-// fail. The store is used from the GUI thread only.
+// read or write. The store is used from the GUI thread only.
+//
+// A write that fails (a full disk, a read-only folder) raises nothing: the change stays in
+// memory, where every read sees it for the rest of the run, and the next write that succeeds
+// writes it with everything else, the whole file at once. Meanwhile the file is not read again,
+// so a change by another process is overwritten then. The first failure after a good write of
+// the file is told to the program's ISettingsWriteFailure. A file that is there but cannot be
+// read is never overwritten: its writes fail in the same way.
 #pragma once
 
 #include <QByteArray>
@@ -20,6 +26,21 @@
 namespace zabko {
 
 class IniStore;
+
+// What the program is told of a settings file that cannot be written, so that it can tell the
+// user (a lower layer's hook that the program implements).
+class ISettingsWriteFailure {
+ public:
+  virtual ~ISettingsWriteFailure() = default;
+  // The first failed write of FileName since its last good write (or since the start). Error is
+  // the system's error number (ENOSPC, EROFS, ...), 0 when the file was left alone because it
+  // could not be read; Message says what failed, naming the file.
+  virtual void SettingsNotWritten(const QString& fileName, int error, const QString& message) = 0;
+};
+
+// Makes Listener the one that is told, for every settings file of the process (nullptr: none,
+// and failures only go to Qt's warning output). Returns the listener it replaces.
+ISettingsWriteFailure* SetSettingsWriteFailure(ISettingsWriteFailure* listener);
 
 class TRegistryIniFile {
  public:
@@ -61,9 +82,9 @@ class TRegistryIniFile {
   // Removes a section with all its sub-keys.
   void EraseSection(const QString& section);
   void DeleteKey(const QString& section, const QString& ident);
-  // Changes are written at once (or at the end of their batch); kept for callers that flush
-  // explicitly.
-  void UpdateFile() {}
+  // Changes are written at once (or at the end of their batch); this writes those whose write
+  // failed, if any (the program's last try at its end).
+  void UpdateFile();
 
   // The file that holds this key.
   QString FileName() const;
@@ -91,10 +112,10 @@ class TRegistryIniFile {
 // While the batch is open, changes made through any store over the same file are held in
 // memory (reads see them at once) and Commit writes them in one go. A batch destroyed without
 // Commit, such as when an exception leaves the block, drops its changes. A Commit whose write
-// fails throws and puts memory back as it was before the batch, so the file and later reads
-// keep the previous record whole. Batches nest; only the outermost Commit writes. Keep a batch
-// to one logical save on the GUI thread: a change made by another process meanwhile is
-// overwritten by the commit.
+// fails keeps them in memory like any failed write (above): the file keeps the previous record
+// whole, and the next good write writes the new one whole. Batches nest; only the outermost
+// Commit writes. Keep a batch to one logical save on the GUI thread: a change made by another
+// process meanwhile is overwritten by the commit.
 class TRegistryBatch {
  public:
   explicit TRegistryBatch(TRegistryIniFile& settings);

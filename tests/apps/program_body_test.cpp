@@ -794,6 +794,64 @@ TEST_F(ProgramDataFolderTest, InAReadOnlyDataFolderTheLearnerLogsOnAnswersAndLog
                          "NotWritableReason");
 }
 
+// A full home disk: the data folder and the settings file's folder each on a tmpfs (on a real
+// machine they are one disk) that cannot take a byte more. An earlier run left 150 answers that
+// did not go up, and the user's record is not in the settings. The log-on cannot write the
+// record: one box tells it with the settings file's path, another that the answers cannot be
+// kept; the log-on completes, the 150 answers reach the server, and the program logs off and
+// ends with 0.
+TEST_F(ProgramTest, OnAFullHomeDiskTheLogOnCompletesTheAnswersGoUpAndTheProgramEndsWell) {
+  test::TinyFileSystem config(dir_.path() + "/config", 1 << 20);
+  if (!config.Mounted()) GTEST_SKIP() << config.Why().toStdString();
+  test::TinyFileSystem data(dir_.path() + "/data", 4 << 20);
+  if (!data.Mounted()) GTEST_SKIP() << data.Why().toStdString();
+  Settings().WriteString("Main", "ConnectionURL", Url("default"));
+  SetLogOn(kUser, kPassword);
+  ASSERT_EQ(Run({EnterInLogin(), AnswerBox("TimeToStudyLetter"), AnswerBox("SwitchLangNotice"),
+                 WhenStarted([](TScreen& s) { s.window.Close(); }), AnswerBox("DoYouWantToExit")}),
+            0);
+  TAnswerHolder queued;
+  for (int i = 0; i < 150; ++i)
+    queued.AddAnswer(kEnglishCode, 20001 + i % 3, nullptr, kAnswerRight);
+  queued.SaveToFile(UserDataPath(QString::fromLatin1(userKey_) + ".answers"));
+  Settings().EraseSection("Users");
+  const QString settingsFile = Settings().FileName();
+  ASSERT_TRUE(config.Fill());
+  ASSERT_TRUE(data.Fill());
+  server_->ClearLog();
+  boxTexts.clear();
+
+  // The two boxes of the log-on, whichever comes first.
+  const TStep anyBox{[](TScreen& s) { return s.Box() != nullptr; },
+                     [this](TScreen& s) {
+                       boxTexts << s.BoxText();
+                       s.Box()->SetModalResult(mrOk);
+                     }};
+  const int status =
+      Run({EnterInLogin(), anyBox, anyBox, AnswerBox("SwitchLangNotice"),
+           WhenStarted([](TScreen& s) { s.window.Close(); }), AnswerBox("DoYouWantToExit")});
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(stepsDone, 6u);
+  const auto compact = [](QString text) { return text.remove(' '); };
+  const auto told = [&](const char* key, const QString& path) {
+    return std::count_if(boxTexts.begin(), boxTexts.end(), [&](const QString& text) {
+      return text.contains(TextOf(key).left(20)) && compact(text).contains(compact(path)) &&
+             compact(text).contains(compact(TextOf("DiskFullReason")));
+    });
+  };
+  EXPECT_EQ(told("SettingsNotKept", settingsFile), 1) << boxTexts.join(" | ").toStdString();
+  EXPECT_EQ(told("AnswersNotKept", QDir::cleanPath(UserDataPath(""))), 1)
+      << boxTexts.join(" | ").toStdString();
+  int uploaded = 0;
+  for (const auto& upload : Requests("UpdateWords")) uploaded += upload.arguments->PacketCount();
+  EXPECT_EQ(uploaded, 150);
+  qint64 counted = 0;
+  WithStore([&](dev::TDevStore& store) { counted = store.Counter("answers"); });
+  EXPECT_EQ(counted, 150);
+  EXPECT_EQ(Count("LogOff"), 1);
+  EXPECT_TRUE(plainBoxes.isEmpty()) << plainBoxes.join("; ").toStdString();
+}
+
 // The texts on Qt's own message box buttons and folder picker.
 QStringList QtButtonTexts() {
   QStringList texts;

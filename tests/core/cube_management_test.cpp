@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -136,8 +137,9 @@ TEST_F(CubeTest, GroupFromTheServerIsStrippedSavedAndLoadedAgain) {
   EXPECT_TRUE(CreateCubeManagement(*ini_)->UserKey.isEmpty());
 }
 
-// The record of a user is saved in one rewrite of the settings file; a save that fails on the
-// way (a full disk) leaves the previous record whole, members included.
+// The record of a user is saved in one rewrite of the settings file. A save that fails on the
+// way (a full disk) leaves the previous record whole in the file, members included, while the
+// program goes on with the new one; the next save that succeeds writes the new one whole.
 TEST_F(CubeTest, AUserRecordIsSavedWholeOrNotAtAll) {
   TCubeManagement cube(*ini_);
   cube.Username = "dana";
@@ -148,20 +150,38 @@ TEST_F(CubeTest, AUserRecordIsSavedWholeOrNotAtAll) {
   }
   const qint64 size = QFileInfo(ini_->FileName()).size();
   auto longer = GroupReply("key_1", 3);
-  for (int i = 0; i < 3; ++i)
-    longer->GetPacket(0)->GetPacket(i)->SetString(
-        0, "http://member-" + QByteArray(40, 'a' + i) + "/app/");
+  const auto longUrl = [](int i) { return "http://member-" + QByteArray(40, 'a' + i) + "/app/"; };
+  for (int i = 0; i < 3; ++i) longer->GetPacket(0)->GetPacket(i)->SetString(0, longUrl(i));
   {
     test::FileSizeCap cap(size + 60);
-    EXPECT_THROW(cube.LoadFromPacket(*longer), Exception);
+    EXPECT_NO_THROW(cube.LoadFromPacket(*longer));
   }
-  auto again = CreateCubeManagement(*ini_);
-  EXPECT_EQ(again->UserKey, QByteArray("key_1"));
-  EXPECT_EQ(again->State, 1);
-  ASSERT_EQ(again->CubeMembers.size(), 3u);
+  // What the file holds, read as the next start reads it (a copy: this process's stores share
+  // what they hold in memory).
+  std::unique_ptr<TRegistryIniFile> copyFile;
+  const auto onDisk = [&] {
+    copyFile.reset();
+    const QString copy = dir_.path() + "/Kestrani/OnDisk.ini";
+    QFile::remove(copy);
+    EXPECT_TRUE(QFile::copy(ini_->FileName(), copy));
+    copyFile = std::make_unique<TRegistryIniFile>("Software\\Kestrani\\OnDisk");
+    return CreateCubeManagement(*copyFile);
+  };
+  auto before = onDisk();
+  EXPECT_EQ(before->UserKey, QByteArray("key_1"));
+  EXPECT_EQ(before->State, 1);
+  ASSERT_EQ(before->CubeMembers.size(), 3u);
   for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(again->CubeMembers[i].url, "http://m" + QByteArray::number(i) + "/app/");
-  EXPECT_EQ(again->CubeMembers[2].index, 12);
+    EXPECT_EQ(before->CubeMembers[i].url, "http://m" + QByteArray::number(i) + "/app/");
+  EXPECT_EQ(before->CubeMembers[2].index, 12);
+  // The program reads the record it could not write.
+  EXPECT_EQ(CreateCubeManagement(*ini_)->CubeMembers[2].url, longUrl(2));
+
+  cube.SaveUser();
+  before.reset();
+  auto after = onDisk();
+  ASSERT_EQ(after->CubeMembers.size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(after->CubeMembers[i].url, longUrl(i));
 }
 
 TEST_F(CubeTest, UnsafeOrIncompleteRepliesAreRefused) {

@@ -198,6 +198,32 @@ TEST_P(GameMainFormSessionTest, TheConnectJobRunsOnceAndAuthenticatesAStoredLogO
   EXPECT_EQ(form->Parameters().ReadString(kMainSection, kUIdValue, ""), form->UId());
 }
 
+// A first game on a disk that cannot take the game's settings (a full disk, here a file size
+// limit): the connect job goes on, the user id the server gave is kept in memory, and the
+// player is told once, with the settings file's path.
+TEST_P(GameMainFormSessionTest, ASettingsFileThatCannotBeWrittenEndsNothingAndIsToldOnce) {
+  TStoredLogOn logOn(kUser, kPassword);
+  auto form = MakeForm();
+  form->Parameters().WriteString(kMainSection, kUIdValue, "");
+  const QString file = TRegistryIniFile(GameRegistryKey(form->Strings())).FileName();
+  {
+    test::FileSizeCap cap(4);
+    form->FormActivate();
+    form->Parameters().WriteBool(kMainSection, kSoundOnValue, false);
+  }
+  EXPECT_EQ(ended_, 0);
+  EXPECT_TRUE(form->Client().Authenticated);
+  EXPECT_EQ(download_.folders.size(), 1) << "the music is fetched";
+  ASSERT_FALSE(form->UId().isEmpty());
+  EXPECT_EQ(form->Parameters().ReadString(kMainSection, kUIdValue, ""), form->UId());
+  EXPECT_FALSE(form->Parameters().ReadBool(kMainSection, kSoundOnValue, true));
+  ASSERT_EQ(messages_.size(), 1) << messages_.join('|').toStdString();
+  EXPECT_TRUE(messages_[0].contains(file)) << messages_[0].toStdString();
+  // Written once there is room.
+  form->Parameters().WriteInteger(kMainSection, kAudioValue, 3);
+  EXPECT_TRUE(ReadAll(file).contains("UId=" + form->UId()));
+}
+
 TEST_P(GameMainFormSessionTest,
        YesAtCloseSendsTheLastHandshakeAndLogsOffLeavingTheLearningKeyAlone) {
   TStoredLogOn logOn(kUser, kPassword);

@@ -3,6 +3,7 @@
 // server. The answers reach the server all the same, once; the learner is told once, with the
 // folder's whole path, and the next save tries again.
 #include <QFileInfo>
+#include <algorithm>
 
 #include "flow_fixture.h"
 
@@ -160,6 +161,74 @@ TEST_F(UnwritableDataFolderTest, ALaterStartDoesNotSendTheUnwritableFileAgain) {
   StartRun();
   StartAndLogOn();
   EXPECT_EQ(AnswersCounted(), 8);
+}
+
+// A full home disk: the settings file's folder is full as well as the data folder. The log-on
+// cannot write the user's record, yet it completes, the queued answers go up, and the program
+// logs off at the end. The learner is told once that the settings cannot be kept, with the
+// file's whole path; every change stays readable for the rest of the run and is written with
+// the first write that succeeds.
+TEST_F(UnwritableDataFolderTest, OnAFullHomeDiskTheLogOnCompletesAndTheQueuedAnswersGoUp) {
+  TinyFileSystem config(dir_.path() + "/config", 1 << 20);
+  if (!config.Mounted()) GTEST_SKIP() << config.Why().toStdString();
+  if (!MountDataHome()) GTEST_SKIP() << disk_->Why().toStdString();
+  TRegistryIniFile("Software\\Kestrani\\Zabkolex")
+      .WriteString("Main", "ConnectionURL", Url("default"));
+  // An earlier run left the language files and 150 answers that did not go up; the user's
+  // record is not on this computer yet.
+  StartAndLogOn();
+  flow_->LogOffAtExit();
+  AddAnswers(150);
+  ASSERT_TRUE(flow_->SaveAnswers(window_->GetAnswersFileName()));
+  central_->Settings().EraseSection("Users");
+  ASSERT_TRUE(config.Fill());
+  ASSERT_TRUE(disk_->Fill());
+
+  StartRun();
+  const QString settingsFile = central_->Settings().FileName();
+  StartAndLogOn();
+  EXPECT_TRUE(runner_.exceptions.isEmpty()) << runner_.exceptions.join("; ").toStdString();
+  EXPECT_TRUE(Client().IsLoggedOn());
+  EXPECT_EQ(AnswersCounted(), 150);
+  EXPECT_TRUE(central_->AnswerHolder().IsEmpty());
+  QStringList texts;
+  for (const auto& box : messages_.boxes) texts << box.caption + ": " + box.text;
+  ASSERT_EQ(messages_.boxes.size(), 2u) << texts.join(" | ").toStdString();
+  const auto told = [&](const QString& path) {
+    return std::count_if(messages_.boxes.begin(), messages_.boxes.end(), [&](const auto& box) {
+      return box.caption == Text("AttentionCaption") && box.text.contains(path) &&
+             box.text.contains(Text("DiskFullReason"));
+    });
+  };
+  EXPECT_EQ(told(settingsFile), 1) << texts.join(" | ").toStdString();
+  EXPECT_EQ(told(UsersFolder()), 1) << texts.join(" | ").toStdString();
+  // The record that could not be written is what the program reads.
+  TRegistryIniFile& settings = central_->Settings();
+  EXPECT_EQ(settings.ReadString("Users", "LastUser", ""), Client().UserKey);
+  EXPECT_EQ(settings.ReadString("Users\\" + QString::fromLatin1(Client().UserKey), "Username", ""),
+            QByteArray(kUser));
+
+  // Later changes fail too and are not told again; the log-off goes on.
+  settings.WriteInteger("Main", "EngHebHint", 3);
+  EXPECT_EQ(settings.ReadInteger("Main", "EngHebHint", 0), 3);
+  flow_->LogOffAtExit();
+  EXPECT_EQ(Requests("LogOff").size(), 1u);
+  EXPECT_FALSE(Client().IsLoggedOn());
+  EXPECT_EQ(messages_.boxes.size(), 2u);
+  EXPECT_TRUE(runner_.exceptions.isEmpty()) << runner_.exceptions.join("; ").toStdString();
+
+  // With room again, the next write takes every change held since, the user's record whole.
+  ASSERT_TRUE(QFile::remove(dir_.path() + "/config/filler"));
+  settings.WriteInteger("Main", "ColorIndex", 4);
+  QFile file(settingsFile);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString written = QString::fromUtf8(file.readAll());
+  const QString key = QString::fromLatin1(Client().UserKey);
+  for (const QString& line :
+       {"LastUser=" + key, QStringLiteral("Username=") + kUser, "[Users\\" + key + "\\CubeMembers]",
+        QStringLiteral("EngHebHint=3"), QStringLiteral("ColorIndex=4")})
+    EXPECT_TRUE(written.contains(line)) << line.toStdString() << " missing in\n"
+                                        << written.toStdString();
 }
 
 }  // namespace

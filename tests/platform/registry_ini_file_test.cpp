@@ -6,11 +6,29 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <vector>
 
 #include "tests/common/test_util.h"
 
 namespace zabko {
 namespace {
+
+// Records what the store tells of failed writes while it lives.
+struct TToldFailures : ISettingsWriteFailure {
+  struct TFailure {
+    QString fileName;
+    int error;
+    QString message;
+  };
+  TToldFailures() : previous(SetSettingsWriteFailure(this)) {}
+  ~TToldFailures() override { SetSettingsWriteFailure(previous); }
+  void SettingsNotWritten(const QString& fileName, int error, const QString& message) override {
+    failures.push_back({fileName, error, message});
+  }
+  ISettingsWriteFailure* previous;
+  std::vector<TFailure> failures;
+};
 
 // Each test gets its own configuration folder.
 class RegistryIniFileTest : public testing::Test {
@@ -96,21 +114,34 @@ TEST_F(RegistryIniFileTest, ChangesByAnotherProcessAreReadAgain) {
   EXPECT_FALSE(ini.ReadBool("Main", "SoundOn", true));
 }
 
-TEST_F(RegistryIniFileTest, UnwritableFolderFailsWithAClearMessage) {
+TEST_F(RegistryIniFileTest, AnUnwritableFolderIsToldWithTheFileAndTheValueKeptInMemory) {
+  TToldFailures told;
   QFile blocker(dir_.path() + "/Kestrani");
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // a file where the folder should be
   blocker.close();
   TRegistryIniFile ini("Software\\Kestrani\\Zabkolex");
-  EXPECT_THROW(ini.WriteString("Main", "X", "1"), std::exception);
+  EXPECT_NO_THROW(ini.WriteString("Main", "X", "1"));
+  EXPECT_EQ(ini.ReadString("Main", "X", ""), QByteArray("1"));
+  ASSERT_EQ(told.failures.size(), 1u);
+  EXPECT_EQ(told.failures[0].fileName, ini.FileName());
+  EXPECT_NE(told.failures[0].error, 0);
+  EXPECT_TRUE(told.failures[0].message.contains(ini.FileName()))
+      << told.failures[0].message.toStdString();
 }
 
 TEST_F(RegistryIniFileTest, AFileThatCannotBeReadIsNeverOverwritten) {
+  TToldFailures told;
   // A folder where the file should be: it exists but does not read.
   ASSERT_TRUE(QDir().mkpath(dir_.path() + "/Kestrani/Unreadable.ini/keep"));
   TRegistryIniFile ini("Software\\Kestrani\\Unreadable");
   EXPECT_EQ(ini.ReadString("Main", "X", "def"), QByteArray("def"));
-  EXPECT_THROW(ini.WriteString("Main", "X", "1"), std::exception);
+  EXPECT_NO_THROW(ini.WriteString("Main", "X", "1"));
+  EXPECT_NO_THROW(ini.WriteString("Main", "Y", "2"));
   EXPECT_TRUE(QDir(dir_.path() + "/Kestrani/Unreadable.ini/keep").exists());
+  EXPECT_EQ(ini.ReadString("Main", "X", "def"), QByteArray("1"));
+  ASSERT_EQ(told.failures.size(), 1u);
+  EXPECT_EQ(told.failures[0].error, 0);
+  EXPECT_TRUE(told.failures[0].message.contains(ini.FileName()));
 }
 
 QByteArray FileBytes(const QString& name) {
@@ -144,16 +175,10 @@ TEST_F(RegistryIniFileTest, ABatchIsWrittenOnceAtItsCommit) {
   EXPECT_FALSE(again.ValueExists("Main", "X"));
 }
 
-TEST_F(RegistryIniFileTest, ABatchThatFailsOrIsLeftChangesNothing) {
+TEST_F(RegistryIniFileTest, ABatchLeftByAnExceptionChangesNothing) {
   TRegistryIniFile ini("Software\\Kestrani\\Zabkolex");
   ini.WriteString("Users\\k1", "Username", "dana");
   const QByteArray before = FileBytes(ini.FileName());
-  const auto unchanged = [&] {
-    EXPECT_EQ(FileBytes(ini.FileName()), before);
-    EXPECT_EQ(ini.ReadString("Users\\k1", "Username", ""), QByteArray("dana"));
-    EXPECT_FALSE(ini.ValueExists("Users\\k1", "CubeId"));
-  };
-  // Left by an exception before its commit.
   EXPECT_THROW(
       {
         TRegistryBatch batch(ini);
@@ -162,21 +187,61 @@ TEST_F(RegistryIniFileTest, ABatchThatFailsOrIsLeftChangesNothing) {
         throw Exception("stop");
       },
       Exception);
-  unchanged();
-  // A commit whose write fails (a full disk): memory goes back to what the file holds, so a
-  // later single write does not carry the failed batch with it.
+  EXPECT_EQ(FileBytes(ini.FileName()), before);
+  EXPECT_EQ(ini.ReadString("Users\\k1", "Username", ""), QByteArray("dana"));
+  EXPECT_FALSE(ini.ValueExists("Users\\k1", "CubeId"));
+}
+
+// A full disk (here a file size limit): the batch's record stays what every read sees, the file
+// keeps the previous record whole, the failure is told once however many writes fail, and the
+// first write that succeeds writes the new record whole with every later change.
+TEST_F(RegistryIniFileTest, AFailedWriteStaysReadableAndTheNextGoodWriteWritesItWhole) {
+  TToldFailures told;
+  TRegistryIniFile ini("Software\\Kestrani\\Zabkolex");
+  ini.WriteString("Users\\k1", "Username", "dana");
+  const QByteArray before = FileBytes(ini.FileName());
+  const QByteArray longId(4096, 'c');
   {
+    test::FileSizeCap cap(before.size() + 100);
     TRegistryBatch batch(ini);
     ini.EraseSection("Users\\k1");
-    ini.WriteString("Users\\k1", "CubeId", QByteArray(4096, 'c'));
-    test::FileSizeCap cap(before.size() + 100);
-    EXPECT_THROW(batch.Commit(), Exception);
+    ini.WriteString("Users\\k1", "CubeId", longId);
+    ini.WriteString("Users\\k1\\CubeMembers", "0", "http://a/");
+    EXPECT_NO_THROW(batch.Commit());
+    EXPECT_EQ(FileBytes(ini.FileName()), before);
+    ASSERT_EQ(told.failures.size(), 1u);
+    EXPECT_EQ(told.failures[0].fileName, ini.FileName());
+    EXPECT_EQ(told.failures[0].error, EFBIG);
+    // Later writes fail as well, quietly; every change is read back.
+    EXPECT_NO_THROW(ini.WriteInteger("Main", "EngHebHint", 3));
+    EXPECT_EQ(FileBytes(ini.FileName()), before);
+    EXPECT_EQ(told.failures.size(), 1u);
+    EXPECT_EQ(ini.ReadString("Users\\k1", "CubeId", ""), longId);
+    EXPECT_FALSE(ini.ValueExists("Users\\k1", "Username"));
+    EXPECT_EQ(ini.ReadInteger("Main", "EngHebHint", 0), 3);
   }
-  unchanged();
+  // Room again: the next write carries every held change, in one rewrite; so does the flush
+  // at the end of a program.
+  test::RewriteCounter rewrites(ini.FileName());
+  ini.UpdateFile();
+  EXPECT_EQ(rewrites.Count(), 1);
+  EXPECT_TRUE(FileBytes(ini.FileName()).contains("EngHebHint=3"));
+  ini.UpdateFile();
+  EXPECT_EQ(rewrites.Count(), 1) << "nothing left to write";
   ini.WriteString("Main", "Y", "2");
+  EXPECT_EQ(rewrites.Count(), 2);
   const QByteArray after = FileBytes(ini.FileName());
-  EXPECT_TRUE(after.contains("Username=dana"));
-  EXPECT_FALSE(after.contains("CubeId"));
+  EXPECT_FALSE(after.contains("Username=dana"));
+  EXPECT_TRUE(after.contains("CubeId=" + longId));
+  EXPECT_TRUE(after.contains("[Users\\k1\\CubeMembers]\n0=http://a/"));
+  EXPECT_TRUE(after.contains("EngHebHint=3"));
+  EXPECT_TRUE(after.contains("Y=2"));
+  // A failure after that good write is a new one, and is told.
+  {
+    test::FileSizeCap cap(after.size());
+    ini.WriteString("Main", "Z", QByteArray(200, 'z'));
+  }
+  EXPECT_EQ(told.failures.size(), 2u);
 }
 
 }  // namespace
