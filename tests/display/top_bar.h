@@ -41,6 +41,10 @@ class TTopBar {
                         cardinal, 32, 12, strut);
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, Atom("_NET_WM_STRUT"),
                         cardinal, 32, 4, strut);
+    // Placed where it asks to be, at the screen's top left, as a panel program asks.
+    const uint32_t sizeHints[18] = {1 | 2 | 4 | 8, 0, 0, width, uint32_t(height)};
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, 18, sizeHints);
     xcb_map_window(connection_, window_);
     xcb_flush(connection_);
     WaitUntil(
