@@ -43,6 +43,7 @@
 #include "ui/res_bitmap_source.h"
 #include "ui/text_measure.h"
 #include "ui/tnt_label.h"
+#include "ui/window_placement.h"
 
 namespace zabko {
 
@@ -52,6 +53,21 @@ constexpr int kWidth = 800, kHeight = 600;
 constexpr int kButtonWidth = 140, kButtonHeight = 29;
 const char* const kButtonNames[] = {"NewGameBtn", "FixGameBtn", "Top10Btn",
                                     "InstrucBtn", "SendToBtn",  "ExitBtn"};
+
+// The window keeps its fixed size and goes into the screen's available area: centred, or at
+// the area's top (left) where the area is lower (narrower) than the window, so that its title
+// bar is always on the screen. Once the window manager has framed it, it is placed again when
+// its frame runs off an area that could hold it.
+void PlaceInAvailableArea(QWidget* window) {
+  const QRect area = AvailableArea();
+  if (area.isEmpty()) return;
+  window->move(FramePositionInArea(window->size(), area));
+  WhenFramed(window, [window] {
+    const QRect now = AvailableArea();
+    if (!FrameWellPlaced(window->frameGeometry(), now))
+      window->move(FramePositionInArea(window->frameGeometry().size(), now));
+  });
+}
 
 }  // namespace
 
@@ -81,9 +97,7 @@ TZabkoGameMainForm::TZabkoGameMainForm(TOptions options)
 
   BuildComponents();
   setFixedSize(kWidth, kHeight);
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
-  }
+  PlaceInAvailableArea(this);
 
   if (GetServerURL().isEmpty()) {
     // No server: the program ends without a window or a request.

@@ -77,6 +77,9 @@ class TZabkolexMainForm : public QWidget, public IMainWindowHooks, public IViewH
     QString programFolder;
     // The screen's size in pixels; default the primary screen's.
     std::function<QSize()> screenSize;
+    // The part of the screen that windows may take (the screen less the desktop's panels);
+    // default the primary screen's, or the whole screenSize when only that is given.
+    std::function<QRect()> availableArea;
     // Starts the game program; default TFile::Execute.
     TLauncher launcher;
     // The plain and wide message boxes (before the skin's boxes can be used); default a
@@ -391,6 +394,7 @@ class TZabkolexMainForm : public QWidget, public IMainWindowHooks, public IViewH
   QWidget* headerPnl_ = nullptr;
   QWidget* lettersPnl_ = nullptr;
   QWidget* fotterPnl_ = nullptr;
+  QScrollArea* leftScrollBox_ = nullptr;  // the side column, around LeftPnl
   QWidget* leftPnl_ = nullptr;
   QWidget* hotWordsPnl_ = nullptr;
   QWidget* searchPnl_ = nullptr;

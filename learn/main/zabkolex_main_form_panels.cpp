@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
@@ -42,6 +43,7 @@
 #include "ui/n_button.h"
 #include "ui/tnt_label.h"
 #include "ui/win_font.h"
+#include "ui/window_placement.h"
 
 namespace zabko {
 
@@ -52,6 +54,11 @@ constexpr int kLettersHeight = 53;
 constexpr int kFooterHeight = 57;
 constexpr int kLeftWidth = 200;
 constexpr int kPanelGap = 5;
+constexpr int kSidePanelWidth = 186;
+// The form's own minimum height, which yields to a lower screen.
+constexpr int kFormMinimumHeight = 600;
+// Above this much room the window is never lower and its view never scrolls.
+constexpr int kRoomyHeight = 660;
 // The games button stands this far above the side column's lower edge.
 constexpr int kGamesBottomGap = 8;
 constexpr int kSubjectMinimum = 10;
@@ -62,36 +69,16 @@ QWidget* MakePanel(QWidget* parent, const char* name) {
   return panel;
 }
 
-// The window's frame is known only once the window manager has framed the shown window: until
-// then (a few seconds at most) this fits the window again as soon as the frame is there.
-class TFrameWatch : public QObject {
+// The side column's scroll bar: no wider than the column's room beside its panels, so that the
+// panels keep their whole width while the column scrolls.
+class TColumnScrollBar : public QScrollBar {
  public:
-  static constexpr const char* kName = "FrameWatch";
-
-  TFrameWatch(QWidget* window, std::function<void()> refit)
-      : QObject(window), window_(window), refit_(std::move(refit)) {
-    setObjectName(QLatin1String(kName));
-    connect(&timer_, &QTimer::timeout, this, [this] { Check(); });
-    timer_.start(kPollInterval);
+  TColumnScrollBar() : QScrollBar(Qt::Vertical) {}
+  QSize sizeHint() const override {
+    QSize hint = QScrollBar::sizeHint();
+    hint.setWidth(std::min(hint.width(), kLeftWidth - kSidePanelWidth));
+    return hint;
   }
-
- private:
-  static constexpr int kPollInterval = 20;
-  static constexpr int kPatience = 5000;
-
-  void Check() {
-    waited_ += kPollInterval;
-    const bool framed = window_->isVisible() && window_->frameGeometry() != window_->geometry();
-    if (!framed && waited_ < kPatience) return;
-    timer_.stop();
-    if (framed) Guarded(refit_);
-    deleteLater();
-  }
-
-  QWidget* window_;
-  std::function<void()> refit_;
-  QTimer timer_;
-  int waited_ = 0;
 };
 
 }  // namespace
@@ -99,7 +86,7 @@ class TFrameWatch : public QObject {
 void TZabkolexMainForm::BuildComponents() {
   setObjectName(QStringLiteral("ZabkolexMainForm"));
   resize(800, 670);
-  setMinimumSize(800, 600);
+  setMinimumSize(800, kFormMinimumHeight);
   setLayoutDirection(Qt::RightToLeft);
   SetBackgroundColor(this, clWhite);
 
@@ -123,8 +110,20 @@ void TZabkolexMainForm::BuildComponents() {
   headerPnl_ = MakePanel(this, "HeaderPnl");
   lettersPnl_ = MakePanel(this, "LettersPnl");
   fotterPnl_ = MakePanel(this, "FotterPnl");
-  leftPnl_ = MakePanel(this, "LeftPnl");
+  // The side column scrolls where the window is too low for its panels and the games button.
+  leftScrollBox_ = new QScrollArea(this);
+  leftScrollBox_->setObjectName(QStringLiteral("LeftScrollBox"));
+  leftScrollBox_->setFrameShape(QFrame::NoFrame);
+  leftScrollBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  leftScrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  leftScrollBox_->setVerticalScrollBar(new TColumnScrollBar);
+  leftScrollBox_->setWidgetResizable(false);
+  leftScrollBox_->viewport()->setAutoFillBackground(false);
+  leftScrollBox_->resize(kLeftWidth, 400);
+  leftPnl_ = new QWidget;
+  leftPnl_->setObjectName(QStringLiteral("LeftPnl"));
   leftPnl_->resize(kLeftWidth, 400);
+  leftScrollBox_->setWidget(leftPnl_);
   hotWordsPnl_ = MakePanel(leftPnl_, "HotWordsPnl");
   hotWordsPnl_->setGeometry(7, 5, 186, 0);
   searchPnl_ = MakePanel(leftPnl_, "SearchPnl");
@@ -144,7 +143,6 @@ void TZabkolexMainForm::BuildComponents() {
   gamesBtn_->SetDeltaX(24);
   gamesBtn_->setFont(WinFont(QStringLiteral("Arial"), 0, -17, TFontStyle::Bold));
   gamesBtn_->setCursor(Qt::PointingHandCursor);
-  SetAnchors(gamesBtn_, TAnchorKind::Left | TAnchorKind::Bottom);
 
   hintPnl_ = MakePanel(lettersPnl_, "HintPnl");
   hintPnl_->setGeometry(60, 8, 337, 36);
@@ -198,7 +196,7 @@ void TZabkolexMainForm::AlignPanels() {
   fotterPnl_->setGeometry(0, h - kFooterHeight, w, kFooterHeight);
   const int top = kHeaderHeight + kLettersHeight;
   const int middle = qMax(0, h - top - kFooterHeight);
-  leftPnl_->setGeometry(leftPanelRight_ ? w - kLeftWidth : 0, top, kLeftWidth, middle);
+  leftScrollBox_->setGeometry(leftPanelRight_ ? w - kLeftWidth : 0, top, kLeftWidth, middle);
   nFrameStatic1_->setGeometry(leftPanelRight_ ? 0 : kLeftWidth, top, qMax(0, w - kLeftWidth),
                               middle);
   mainScrollBox_->setGeometry(8, 8, qMax(0, nFrameStatic1_->width() - 16), qMax(0, middle - 16));
@@ -386,13 +384,16 @@ void TZabkolexMainForm::SetHotWordsVisible(bool visible) {
 }
 
 void TZabkolexMainForm::StackLeftPanel(QWidget*) {
+  // Hot words, search and follow-up panels top-down, 5 px apart, and the games button at the
+  // column's foot.
+  const int column = leftScrollBox_->height();
   searchPnl_->move(searchPnl_->x(), hotWordsPnl_->geometry().bottom() + 1 + kPanelGap);
   if (searchFrm_ && searchPnl_->height() != searchFrm_->CollapsedHeight()) {
     // Expanded, the search panel leaves the follow-up panel its room above the games button: in
     // a low window its translation box gives up the lines the column lacks.
     int height = searchFrm_->ExpandedHeight();
     if (gamesBtn_ && followPnl_ && !followPnl_->isHidden()) {
-      const int gamesTop = leftPnl_->height() - kGamesBottomGap - gamesBtn_->height();
+      const int gamesTop = column - kGamesBottomGap - gamesBtn_->height();
       height =
           qMin(height, gamesTop - kPanelGap - followPnl_->height() - kPanelGap - searchPnl_->y());
     }
@@ -400,13 +401,22 @@ void TZabkolexMainForm::StackLeftPanel(QWidget*) {
     searchPnl_->resize(searchPnl_->width(), searchFrm_->height());
   }
   followPnl_->move(followPnl_->x(), searchPnl_->geometry().bottom() + 1 + kPanelGap);
-  // In a window too low for all three panels the follow-up panel reaches over the games button:
-  // the button stays on top, but not over the date editors, whose button closes them.
-  if (followFrm_ && followFrm_->DatesShown()) {
-    followPnl_->raise();
-  } else if (gamesBtn_) {
-    gamesBtn_->raise();
-  }
+
+  // Where the column is too low for them all even so, it scrolls: the games button follows the
+  // last panel, and the scroll bar takes the column's margin beside the panels.
+  const QWidget* last = followPnl_->isHidden() ? searchPnl_ : followPnl_;
+  const int needed =
+      last->geometry().bottom() + 1 + kPanelGap + gamesBtn_->height() + kGamesBottomGap;
+  const bool scrolls = needed > column;
+  leftScrollBox_->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn
+                                                     : Qt::ScrollBarAlwaysOff);
+  const int width =
+      kLeftWidth - (scrolls ? leftScrollBox_->verticalScrollBar()->sizeHint().width() : 0);
+  leftPnl_->resize(width, std::max(column, needed));
+  for (QWidget* panel : {hotWordsPnl_, searchPnl_, followPnl_})
+    panel->move((width - panel->width()) / 2, panel->y());
+  gamesBtn_->move((width - gamesBtn_->width()) / 2,
+                  leftPnl_->height() - kGamesBottomGap - gamesBtn_->height());
 }
 
 void TZabkolexMainForm::SetHotWords(const TDataPacket& hotWords) {
@@ -465,20 +475,20 @@ void TZabkolexMainForm::FitWindowToScreen() {
   // The whole window, frame included, goes into the screen's available area (less the desktop's
   // panels); the window manager's frame comes on top of the client size set here.
   QRect area(QPoint(0, 0), ScreenSize());
-  if (!options_.screenSize) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-      area = screen->availableGeometry();
+  if (options_.availableArea) {
+    area = options_.availableArea();
+  } else if (!options_.screenSize) {
+    if (const QRect available = AvailableArea(); !available.isEmpty()) area = available;
   }
-  const QRect frame = frameGeometry();
-  const QRect client = geometry();
-  const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
-                         frame.right() - client.right(), frame.bottom() - client.bottom());
+  const QMargins margins = FrameMargins(this);
   const QSize room = area.size().shrunkBy(margins);
 
-  if (room.height() > 660) {
-    setMinimumHeight(660);
-    mainScrollBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  }
+  // With more than 660 px of room the window is at least 660 high and its view never scrolls;
+  // in a lower area the form's own minimum yields to the room, and the view scrolls in its box.
+  const bool roomy = room.height() > kRoomyHeight;
+  setMinimumHeight(roomy ? kRoomyHeight : std::clamp(room.height(), 1, kFormMinimumHeight));
+  mainScrollBox_->setVerticalScrollBarPolicy(roomy ? Qt::ScrollBarAlwaysOff
+                                                   : Qt::ScrollBarAsNeeded);
   // At least 800 x 640 where the room allows it, the application type's maximum at most.
   const TAppTypeSpecific& appType = central_->AppType();
   const int width =
@@ -488,14 +498,9 @@ void TZabkolexMainForm::FitWindowToScreen() {
   resize(width, height);
   if (letterFrm_) setMinimumWidth(std::max(minimumWidth(), letterFrm_->MinimumWidth() + 190));
 
-  // Placed inside the area, centred where it is smaller.
-  const QSize outer = size().grownBy(margins);
-  move(area.left() + std::max(0, (area.width() - outer.width()) / 2),
-       area.top() + std::max(0, (area.height() - outer.height()) / 2));
-  if (margins.isNull() &&
-      !findChild<QObject*>(QLatin1String(TFrameWatch::kName), Qt::FindDirectChildrenOnly)) {
-    new TFrameWatch(this, [this] { FitWindowToScreen(); });
-  }
+  // Placed inside the area, centred where it is smaller, never above or left of it.
+  move(FramePositionInArea(size().grownBy(margins), area));
+  if (margins.isNull()) WhenFramed(this, [this] { FitWindowToScreen(); });
 }
 
 bool TZabkolexMainForm::ChangeDisplayMode() {

@@ -1,8 +1,10 @@
 // The learning program's main window walked view by view, in the Hebrew (right-to-left) and the
-// English (left-to-right) interface, against the stand-in server with the demo data set: at every
-// view no visible text is wider than the room it is drawn in and no two visible sibling controls
-// overlap, except the pairs listed below as stacked on purpose. With ZABKO_VIEW_SCREENS set to a
-// folder, each view is also saved there as a PNG (the whole screen on a real X server).
+// English (left-to-right) interface, against the stand-in server with the demo data set, with all
+// three side panels open: at every view no visible text is wider than the room it is drawn in and
+// no two visible sibling controls overlap, except the pairs listed below as stacked on purpose.
+// Each walk is made on a large screen, at the window's minimum size, and in the available area of
+// a 1366 x 768 laptop under a 32 px top bar. With ZABKO_VIEW_SCREENS set to a folder, each view is
+// also saved there as a PNG (the whole screen on a real X server).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -107,7 +109,19 @@ struct TView {
   std::function<void(TZabkolexMainForm&)> open;
 };
 
-class LayoutWalkTest : public testing::TestWithParam<bool> {
+// Where the window is walked.
+enum class TWindowSize {
+  Large,    // fitted to a 1280 x 1024 screen
+  Minimum,  // made as small as it lets itself be, as a hand can make it
+  Laptop,   // fitted to a 1366 x 768 screen less a 32 px top bar: a 1366 x 736 area
+};
+
+struct TWalk {
+  bool leftToRight;
+  TWindowSize size;
+};
+
+class LayoutWalkTest : public testing::TestWithParam<TWalk> {
  protected:
   void SetUp() override {
     savedConfig_ = qgetenv("XDG_CONFIG_HOME");
@@ -141,6 +155,9 @@ class LayoutWalkTest : public testing::TestWithParam<bool> {
     // The one-time tips of a practice and an exam are boxes of their own, not views.
     settings.WriteBool("Test", "DidYouKnowShowTest", true);
     settings.WriteBool("Test", "DidYouKnowShowExam", true);
+    // All three side panels open, however low the window.
+    for (const char* panel : {"ShowHotWords", "ShowSearch", "ShowFollow"})
+      settings.WriteBool("Main", panel, true);
   }
   void TearDown() override {
     server_->Stop();
@@ -150,7 +167,12 @@ class LayoutWalkTest : public testing::TestWithParam<bool> {
     qputenv("XDG_RUNTIME_DIR", savedRuntime_);
   }
 
-  bool LeftToRight() const { return GetParam(); }
+  bool LeftToRight() const { return GetParam().leftToRight; }
+  TWindowSize Size() const { return GetParam().size; }
+  QString Prefix() const {
+    static const char* const kSizes[] = {"", "min_", "laptop_"};
+    return QString::fromLatin1(LeftToRight() ? "ltr_" : "rtl_") + kSizes[int(Size())];
+  }
 
   // The faults of the main window and of the question panels that are windows of their own.
   QStringList Faults(TZabkolexMainForm& window) {
@@ -169,8 +191,8 @@ class LayoutWalkTest : public testing::TestWithParam<bool> {
     const QString folder = qEnvironmentVariable("ZABKO_VIEW_SCREENS");
     if (folder.isEmpty()) return;
     QDir().mkpath(folder);
-    const QString file = QString("%1/%2_%3_%4.png")
-                             .arg(folder, LeftToRight() ? "ltr" : "rtl")
+    const QString file = QString("%1/%2%3_%4.png")
+                             .arg(folder, Prefix())
                              .arg(index, 2, 10, QChar('0'))
                              .arg(QString::fromLatin1(name));
     QWidget* shown =
@@ -186,7 +208,12 @@ class LayoutWalkTest : public testing::TestWithParam<bool> {
   QStringList Walk(const std::vector<TView>& views) {
     TProgramOptions options;
     options.mainForm.programFolder = ZABKO_DATA_OUT;
-    options.mainForm.screenSize = [] { return QSize(1280, 1024); };
+    if (Size() == TWindowSize::Laptop) {
+      options.mainForm.screenSize = [] { return QSize(1366, 768); };
+      options.mainForm.availableArea = [] { return QRect(0, 32, 1366, 736); };
+    } else {
+      options.mainForm.screenSize = [] { return QSize(1280, 1024); };
+    }
     options.mainForm.launcher = [](const QString&, const QStringList&, const QString&) {
       return false;
     };
@@ -216,6 +243,13 @@ class LayoutWalkTest : public testing::TestWithParam<bool> {
         }
         const bool summaryOpen = main.WordSummary() && main.WordSummary()->InModalLoop();
         if (!main.StartupComplete() || (QApplication::activeModalWidget() && !summaryOpen)) return;
+        // Made as small as it goes once fitted to the screen (and again after a refit that the
+        // window manager's frame brings).
+        if (Size() == TWindowSize::Minimum && main.size() != main.minimumSize()) {
+          main.resize(main.minimumSize());
+          idleTicks = 0;
+          return;
+        }
         // Lets the layout settle, and on a real X server the windows map and paint.
         const int settleTicks = QGuiApplication::platformName() == "xcb" ? 80 : 3;
         if (++idleTicks < settleTicks) return;
@@ -226,7 +260,7 @@ class LayoutWalkTest : public testing::TestWithParam<bool> {
           for (const QString& fault : faults) {
             const QString line =
                 QString("%1 %2: %3")
-                    .arg(LeftToRight() ? "ltr" : "rtl", views[next - 1].name, fault);
+                    .arg(Prefix().chopped(1).replace('_', ' '), views[next - 1].name, fault);
             bool known = false;
             for (const TKnownFault& k : kKnownFaults)
               known = known || fault.contains(QLatin1String(k.contains));
@@ -356,10 +390,18 @@ TEST_P(LayoutWalkTest, EveryViewFitsItsTextsAndKeepsItsControlsApart) {
     std::printf("%d known faults:\n%s\n", int(known_.size()), qPrintable(known_.join('\n')));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothDirections, LayoutWalkTest, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& row) {
-                           return std::string(row.param ? "LeftToRight" : "RightToLeft");
-                         });
+const TWalk kWalks[] = {
+    {false, TWindowSize::Large},  {true, TWindowSize::Large},   {false, TWindowSize::Minimum},
+    {true, TWindowSize::Minimum}, {false, TWindowSize::Laptop}, {true, TWindowSize::Laptop},
+};
+
+std::string WalkName(const testing::TestParamInfo<TWalk>& walk) {
+  static const char* const kSizeNames[] = {"", "AtMinimumSize", "InALaptopArea"};
+  return std::string(walk.param.leftToRight ? "LeftToRight" : "RightToLeft") +
+         kSizeNames[int(walk.param.size)];
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDirections, LayoutWalkTest, testing::ValuesIn(kWalks), WalkName);
 
 }  // namespace
 }  // namespace zabko

@@ -185,6 +185,7 @@ class TLayoutCheck {
       if (auto* child = qobject_cast<QWidget*>(object); child && Shown(child))
         children.push_back(child);
     const bool scrollArea = qobject_cast<QAbstractScrollArea*>(widget) != nullptr;
+    if (auto* box = qobject_cast<QScrollArea*>(widget)) CheckScrolling(box);
     for (size_t i = 0; i < children.size(); ++i) {
       for (size_t j = i + 1; j < children.size(); ++j) {
         QWidget* a = children[i];
@@ -203,6 +204,25 @@ class TLayoutCheck {
       }
       Walk(children[i]);
     }
+  }
+
+  // What a scroll box holds can be reached: every control of its content lies in the content,
+  // and content higher than the box scrolls.
+  void CheckScrolling(const QScrollArea* box) {
+    const QWidget* content = box->widget();
+    if (!content || !Shown(content)) return;
+    for (const QObject* object : content->children()) {
+      const auto* child = qobject_cast<const QWidget*>(object);
+      if (child && Shown(child) && !content->rect().contains(child->geometry()))
+        Fault(child, QString("lies out of its scroll box's content (%1 x %2)")
+                         .arg(content->width())
+                         .arg(content->height()));
+    }
+    if (content->height() > box->viewport()->height() &&
+        box->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+      Fault(content, QString("is %1 px high in a box of %2 that does not scroll")
+                         .arg(content->height())
+                         .arg(box->viewport()->height()));
   }
 
   std::vector<TStackedPair> stacked_;

@@ -25,6 +25,7 @@
 #include "game/zabko_game_main_form.h"
 #include "platform/exception_handler.h"
 #include "tests/common/test_util.h"
+#include "tests/display/top_bar.h"
 #include "tests/display/x_windows.h"
 #include "ui/download_form.h"
 #include "ui/n_button.h"
@@ -125,6 +126,50 @@ TEST(GameProgramOnScreen, AnUnreachableServerEndsTheGameWithStatusOneAfterItsBox
   ASSERT_TRUE(game.waitForFinished(10000)) << "the game goes on after its connection failed";
   EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(game.exitCode(), 1);
+}
+
+// The game program's window in the screen's available area (ZABKO_SCREEN, ZABKO_TOP_BAR of
+// scripts/display-test): it keeps its fixed 800 x 600; its title bar lies in the area, and where
+// the area can hold its frame, the whole frame does. The window is read while its connection
+// fails, before its box is answered.
+TEST(GameProgramOnScreen, TheWindowStandsInTheAvailableArea) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  test::TopBarOfThisRun();
+  CopyWordDatabases();
+  QTemporaryDir runtime;
+  QProcess game;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("XDG_RUNTIME_DIR", runtime.path());
+  game.setProcessEnvironment(environment);
+  game.setProcessChannelMode(QProcess::ForwardedChannels);
+  game.start(QStringLiteral(ZABKO_GAME_PROGRAM), {"http://127.0.0.1:1/app/", "10"});
+  ASSERT_TRUE(game.waitForStarted(5000));
+  struct TKill {
+    QProcess& process;
+    ~TKill() {
+      if (process.state() == QProcess::NotRunning) return;
+      process.kill();
+      process.waitForFinished(5000);
+    }
+  } kill{game};
+
+  quint64 main = 0;
+  const bool shown = WaitUntil(
+      [&] {
+        for (quint64 w : test::VisibleWindowsOf(game.processId()))
+          if (FrameOf(w).size() == QSize(800, 600) && !test::FrameExtents(w).isNull()) main = w;
+        return main != 0;
+      },
+      20000);
+  ASSERT_TRUE(shown) << "the game's window never showed framed";
+  // A window placed again once framed has moved by now.
+  QElapsedTimer settle;
+  settle.start();
+  while (settle.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  const QMargins extents = test::FrameExtents(main);
+  const QRect frame = FrameOf(main).marginsAdded(extents);
+  test::ExpectPlacedInArea("the game's window", frame, extents.top(),
+                           QGuiApplication::primaryScreen()->availableGeometry());
 }
 
 // The game connected to the stand-in server, its main window and play screen in this process.

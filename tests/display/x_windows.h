@@ -2,12 +2,16 @@
 // real display: tools run briefly (xprop, xwininfo, xdotool), keys sent as a keyboard sends them.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QList>
+#include <QMargins>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
 #include <QWidget>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -87,6 +91,35 @@ inline std::string Text(const QRect& r) {
       .arg(r.width())
       .arg(r.height())
       .toStdString();
+}
+
+// The window manager's frame around a client window, as it tells it (_NET_FRAME_EXTENTS: left,
+// right, top, bottom); none while the window is not framed.
+inline QMargins FrameExtents(quint64 window) {
+  const QString text = QString::fromLatin1(RunTool(
+      QStringLiteral("xprop"), {"-id", QString::number(window), "-notype", "_NET_FRAME_EXTENTS"}));
+  static const QRegularExpression kFour(QStringLiteral("(\\d+), (\\d+), (\\d+), (\\d+)"));
+  const QRegularExpressionMatch m = kFour.match(text);
+  if (!m.hasMatch()) return {};
+  return {m.captured(1).toInt(), m.captured(3).toInt(), m.captured(2).toInt(),
+          m.captured(4).toInt()};
+}
+
+// A framed window in an available area: its title bar (the frame's top edge, as high as the
+// frame's top) lies in the area, and where the area can hold the whole frame, the frame lies in
+// it. Prints the frame for the record.
+inline void ExpectPlacedInArea(const char* window, const QRect& frame, int titleHeight,
+                               const QRect& area) {
+  std::printf("%s: frame %s in the area %s\n", window, Text(frame).c_str(), Text(area).c_str());
+  const QRect titleBar(frame.topLeft(), QSize(frame.width(), titleHeight));
+  EXPECT_GT(titleHeight, 0) << window << " has no title bar";
+  EXPECT_TRUE(area.contains(titleBar))
+      << window << "'s title bar " << Text(titleBar) << " is not in the area " << Text(area);
+  if (frame.width() <= area.width() && frame.height() <= area.height()) {
+    EXPECT_TRUE(area.contains(frame))
+        << window << "'s frame " << Text(frame) << " runs off the area " << Text(area)
+        << ", which could hold it";
+  }
 }
 
 }  // namespace zabko::test

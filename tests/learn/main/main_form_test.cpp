@@ -29,8 +29,12 @@ TEST(MainFormTest, FitsTheWindowToTheScreen) {
     int minimumHeight;
     bool scrollBar;
   } const cases[] = {
-      // Smaller than the window's own minimum (800 x 600): the window keeps that minimum.
-      {{640, 480}, {800, 600}, 600, true},
+      // Lower than the window's own minimum (800 x 600): the minimum height yields to the
+      // screen and the view scrolls; the minimum width stays.
+      {{640, 480}, {800, 480}, 480, true},
+      {{960, 540}, {960, 540}, 540, true},
+      {{1024, 600}, {1024, 600}, 600, true},
+      {{1024, 640}, {1024, 640}, 600, true},
       // Without a frame (offscreen) the whole screen height is the room.
       {{1366, 768}, {1024, 768}, 660, false},
       {{1920, 1080}, {1024, 768}, 660, false},
