@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -257,18 +256,21 @@ class ProgramWindowsTest : public test::ProgramOnDisplayTest {
     TSubTestForm* upper = test->UpperForm();
     seen.reached =
         WaitUntil([&] { return !test->OnIntroPage() && upper->isVisible() && !OpenBox(); }, 5000);
-    // The display settles: the window manager maps and stacks, the view paints.
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 400) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    seen.visible = VisibleWindowsOfThisProcess();
-    // A hint that the pointer happens to call up is no window of the program's.
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->windowType() == Qt::ToolTip && w->testAttribute(Qt::WA_WState_Created))
-        seen.visible.erase(w->winId());
     seen.main = window.winId();
+    // The display settles (the window manager maps and stacks, the view paints): looked at until
+    // it shows the main window alone with the question painted, within a bound.
+    WaitUntil(
+        [&] {
+          seen.visible = VisibleWindowsOfThisProcess();
+          // A hint that the pointer happens to call up is no window of the program's.
+          for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowType() == Qt::ToolTip && w->testAttribute(Qt::WA_WState_Created))
+              seen.visible.erase(w->winId());
+          seen.painted = ShareShownOnScreen(upper);
+          return seen.visible == std::set<quint64>{seen.main} && seen.painted > 0.9;
+        },
+        5000);
     seen.subFormIsWindow = upper->isWindow();
-    seen.painted = ShareShownOnScreen(upper);
     seen.question = test->Run().NextNumber() == 2 ? QStringLiteral("question 1")
                                                   : QStringLiteral("another question");
     return seen;
