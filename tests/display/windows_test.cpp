@@ -257,8 +257,9 @@ class ProgramWindowsTest : public test::ProgramOnDisplayTest {
     seen.reached =
         WaitUntil([&] { return !test->OnIntroPage() && upper->isVisible() && !OpenBox(); }, 5000);
     seen.main = window.winId();
-    // The display settles (the window manager maps and stacks, the view paints): looked at until
-    // it shows the main window alone with the question painted, within a bound.
+    // The display settles (the window manager maps and stacks, the view paints, the keyboard
+    // comes back from the progress window): looked at until it shows the main window alone with
+    // the question painted and the keys going to it, within a bound.
     WaitUntil(
         [&] {
           seen.visible = VisibleWindowsOfThisProcess();
@@ -267,7 +268,8 @@ class ProgramWindowsTest : public test::ProgramOnDisplayTest {
             if (w->windowType() == Qt::ToolTip && w->testAttribute(Qt::WA_WState_Created))
               seen.visible.erase(w->winId());
           seen.painted = ShareShownOnScreen(upper);
-          return seen.visible == std::set<quint64>{seen.main} && seen.painted > 0.9;
+          return seen.visible == std::set<quint64>{seen.main} && seen.painted > 0.9 &&
+                 QGuiApplication::focusWindow() == window.windowHandle();
         },
         5000);
     seen.subFormIsWindow = upper->isWindow();
