@@ -3,7 +3,9 @@
 // see any of that. Run under xvfb-run with a window manager already up (.ci/run).
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "core/data_packet.h"
 #include "core/hasher.h"
@@ -35,12 +38,26 @@
 #include "ui/download_form.h"
 #include "ui/flow_windows.h"
 #include "ui/message_form.h"
+#include "ui/modal_form.h"
 #include "ui/n_button.h"
 #include "ui/tnt_label.h"
 #include "ui/zabko_progress_form.h"
 
 namespace zabko {
 namespace {
+
+// Counts the key presses that reach a window.
+class TKeyCounter : public QObject {
+ public:
+  TKeyCounter(QWidget* window, int& count) : count_(count) { window->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) ++count_;
+    return false;
+  }
+
+ private:
+  int& count_;
+};
 
 using test::PressKey;
 using test::RunTool;
@@ -191,6 +208,57 @@ TEST_F(DisplayTest, ABoxRightAfterAnotherCoversItsWindow) {
     EXPECT_EQ(covered[i], &main);
     EXPECT_TRUE(shown[i]);
   }
+}
+
+// Calls Seen from the event loop once Qt has taken in the X server's FocusIn for Window.
+class TFocusInWatch : public QAbstractNativeEventFilter {
+ public:
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t" || !Seen) return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_FOCUS_IN ||
+        static_cast<const xcb_focus_in_event_t*>(message)->event != Window)
+      return false;
+    QTimer::singleShot(0, std::exchange(Seen, nullptr));
+    return false;
+  }
+  quint64 Window = 0;
+  std::function<void()> Seen;
+};
+
+// A modal window (a progress window's short job) closes just after the window manager has
+// handed the keyboard back to the window under it: Qt, which holds that window blocked, asks
+// the manager to focus the modal window again, which is gone by the time the manager acts. The
+// keys typed next go to the window under it all the same.
+TEST_F(DisplayTest, KeysGoToTheWindowUnderAModalWindowThatClosedAsTheFocusCameBack) {
+  int keysOnMain = 0;
+  TKeyCounter counter(&main, keysOnMain);
+  TModalForm modal(nullptr, "Modal");
+  modal.resize(300, 80);
+  TFocusInWatch watch;
+  watch.Window = main.winId();
+  qApp->installNativeEventFilter(&watch);
+  bool modalHadFocus = false;
+  test::WhenLoopRuns([&] {
+    modalHadFocus =
+        WaitUntil([&] { return QGuiApplication::focusWindow() == modal.windowHandle(); });
+    watch.Seen = [&] { modal.SetModalResult(mrOk); };
+    RunTool(QStringLiteral("xdotool"), {"windowfocus", QString::number(main.winId())});
+    // Without the FocusIn (the manager kept the focus where it was) the window closes anyway;
+    // the timer goes with the window.
+    QTimer::singleShot(3000, &modal, [&] { modal.SetModalResult(mrOk); });
+  });
+  modal.ShowModal();
+  qApp->removeNativeEventFilter(&watch);
+  ASSERT_TRUE(modalHadFocus) << "the modal window never had the keyboard";
+  EXPECT_TRUE(WaitUntil([&] { return test::ActiveXWindow() == main.winId(); }))
+      << "the X server's focus is not on the window under the modal window";
+  const bool typed = PressKey("a", [&] { return keysOnMain > 0; });
+  const QWindow* focus = QGuiApplication::focusWindow();
+  EXPECT_TRUE(typed) << "the key went to "
+                     << (!focus                          ? "no window"
+                         : focus == modal.windowHandle() ? "the closed modal window"
+                                                         : "another window");
 }
 
 // ---- The learning program on the display ----
