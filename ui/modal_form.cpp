@@ -9,6 +9,7 @@
 
 #include "platform/exception.h"
 #include "platform/exception_handler.h"
+#include "platform/gui/window_helpers.h"
 
 namespace zabko {
 
@@ -35,6 +36,7 @@ int TModalForm::ShowModal() {
   loop_ = nullptr;
   hide();
   setWindowModality(Qt::NonModal);
+  ResyncKeyboardFocus();
   // The loop also ends when the application quits.
   if (modalResult_ == mrNone) modalResult_ = mrCancel;
   return modalResult_;

@@ -20,4 +20,10 @@ QWidget* FindActiveForm();
 // active; where the desktop keeps the focus elsewhere, the window asks for attention instead.
 void BringProgramForward(QWidget* mainWindow);
 
+// After a modal window has closed: where Qt still holds the keyboard focus in a hidden window
+// while the X server's focus is on another of the program's windows, Qt is told again of that
+// focus, so that the keys typed next reach the window they are typed into. Nothing happens on
+// other platforms or where the two agree.
+void ResyncKeyboardFocus();
+
 }  // namespace zabko

@@ -43,3 +43,27 @@ start_server() {
   echo "$(basename "$0"): the stand-in server did not start" >&2
   exit 1
 }
+
+# The windows of $program that the X server shows, one id a line.
+program_windows() { xdotool search --onlyvisible --pid "$program" 2>/dev/null || true; }
+# Whether the X server shows the window (mapped, with every ancestor mapped). The tools' reports
+# are read whole before they are looked at: a reader that stops at its first match (grep -q)
+# can end the tool by SIGPIPE while it still writes, which pipefail takes for a failure.
+viewable() {
+  local info
+  info=$(xwininfo -id "$1" 2>/dev/null) || return 1
+  [[ $info == *IsViewable* ]]
+}
+# The window of $program that has the keyboard, when one has it.
+program_active_window() {
+  local active
+  active=$(xdotool getactivewindow 2>/dev/null) || return 1
+  [[ $'\n'$(program_windows)$'\n' == *$'\n'$active$'\n'* ]] || return 1
+  echo "$active"
+}
+# Whether the window is a dialog or box (a window of its own, not a program's main window).
+dialog_window() {
+  local type
+  type=$(xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null) || return 1
+  [[ $type == *_NET_WM_WINDOW_TYPE_DIALOG* ]]
+}

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -113,15 +112,25 @@ TEST(GameProgramOnScreen, AnUnreachableServerEndsTheGameWithStatusOneAfterItsBox
       },
       20000);
   ASSERT_TRUE(shown) << "no box over the game's window";
-  QElapsedTimer settle;
-  settle.start();
-  while (settle.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  const QRect mainFrame = FrameOf(main), boxFrame = FrameOf(box);
+  // The window manager places and stacks a window after it is mapped: looked at until it has,
+  // within a bound.
+  QRect mainFrame, boxFrame;
+  int boxAt = -1, mainAt = -1;
+  WaitUntil([&] {
+    mainFrame = FrameOf(main);
+    boxFrame = FrameOf(box);
+    const QList<quint64> order = StackingOrder();
+    boxAt = StackIndex(order, box);
+    mainAt = StackIndex(order, main);
+    return CentredOver(boxFrame, mainFrame) && boxAt > mainAt;
+  });
   EXPECT_TRUE(CentredOver(boxFrame, mainFrame))
       << "box " << Text(boxFrame) << ", window " << Text(mainFrame);
-  const QList<quint64> order = StackingOrder();
-  EXPECT_GT(StackIndex(order, box), StackIndex(order, main)) << "the box is not over the window";
+  EXPECT_GT(boxAt, mainAt) << "the box is not over the window";
 
+  // Return goes to the window that has the keyboard: the box, once the manager has given it.
+  EXPECT_TRUE(WaitUntil([&] { return test::ActiveXWindow() == box; }))
+      << "the box does not have the keyboard";
   RunTool(QStringLiteral("xdotool"), {"key", "Return"});
   ASSERT_TRUE(game.waitForFinished(10000)) << "the game goes on after its connection failed";
   EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);

@@ -11,8 +11,10 @@
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "apps/program_body.h"
@@ -110,10 +112,17 @@ class ProgramOnDisplayTest : public ProgramRunTest {
         if (next < steps.size() && sinceAct.elapsed() > 20000) {
           TMessageForm* box = OpenBox();
           const QWidget* active = QApplication::activeWindow();
+          // Qt hands the keys that come from the X server to the window it holds the focus in.
+          const QWindow* focus = QGuiApplication::focusWindow();
           ADD_FAILURE() << "step " << next << " never came; box up: "
                         << (box ? BoxText(box).toStdString() : std::string("none"))
                         << "; active window: "
-                        << (active ? active->metaObject()->className() : "none") << " X focus "
+                        << (active ? active->metaObject()->className() : "none")
+                        << "; Qt's focus window: "
+                        << (focus ? (focus->isVisible() ? "shown " : "hidden ") +
+                                        std::to_string(focus->winId())
+                                  : std::string("none"))
+                        << " X focus "
                         << RunTool("xdotool", {"getwindowfocus"}).trimmed().toStdString() << " box "
                         << (box ? box->winId() : 0) << " main " << main->winId();
           QCoreApplication::exit(98);

@@ -3,9 +3,10 @@
 // see any of that. Run under xvfb-run with a window manager already up (.ci/run).
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "core/data_packet.h"
 #include "core/hasher.h"
@@ -36,12 +38,26 @@
 #include "ui/download_form.h"
 #include "ui/flow_windows.h"
 #include "ui/message_form.h"
+#include "ui/modal_form.h"
 #include "ui/n_button.h"
 #include "ui/tnt_label.h"
 #include "ui/zabko_progress_form.h"
 
 namespace zabko {
 namespace {
+
+// Counts the key presses that reach a window.
+class TKeyCounter : public QObject {
+ public:
+  TKeyCounter(QWidget* window, int& count) : count_(count) { window->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) ++count_;
+    return false;
+  }
+
+ private:
+  int& count_;
+};
 
 using test::PressKey;
 using test::RunTool;
@@ -194,6 +210,57 @@ TEST_F(DisplayTest, ABoxRightAfterAnotherCoversItsWindow) {
   }
 }
 
+// Calls Seen from the event loop once Qt has taken in the X server's FocusIn for Window.
+class TFocusInWatch : public QAbstractNativeEventFilter {
+ public:
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t" || !Seen) return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_FOCUS_IN ||
+        static_cast<const xcb_focus_in_event_t*>(message)->event != Window)
+      return false;
+    QTimer::singleShot(0, std::exchange(Seen, nullptr));
+    return false;
+  }
+  quint64 Window = 0;
+  std::function<void()> Seen;
+};
+
+// A modal window (a progress window's short job) closes just after the window manager has
+// handed the keyboard back to the window under it: Qt, which holds that window blocked, asks
+// the manager to focus the modal window again, which is gone by the time the manager acts. The
+// keys typed next go to the window under it all the same.
+TEST_F(DisplayTest, KeysGoToTheWindowUnderAModalWindowThatClosedAsTheFocusCameBack) {
+  int keysOnMain = 0;
+  TKeyCounter counter(&main, keysOnMain);
+  TModalForm modal(nullptr, "Modal");
+  modal.resize(300, 80);
+  TFocusInWatch watch;
+  watch.Window = main.winId();
+  qApp->installNativeEventFilter(&watch);
+  bool modalHadFocus = false;
+  test::WhenLoopRuns([&] {
+    modalHadFocus =
+        WaitUntil([&] { return QGuiApplication::focusWindow() == modal.windowHandle(); });
+    watch.Seen = [&] { modal.SetModalResult(mrOk); };
+    RunTool(QStringLiteral("xdotool"), {"windowfocus", QString::number(main.winId())});
+    // Without the FocusIn (the manager kept the focus where it was) the window closes anyway;
+    // the timer goes with the window.
+    QTimer::singleShot(3000, &modal, [&] { modal.SetModalResult(mrOk); });
+  });
+  modal.ShowModal();
+  qApp->removeNativeEventFilter(&watch);
+  ASSERT_TRUE(modalHadFocus) << "the modal window never had the keyboard";
+  EXPECT_TRUE(WaitUntil([&] { return test::ActiveXWindow() == main.winId(); }))
+      << "the X server's focus is not on the window under the modal window";
+  const bool typed = PressKey("a", [&] { return keysOnMain > 0; });
+  const QWindow* focus = QGuiApplication::focusWindow();
+  EXPECT_TRUE(typed) << "the key went to "
+                     << (!focus                          ? "no window"
+                         : focus == modal.windowHandle() ? "the closed modal window"
+                                                         : "another window");
+}
+
 // ---- The learning program on the display ----
 
 // The windows of this process that the X server shows.
@@ -257,18 +324,23 @@ class ProgramWindowsTest : public test::ProgramOnDisplayTest {
     TSubTestForm* upper = test->UpperForm();
     seen.reached =
         WaitUntil([&] { return !test->OnIntroPage() && upper->isVisible() && !OpenBox(); }, 5000);
-    // The display settles: the window manager maps and stacks, the view paints.
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 400) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    seen.visible = VisibleWindowsOfThisProcess();
-    // A hint that the pointer happens to call up is no window of the program's.
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->windowType() == Qt::ToolTip && w->testAttribute(Qt::WA_WState_Created))
-        seen.visible.erase(w->winId());
     seen.main = window.winId();
+    // The display settles (the window manager maps and stacks, the view paints, the keyboard
+    // comes back from the progress window): looked at until it shows the main window alone with
+    // the question painted and the keys going to it, within a bound.
+    WaitUntil(
+        [&] {
+          seen.visible = VisibleWindowsOfThisProcess();
+          // A hint that the pointer happens to call up is no window of the program's.
+          for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowType() == Qt::ToolTip && w->testAttribute(Qt::WA_WState_Created))
+              seen.visible.erase(w->winId());
+          seen.painted = ShareShownOnScreen(upper);
+          return seen.visible == std::set<quint64>{seen.main} && seen.painted > 0.9 &&
+                 QGuiApplication::focusWindow() == window.windowHandle();
+        },
+        5000);
     seen.subFormIsWindow = upper->isWindow();
-    seen.painted = ShareShownOnScreen(upper);
     seen.question = test->Run().NextNumber() == 2 ? QStringLiteral("question 1")
                                                   : QStringLiteral("another question");
     return seen;
