@@ -84,7 +84,8 @@ TZabkoGameMainForm::TZabkoGameMainForm(TOptions options)
   strings_ = std::make_unique<TZabkolexStrings>();
   strings_->Load(QStringLiteral("Game.Hebrew.GUI.txt"));
   parameters_ = std::make_unique<TRegistryParameters>(GameRegistryKey(*strings_));
-  previousSettingsListener_ = SetSettingsWriteFailure(this);
+  settingsListening_ =
+      std::make_unique<TSettingsWriteListening>(static_cast<ISettingsWriteFailure*>(this));
   client_ = options_.makeClient ? options_.makeClient() : NewGameClient();
   channel_ = dynamic_cast<TDeadlineChannel*>(client_->Channel);
   dataManager_ = std::make_unique<TAppDataManager>(QStringLiteral("Kestrani Zabkolex"));
@@ -108,9 +109,8 @@ TZabkoGameMainForm::TZabkoGameMainForm(TOptions options)
 }
 
 TZabkoGameMainForm::~TZabkoGameMainForm() {
-  // A window made since (a test's next one) keeps its place.
-  ISettingsWriteFailure* const current = SetSettingsWriteFailure(previousSettingsListener_);
-  if (current != this) SetSettingsWriteFailure(current);
+  // What the end writes is not told in a box any more.
+  settingsListening_.reset();
   if (measure_) SetMeasureCanvas(nullptr);
   if (client_ && !client_->GetBaseURL().isEmpty()) {
     try {

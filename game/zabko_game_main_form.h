@@ -214,8 +214,6 @@ class TZabkoGameMainForm : public QWidget, private ISettingsWriteFailure {
   void SettingsNotWritten(const QString& fileName, int error, const QString& message) override;
 
   TOptions options_;
-  // The listener this window replaced, put back when it goes.
-  ISettingsWriteFailure* previousSettingsListener_ = nullptr;
   std::unique_ptr<TZabkolexStrings> strings_;
   std::unique_ptr<TParameters> parameters_;
   std::unique_ptr<TRegistryIniFile> learningKey_;
@@ -259,6 +257,9 @@ class TZabkoGameMainForm : public QWidget, private ISettingsWriteFailure {
   std::unique_ptr<TCustomGameForm> customGameForm_;
   std::unique_ptr<TSendToForm> sendToForm_;
   std::unique_ptr<TFloatingMenu> floatingMenu_;
+  // This window is told of failed settings writes from its creation on; declared last, so that
+  // it stops listening before anything it tells with goes, also when its creation fails.
+  std::unique_ptr<TSettingsWriteListening> settingsListening_;
 };
 
 }  // namespace zabko

@@ -33,14 +33,10 @@ QString Num(qint64 n) {
 TZabkolexFlow::TZabkolexFlow(TZabkolexCentral& central, const TFlowServices& services)
     : AppCentral(&central), services_(services) {
   central.RefetchFiles = [this](const QStringList& paths) { return RefetchFiles(paths); };
-  previousSettingsListener_ = SetSettingsWriteFailure(this);
 }
 
 TZabkolexFlow::~TZabkolexFlow() {
   AppCentral->RefetchFiles = nullptr;
-  // Another flow made since (a test's next run) keeps its place.
-  ISettingsWriteFailure* const current = SetSettingsWriteFailure(previousSettingsListener_);
-  if (current != this) SetSettingsWriteFailure(current);
 }
 
 TZabkolexClient& TZabkolexFlow::Client() const {

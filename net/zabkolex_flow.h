@@ -155,8 +155,6 @@ class TZabkolexFlow : private ISettingsWriteFailure {
   // written, or the system's own text.
   QString WriteErrorText(int error) const;
   void SettingsNotWritten(const QString& fileName, int error, const QString& message) override;
-  // The listener this flow replaced, put back when it ends.
-  ISettingsWriteFailure* previousSettingsListener_ = nullptr;
 
   TFlowServices services_;
   // The failure to write a user's file has been told since the last good write.
@@ -174,6 +172,9 @@ class TZabkolexFlow : private ISettingsWriteFailure {
   QString answersFile_;  // the file below, as loaded or last written
   int fileAnswers_ = 0;  // the answers it holds
   int fileSent_ = 0;     // how many of its first answers went up since
+  // This flow is told of failed settings writes while it lives; declared last, so that it stops
+  // listening before anything it tells with goes.
+  TSettingsWriteListening settingsListening_{this};
 };
 
 }  // namespace zabko

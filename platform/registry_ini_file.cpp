@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QMutex>
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <utility>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "platform/atomic_file.h"
 #include "platform/code_page.h"
 #include "platform/exception.h"
+#include "platform/exception_handler.h"
 
 namespace zabko {
 
@@ -87,11 +90,22 @@ QString Fold(const QString& name) {
 // ---- the listener told of failed writes
 
 namespace {
-ISettingsWriteFailure* writeFailure = nullptr;
+// The living registrations' listeners, newest last; the newest is told.
+std::vector<ISettingsWriteFailure*>& WriteFailureListeners() {
+  static std::vector<ISettingsWriteFailure*> listeners;
+  return listeners;
+}
 }  // namespace
 
-ISettingsWriteFailure* SetSettingsWriteFailure(ISettingsWriteFailure* listener) {
-  return std::exchange(writeFailure, listener);
+TSettingsWriteListening::TSettingsWriteListening(ISettingsWriteFailure* listener)
+    : listener_(listener) {
+  WriteFailureListeners().push_back(listener);
+}
+
+TSettingsWriteListening::~TSettingsWriteListening() {
+  std::vector<ISettingsWriteFailure*>& listeners = WriteFailureListeners();
+  const auto it = std::find(listeners.rbegin(), listeners.rend(), listener_);
+  if (it != listeners.rend()) listeners.erase(std::next(it).base());
 }
 
 // ---- the shared contents of one file
@@ -340,12 +354,18 @@ class IniStore {
       message = e.Message();
     }
     if (failing_) return;
-    if (!writeFailure) {
+    const std::vector<ISettingsWriteFailure*>& listeners = WriteFailureListeners();
+    if (listeners.empty()) {
       qWarning("%s", qUtf8Printable(message));
       return;
     }
     failing_ = true;
-    writeFailure->SettingsNotWritten(fileName_, error, message);
+    // A write raises nothing, whatever the listener does in telling it.
+    try {
+      listeners.back()->SettingsNotWritten(fileName_, error, message);
+    } catch (...) {
+      RecordCaughtException(std::current_exception());
+    }
   }
 
   void Write() {
@@ -554,8 +574,8 @@ TRegistryBatch::~TRegistryBatch() {
 
 void TRegistryBatch::Commit() {
   if (!open_) return;
-  // Whether the write succeeds or not, the batch is over: a failed commit has already put
-  // memory back.
+  // Whether the write succeeds or not, the batch is over: a failed write keeps its changes in
+  // memory until the next write that succeeds.
   open_ = false;
   store_->CommitBatch();
 }

@@ -38,9 +38,20 @@ class ISettingsWriteFailure {
   virtual void SettingsNotWritten(const QString& fileName, int error, const QString& message) = 0;
 };
 
-// Makes Listener the one that is told, for every settings file of the process (nullptr: none,
-// and failures only go to Qt's warning output). Returns the listener it replaces.
-ISettingsWriteFailure* SetSettingsWriteFailure(ISettingsWriteFailure* listener);
+// Makes Listener the one that is told, for every settings file of the process, while this
+// object lives. Registrations stack: the newest living one is told, and each leaves the stack
+// when it goes, in whatever order they end (a window made in a test outlives the flow made
+// before it). With none, failures only go to Qt's warning output.
+class TSettingsWriteListening {
+ public:
+  explicit TSettingsWriteListening(ISettingsWriteFailure* listener);
+  ~TSettingsWriteListening();
+  TSettingsWriteListening(const TSettingsWriteListening&) = delete;
+  TSettingsWriteListening& operator=(const TSettingsWriteListening&) = delete;
+
+ private:
+  ISettingsWriteFailure* listener_;
+};
 
 class TRegistryIniFile {
  public:

@@ -21,13 +21,12 @@ struct TToldFailures : ISettingsWriteFailure {
     int error;
     QString message;
   };
-  TToldFailures() : previous(SetSettingsWriteFailure(this)) {}
-  ~TToldFailures() override { SetSettingsWriteFailure(previous); }
+  TToldFailures() : listening(this) {}
   void SettingsNotWritten(const QString& fileName, int error, const QString& message) override {
     failures.push_back({fileName, error, message});
   }
-  ISettingsWriteFailure* previous;
   std::vector<TFailure> failures;
+  TSettingsWriteListening listening;
 };
 
 // Each test gets its own configuration folder.
