@@ -48,9 +48,10 @@ struct TScreen {
     TLogin* login = window.Login();
     return login && login->InModalLoop() ? login : nullptr;
   }
+  // The box waiting for an answer: one answered already is on its way out.
   TMessageForm* Box() const {
     TMessageForm& box = window.FlowWindows().Messages();
-    return box.InModalLoop() ? &box : nullptr;
+    return box.InModalLoop() && box.ModalResult() == mrNone ? &box : nullptr;
   }
   QString BoxText() const {
     QStringList parts;
@@ -97,15 +98,21 @@ class ProgramTest : public test::ProgramRunTest {
     options.mainForm.plainBox = [this](const QString& text) { plainBoxes << text; };
     options.splashInterval = 1;
     size_t next = 0;
+    actPending_ = false;
     QTimer script;
     options.started = [&](TZabkolexMainForm& window) {
       QObject::connect(&script, &QTimer::timeout, [&, window = &window] {
         TScreen screen{*window};
+        // The next step looks only once the one before has acted: two steps that match one
+        // box (any box, then any box) would otherwise both answer it.
+        if (actPending_) return;
         if (next < steps.size() && steps[next].when(screen)) {
           // The step acts from the next event, so that the script keeps running while the
           // step's own modal windows are open.
           auto act = steps[next++].act;
+          actPending_ = true;
           QTimer::singleShot(0, [this, act, window] {
+            actPending_ = false;
             TScreen now{*window};
             ++actsRunning_;
             Guarded([&] { act(now); });
@@ -160,8 +167,9 @@ class ProgramTest : public test::ProgramRunTest {
 
   size_t stepsDone = 0;
   QSize screen_{1280, 1024};
-  int actsRunning_ = 0;  // step actions that have not returned yet
-  int hungMs_ = 60000;   // a run still going after this long has hung
+  int actsRunning_ = 0;      // step actions that have not returned yet
+  bool actPending_ = false;  // a step's action is posted and has not begun
+  int hungMs_ = 60000;       // a run still going after this long has hung
   QStringList boxTexts, plainBoxes;
   QList<QStringList> launches;
 };
