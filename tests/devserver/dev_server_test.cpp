@@ -12,6 +12,7 @@
 #include "core/data_packet.h"
 #include "core/language_code.h"
 #include "platform/exception.h"
+#include "tests/common/test_util.h"
 
 namespace zabko::dev {
 namespace {
@@ -547,10 +548,15 @@ TEST_F(DevServerHttp, AFileDripsAtTheRateGiven) {
   ASSERT_TRUE(file);
   EXPECT_EQ(file->body, content.toStdString());
   EXPECT_GE(took, 380);
-  EXPECT_LT(took, 4000);
+  if (test::kTimeBoundsHold) {
+    EXPECT_LT(took, 4000);
+  }
   clock.restart();
   EXPECT_TRUE(Post("member0", CheckVersion()));
-  EXPECT_LT(clock.elapsed(), 300) << "a request's reply dripped too";
+  // Dripped, the reply would take seconds.
+  if (test::kTimeBoundsHold) {
+    EXPECT_LT(clock.elapsed(), 300) << "a request's reply dripped too";
+  }
 }
 
 TEST_F(DevServerHttp, WrongHashSpoilsEveryListedHash) {

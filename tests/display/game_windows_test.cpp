@@ -171,14 +171,18 @@ TEST(GameProgramOnScreen, TheWindowStandsInTheAvailableArea) {
       },
       20000);
   ASSERT_TRUE(shown) << "the game's window never showed framed";
-  // A window placed again once framed has moved by now.
-  QElapsedTimer settle;
-  settle.start();
-  while (settle.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  const QMargins extents = test::FrameExtents(main);
-  const QRect frame = FrameOf(main).marginsAdded(extents);
-  test::ExpectPlacedInArea("the game's window", frame, extents.top(),
-                           QGuiApplication::primaryScreen()->availableGeometry());
+  // A window placed again once framed moves within moments: waited for, with a bound.
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  QMargins extents;
+  QRect frame;
+  WaitUntil(
+      [&] {
+        extents = test::FrameExtents(main);
+        frame = FrameOf(main).marginsAdded(extents);
+        return test::PlacedInArea(frame, extents.top(), area);
+      },
+      5000);
+  test::ExpectPlacedInArea("the game's window", frame, extents.top(), area);
 }
 
 // The game connected to the stand-in server, its main window and play screen in this process.

@@ -105,6 +105,14 @@ inline QMargins FrameExtents(quint64 window) {
           m.captured(4).toInt()};
 }
 
+// Whether a framed window stands as ExpectPlacedInArea (below) checks it.
+inline bool PlacedInArea(const QRect& frame, int titleHeight, const QRect& area) {
+  const bool fits = frame.width() <= area.width() && frame.height() <= area.height();
+  return titleHeight > 0 &&
+         area.contains(QRect(frame.topLeft(), QSize(frame.width(), titleHeight))) &&
+         (!fits || area.contains(frame));
+}
+
 // A framed window in an available area: its title bar (the frame's top edge, as high as the
 // frame's top) lies in the area, and where the area can hold the whole frame, the frame lies in
 // it. Prints the frame for the record.
