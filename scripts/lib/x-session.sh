@@ -44,6 +44,16 @@ start_server() {
   exit 1
 }
 
+# Waits until CONDITION (a shell command) holds, for at most SECONDS; fails, naming WHAT, when
+# $program ends first or time runs out. The script defines alive and fail.
+wait_for() {
+  local what=$1 seconds=$2 condition=$3 end=$(( $(date +%s) + $2 ))
+  until eval "$condition"; do
+    alive || fail "the program ended before $what"
+    [ "$(date +%s)" -lt "$end" ] || fail "no $what within ${seconds}s"
+    sleep 0.1
+  done
+}
 # The windows of $program that the X server shows, one id a line.
 program_windows() { xdotool search --onlyvisible --pid "$program" 2>/dev/null || true; }
 # Whether the X server shows the window (mapped, with every ancestor mapped). The tools' reports
