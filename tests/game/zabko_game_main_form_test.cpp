@@ -16,6 +16,7 @@
 #include "net/flow_ui.h"
 #include "platform/registry_ini_file.h"
 #include "platform/shell.h"
+#include "tests/common/open_recorder.h"
 #include "tests/common/test_util.h"
 #include "tests/game/game_server_fixture.h"
 #include "tests/game/question_fixture.h"
@@ -267,37 +268,6 @@ TEST(GameMainFormTest, TheWindowGoingShutsTheMediaLayerDown) {
   }
   EXPECT_EQ(GetACMManager().Count(), 0);
 }
-
-// A document opener that writes what it was asked to open into a file.
-class TOpenRecorder {
- public:
-  TOpenRecorder() : saved_(DocumentOpener()) {
-    const QString script = dir_.filePath("opener");
-    QFile file(script);
-    file.open(QIODevice::WriteOnly);
-    file.write(("#!/bin/sh\necho \"$1\" >> " + Output() + ".part && mv " + Output() + ".part " +
-                Output() + "\n")
-                   .toUtf8());
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    SetDocumentOpener(script);
-  }
-  ~TOpenRecorder() { SetDocumentOpener(saved_); }
-  QString Output() const { return dir_.filePath("opened.txt"); }
-  // What was opened, once the opener ran (empty when nothing was after Ms).
-  QString Opened(int ms) {
-    PumpEventsUntil([this] { return QFile::exists(Output()); }, ms);
-    QFile file(Output());
-    const QString text =
-        file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
-    file.remove();
-    return text;
-  }
-
- private:
-  QTemporaryDir dir_;
-  QString saved_;
-};
 
 // The shown main window with its dialogs and a real play screen over the stand-in server, the
 // play screen's clock, draws, sounds and music in the test's hands. Clicks go to the window where

@@ -1,12 +1,11 @@
 #include "learn/frames/letter_frame.h"
 
-#include <QDeadlineTimer>
 #include <QTest>
-#include <QThread>
 
 #include "core/language_pack.h"
 #include "learn/frames/letter_placement.h"
 #include "platform/shell.h"
+#include "tests/common/open_recorder.h"
 #include "tests/learn/frame_fixture.h"
 #include "ui/anchors.h"
 #include "ui/component.h"
@@ -265,23 +264,9 @@ TEST_F(LetterFrameTest, AFailedRequestShowsAnEmptyList) {
 
 TEST_F(LetterFrameTest, InfoButtonOpensTheStatisticsPage) {
   SetUpBar();
-  const QString output = dir_.path() + "/opened.txt";
-  const QString script = dir_.path() + "/opener";
-  QFile f(script);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("#!/bin/sh\nprintf '%s' \"$1\" > \"" + QFile::encodeName(output) + ".part\"; mv \"" +
-          QFile::encodeName(output) + ".part\" \"" + QFile::encodeName(output) + "\"\n");
-  f.close();
-  f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  const QString previous = DocumentOpener();
-  SetDocumentOpener(script);
+  test::TOpenRecorder links;
   frame->InfoBtnClick();
-  SetDocumentOpener(previous);
-  QDeadlineTimer deadline(5000);
-  while (!QFileInfo::exists(output) && !deadline.hasExpired()) QThread::msleep(10);
-  QFile opened(output);
-  ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
-  EXPECT_EQ(QString::fromUtf8(opened.readAll()), Text("StatsLink"));
+  EXPECT_EQ(links.Opened(5000), Text("StatsLink"));
 }
 
 // Two packs: the switch button goes to the left edge, the letters start at the mirror of their

@@ -2,9 +2,7 @@
 // open.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QScrollArea>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -14,6 +12,7 @@
 #include "learn/main/zabkolex_main_form.h"
 #include "net/zabkolex_central.h"
 #include "platform/shell.h"
+#include "tests/common/open_recorder.h"
 #include "tests/common/test_util.h"
 #include "ui/n_base.h"
 #include "ui/n_button.h"
@@ -59,16 +58,7 @@ TEST(MainFormTest, FitsTheWindowToTheScreen) {
 // window as the window system delivers the mouse: each opens its text of the pack. The logo is
 // the header's logo; its "powered by" line lies on it and belongs to it.
 TEST(MainFormTest, TheBarsOpenTheirLinksAndADoubleClickOnTheLogoTheHomePage) {
-  QTemporaryDir dir;
-  const QString log = dir.filePath("opened.txt");
-  const QString recorder = dir.filePath("opener");
-  QFile script(recorder);
-  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-  script.write(("#!/bin/sh\necho \"$1\" >> '" + log + "'\n").toUtf8());
-  script.close();
-  script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  const QString savedOpener = DocumentOpener();
-  SetDocumentOpener(recorder);
+  test::TOpenRecorder links;
 
   TZabkolexMainForm::TOptions options;
   options.programFolder = ZABKO_DATA_OUT;
@@ -87,12 +77,6 @@ TEST(MainFormTest, TheBarsOpenTheirLinksAndADoubleClickOnTheLogoTheHomePage) {
   auto* poweredBy = header->findChild<TTntLabel*>("PoweredBy1Lbl");
   ASSERT_NE(logo, nullptr);
   ASSERT_NE(poweredBy, nullptr);
-  const auto Read = [&] {
-    QFile file(log);
-    return file.open(QIODevice::ReadOnly)
-               ? QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)
-               : QStringList();
-  };
   struct TCase {
     const char* name;
     QWidget* control;
@@ -108,20 +92,17 @@ TEST(MainFormTest, TheBarsOpenTheirLinksAndADoubleClickOnTheLogoTheHomePage) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(c.control->isVisible());
-    const qsizetype before = Read().size();
     const QPoint at = c.control->mapTo(&window, c.control->rect().center());
     if (c.doubleClick)
       QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, at);
     else
       QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
-    EXPECT_TRUE(test::PumpEventsUntil([&] { return Read().size() > before; }, 5000))
-        << "nothing opened";
-    const QStringList opened = Read();
-    if (opened.size() > before) {
-      EXPECT_EQ(opened.mid(before), QStringList{window.AppCentral().Strings().GetString(c.key)});
+    const QString opened = links.Opened(5000);
+    EXPECT_FALSE(opened.isEmpty()) << "nothing opened";
+    if (!opened.isEmpty()) {
+      EXPECT_EQ(opened, window.AppCentral().Strings().GetString(c.key));
     }
   }
-  SetDocumentOpener(savedOpener);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // window.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -14,6 +13,7 @@
 #include "learn/start/splash_form.h"
 #include "learn/start/welcom_form.h"
 #include "platform/shell.h"
+#include "tests/common/open_recorder.h"
 #include "tests/common/test_util.h"
 #include "tests/ui/dialog_fixture.h"
 #include "ui/my_shape.h"
@@ -88,27 +88,11 @@ TEST_F(SmallFormsTest, RaisingStepClosesTheSplashWithoutOkAndIsNotCounted) {
 }
 
 TEST_F(SmallFormsTest, LogoClickOpensTheHomePage) {
-  QTemporaryDir dir;
-  const QString recorder = dir.filePath("opener");
-  const QString output = dir.filePath("opened.txt");
-  QFile script(recorder);
-  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-  // Written aside and renamed, so that the file never shows before its text.
-  script.write(
-      ("#!/bin/sh\necho \"$1\" > " + output + ".part && mv " + output + ".part " + output + "\n")
-          .toUtf8());
-  script.close();
-  script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  const QString saved = DocumentOpener();
-  SetDocumentOpener(recorder);
+  test::TOpenRecorder links;
   TSplashForm splash(&manager, strings, false);
   splash.ShowPoweredBy();
   emit FindComponent<TNStatic>(&splash, "ZabkolexLogo")->OnClick();
-  EXPECT_TRUE(test::PumpEventsUntil([&] { return QFile::exists(output); }, 5000));
-  SetDocumentOpener(saved);
-  QFile opened(output);
-  ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
-  EXPECT_EQ(QString::fromUtf8(opened.readAll()).trimmed(), Text("HomepageURL"));
+  EXPECT_EQ(links.Opened(5000), Text("HomepageURL"));
 }
 
 TEST_F(SmallFormsTest, WelcomePageLaysOutItsTextOnceAndMirrors) {
