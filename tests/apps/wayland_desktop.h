@@ -72,6 +72,15 @@ class TWaylandDesktop {
     } else {
       environment.remove("DISPLAY");
     }
+#ifdef ZABKO_SANITIZED_BUILD
+    // The keyboard map reader under Qt's platforms hands strndup a name that is not ended by a
+    // zero inside its buffer, which strndup may do; the strict string checks read on past the
+    // length asked for and stop the program before it starts. The program's own code is not
+    // involved, so its child runs without them.
+    const QString sanitizer = environment.value("ASAN_OPTIONS");
+    environment.insert("ASAN_OPTIONS",
+                       sanitizer + (sanitizer.isEmpty() ? "" : ":") + "strict_string_checks=0");
+#endif
     return environment;
   }
 
