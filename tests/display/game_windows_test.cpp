@@ -73,27 +73,36 @@ void CopyWordDatabases() {
     QFile::copy(QStringLiteral(ZABKO_DATA_OUT "/") + name, folder + "/" + name);
 }
 
+// The game program started against a server that refuses every connection, with the word
+// databases the learning program leaves and a runtime folder of its own; killed at the end of
+// the test where it still runs.
+struct TUnreachableGame {
+  QTemporaryDir runtime;
+  QProcess process;
+
+  bool Start() {
+    CopyWordDatabases();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", runtime.path());
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(QStringLiteral(ZABKO_GAME_PROGRAM), {"http://127.0.0.1:1/app/", "10"});
+    return process.waitForStarted(5000);
+  }
+  ~TUnreachableGame() {
+    if (process.state() == QProcess::NotRunning) return;
+    process.kill();
+    process.waitForFinished(5000);
+  }
+};
+
 // The game program against a server that refuses every connection: it tells so in a box that
 // stands over its window, and after Return it ends with status 1.
 TEST(GameProgramOnScreen, AnUnreachableServerEndsTheGameWithStatusOneAfterItsBox) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-  CopyWordDatabases();
-  QTemporaryDir runtime;
-  QProcess game;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("XDG_RUNTIME_DIR", runtime.path());
-  game.setProcessEnvironment(environment);
-  game.setProcessChannelMode(QProcess::ForwardedChannels);
-  game.start(QStringLiteral(ZABKO_GAME_PROGRAM), {"http://127.0.0.1:1/app/", "10"});
-  ASSERT_TRUE(game.waitForStarted(5000));
-  struct TKill {
-    QProcess& process;
-    ~TKill() {
-      if (process.state() == QProcess::NotRunning) return;
-      process.kill();
-      process.waitForFinished(5000);
-    }
-  } kill{game};
+  TUnreachableGame run;
+  ASSERT_TRUE(run.Start());
+  QProcess& game = run.process;
 
   // The main window is 800 x 600 and the progress dialog 380 x 84: the box is the other one.
   quint64 main = 0, box = 0;
@@ -144,23 +153,9 @@ TEST(GameProgramOnScreen, AnUnreachableServerEndsTheGameWithStatusOneAfterItsBox
 TEST(GameProgramOnScreen, TheWindowStandsInTheAvailableArea) {
   ASSERT_EQ(QGuiApplication::platformName(), "xcb");
   test::TopBarOfThisRun();
-  CopyWordDatabases();
-  QTemporaryDir runtime;
-  QProcess game;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("XDG_RUNTIME_DIR", runtime.path());
-  game.setProcessEnvironment(environment);
-  game.setProcessChannelMode(QProcess::ForwardedChannels);
-  game.start(QStringLiteral(ZABKO_GAME_PROGRAM), {"http://127.0.0.1:1/app/", "10"});
-  ASSERT_TRUE(game.waitForStarted(5000));
-  struct TKill {
-    QProcess& process;
-    ~TKill() {
-      if (process.state() == QProcess::NotRunning) return;
-      process.kill();
-      process.waitForFinished(5000);
-    }
-  } kill{game};
+  TUnreachableGame run;
+  ASSERT_TRUE(run.Start());
+  QProcess& game = run.process;
 
   quint64 main = 0;
   const bool shown = WaitUntil(
