@@ -182,6 +182,7 @@ void TDownloadForm::OnProgress(TFileDownloader& downloader) {
 }
 
 void TDownloadForm::ShowOverActiveWindow() {
+  if (OnShowing) OnShowing();
   // The window manager stacks a window over its owner: the owner is told as the open modal
   // window (the splash, application-modal, would otherwise cover the dialog and take its keys),
   // else the window the dialog was made for.
@@ -263,8 +264,10 @@ bool TDownloadDialog::DownloadFilesWithProgress(const QString& folder, const QSt
     };
   }
   form_->hide();
-  // The always-on-top progress window the job runs in would cover the dialog: it stays hidden
-  // while the dialog is up, and comes back afterwards as it does after a message box.
+  // The always-on-top progress window the job runs in would cover the dialog: it hides as the
+  // dialog shows (at the first file that is fetched), stays hidden while the dialog is up, and
+  // comes back afterwards as it does after a message box. Hidden any earlier, the job would wait
+  // on the server with no modal window up, and the window beneath would take clicks.
   struct HideForm {
     TDownloadForm* form;
     QPointer<TProgressRunnerForm> progress;
@@ -274,7 +277,9 @@ bool TDownloadDialog::DownloadFilesWithProgress(const QString& folder, const QSt
       if (progress) progress->RestoreAfterMessage();
     }
   } hideForm{form_.get(), progressForm_};
-  if (progressForm_) progressForm_->HideForMessage();
+  form_->OnShowing = [progress = progressForm_] {
+    if (progress && progress->isVisible()) progress->HideForMessage();
+  };
   try {
     form_->SetLanguage(hebrew);
     form_->SetLines(line1, line2, line3);

@@ -71,6 +71,9 @@ class TDownloadForm : public TModalForm {
   static constexpr int kRefreshMs = 16;
   // Called at Esc or the window manager's close while the window shows; none: Esc does nothing.
   std::function<void()> OnWayOut;
+  // Called as the window is about to show, in the same step: a window it takes the place of
+  // hides there, so that no moment passes with neither of them up.
+  std::function<void()> OnShowing;
 
   const TDownloadTexts& Texts() const { return texts_; }
   TTntLabel* FileCountLbl() const { return fileCountLbl_; }
