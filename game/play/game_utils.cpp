@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPointer>
+#include <QShowEvent>
 #include <memory>
 
 #include "platform/gui/window_helpers.h"
@@ -37,9 +38,51 @@ int ShowModalGreyDimmed(TModalForm& form, int alpha) {
   return ShowModalDimmed(form, kDimmerGrey, alpha);
 }
 
+namespace {
+
+// A message box whose middle stands on its window's middle, by the two clients' rectangles.
+// Qt's own placement guesses a window frame (10 by 40 pixels) while the window manager has told
+// none yet, and reads the window where it was asked to go before the manager placed it: on a
+// loaded desktop the box then stands far from the middle. This box is placed when it shows and
+// again each time its window moves while it is up, as the manager places and frames the window.
+class TCentredBox : public QMessageBox {
+ public:
+  TCentredBox(const QString& text, QMessageBox::StandardButtons buttons, QWidget* parent)
+      : QMessageBox(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, buttons,
+                    parent),
+        over_(parent ? parent->window() : nullptr) {
+    if (over_) over_->installEventFilter(this);
+  }
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);  // sizes the box
+    if (!event->spontaneous()) Centre();
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == over_ && isVisible() &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+      Centre();
+    return QMessageBox::eventFilter(watched, event);
+  }
+
+ private:
+  void Centre() {
+    if (!over_ || !over_->isVisible()) return;
+    QRect rect(QPoint(0, 0), size());
+    rect.moveCenter(QRect(over_->mapToGlobal(QPoint(0, 0)), over_->size()).center());
+    // The client's own rectangle: right whether or not the frames are known yet.
+    setGeometry(rect);
+  }
+
+  QPointer<QWidget> over_;
+};
+
+}  // namespace
+
 QMessageBox::StandardButton PlainBox(QWidget* parent, const QString& text,
                                      QMessageBox::StandardButtons buttons) {
-  QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, buttons, parent);
+  TCentredBox box(text, buttons, parent);
   box.setLayoutDirection(Qt::RightToLeft);
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }

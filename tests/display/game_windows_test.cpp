@@ -18,6 +18,7 @@
 #include "core/language_code.h"
 #include "devserver/dev_server.h"
 #include "game/action_form.h"
+#include "game/play/game_utils.h"
 #include "game/play/shoot_game.h"
 #include "game/progress_form.h"
 #include "game/send_to_form.h"
@@ -144,6 +145,40 @@ TEST(GameProgramOnScreen, AnUnreachableServerEndsTheGameWithStatusOneAfterItsBox
   ASSERT_TRUE(game.waitForFinished(10000)) << "the game goes on after its connection failed";
   EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(game.exitCode(), 1);
+}
+
+// A box shown over a window at once, before the window manager has told the window's frame (as
+// when the connection fails on a loaded machine, right after the window maps): the box still
+// stands centred over the window, its middle on the window's middle.
+TEST(GameProgramOnScreen, ABoxShownBeforeTheWindowsFrameIsKnownStandsCentredOverIt) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+  QWidget window;
+  window.setFixedSize(800, 600);
+  window.show();
+  QRect boxRect, windowRect;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !Viewable(box)) return;
+    look.stop();
+    // Read where the window manager put both, once it has framed them.
+    WaitUntil([&] {
+      return box->frameGeometry() != box->geometry() && window.frameGeometry() != window.geometry();
+    });
+    WaitUntil([&] {
+      boxRect = FrameOf(box->winId());
+      windowRect = FrameOf(window.winId());
+      return std::abs(boxRect.center().y() - windowRect.center().y()) <= 2;
+    });
+    box->reject();
+  });
+  look.start(20);
+  PlainBox(&window, QStringLiteral("Server connection failed"), QMessageBox::Ok);
+  ASSERT_FALSE(boxRect.isEmpty()) << "no box";
+  EXPECT_LE(std::abs(boxRect.center().x() - windowRect.center().x()), 2)
+      << "box " << Text(boxRect) << ", window " << Text(windowRect);
+  EXPECT_LE(std::abs(boxRect.center().y() - windowRect.center().y()), 2)
+      << "box " << Text(boxRect) << ", window " << Text(windowRect);
 }
 
 // The game program's window in the screen's available area (ZABKO_SCREEN, ZABKO_TOP_BAR of
