@@ -284,9 +284,13 @@ TEST_F(GameOnScreenTest, ThePlayScreensBoxStandsOverTheWindow) {
     if (!box || !text.isEmpty() || !Viewable(box)) return;
     look.stop();
     text = box->text();
-    WaitUntil([&] { return box->frameGeometry() != box->geometry(); }, 2000);
-    boxFrame = box->frameGeometry();
-    mainFrame = main_->frameGeometry();
+    // The window manager frames and places the box after it maps, and Qt hears of each step
+    // later: looked at until both have settled over the window, within a bound.
+    WaitUntil([&] {
+      boxFrame = box->frameGeometry();
+      mainFrame = main_->frameGeometry();
+      return boxFrame != box->geometry() && CentredOver(boxFrame, mainFrame);
+    });
     const QList<quint64> order = StackingOrder();
     above = StackIndex(order, box) > StackIndex(order, main_.get());
     WaitUntil([&] { return QApplication::activeWindow() == box; });
