@@ -30,8 +30,9 @@ int ShowModalDimmed(TModalForm& form, TColor color, int alpha);
 // ShowModalDimmed in grey 0x808080.
 int ShowModalGreyDimmed(TModalForm& form, int alpha);
 
-// The game's notices and confirmations: a plain right-to-left message box over Parent (none for
-// a top-level box) with the application's title; returns the button chosen.
+// The game's notices and confirmations: a plain right-to-left message box with the application's
+// title, centred over Parent's window (none for a top-level box) and kept there while that window
+// is placed; returns the button chosen.
 QMessageBox::StandardButton PlainBox(QWidget* parent, const QString& text,
                                      QMessageBox::StandardButtons buttons);
 
