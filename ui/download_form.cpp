@@ -271,14 +271,18 @@ bool TDownloadDialog::DownloadFilesWithProgress(const QString& folder, const QSt
   struct HideForm {
     TDownloadForm* form;
     QPointer<TProgressRunnerForm> progress;
+    bool hid = false;  // only a hide that happened is undone
     ~HideForm() {
+      form->OnShowing = nullptr;
       form->hide();
       form->setWindowModality(Qt::NonModal);
-      if (progress) progress->RestoreAfterMessage();
+      if (hid && progress) progress->RestoreAfterMessage();
     }
   } hideForm{form_.get(), progressForm_};
-  form_->OnShowing = [progress = progressForm_] {
-    if (progress && progress->isVisible()) progress->HideForMessage();
+  form_->OnShowing = [&hideForm] {
+    if (hideForm.hid || !hideForm.progress) return;
+    hideForm.progress->HideForMessage();
+    hideForm.hid = true;
   };
   try {
     form_->SetLanguage(hebrew);

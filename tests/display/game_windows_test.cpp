@@ -161,14 +161,12 @@ TEST(GameProgramOnScreen, ABoxShownBeforeTheWindowsFrameIsKnownStandsCentredOver
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !Viewable(box)) return;
     look.stop();
-    // Read where the window manager put both, once it has framed them.
-    WaitUntil([&] {
-      return box->frameGeometry() != box->geometry() && window.frameGeometry() != window.geometry();
-    });
+    // Read where the X server has both, once the window manager has placed and framed them.
     WaitUntil([&] {
       boxRect = FrameOf(box->winId());
       windowRect = FrameOf(window.winId());
-      return std::abs(boxRect.center().y() - windowRect.center().y()) <= 2;
+      const QPoint off = boxRect.center() - windowRect.center();
+      return std::abs(off.x()) <= 2 && std::abs(off.y()) <= 2;
     });
     box->reject();
   });
