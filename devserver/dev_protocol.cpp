@@ -67,6 +67,12 @@ TDevProtocol::TDevProtocol(TDevStore& store, TDevWords& words, TDevFiles& files,
   };
 }
 
+std::vector<QByteArray> TDevProtocol::MethodNames() const {
+  std::vector<QByteArray> names;
+  for (const auto& entry : methods_) names.push_back(entry.first);
+  return names;
+}
+
 void TDevProtocol::SetGroup(const TServerInfo& cube, const std::vector<TServerInfo>& members) {
   cube_ = cube;
   members_ = members;

@@ -72,6 +72,9 @@ class TDevProtocol {
   // The group every user belongs to: its server and its members, in order.
   void SetGroup(const TServerInfo& cube, const std::vector<TServerInfo>& members);
 
+  // The request methods this server answers, in name order.
+  std::vector<QByteArray> MethodNames() const;
+
   // Reads the envelope of a request; false when it is not one.
   static bool Summarise(const TDataPacket& request, TRequestSummary& summary);
   // Answers one request arriving at a server. wrongHash lists file hashes that do not match.

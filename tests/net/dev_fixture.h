@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 #include "core/data_packet.h"
 #include "devserver/dev_server.h"
@@ -95,6 +96,14 @@ class DevServerTest : public ::testing::TestWithParam<bool> {
   std::unique_ptr<TZabkolexClient> client_;
   QByteArray userKey_;
 };
+
+// The stand-in server's methods that only the game's client (TGameClient) sends, never the
+// learning program's. Each has a row in the game client's table of requests
+// (tests/game/play/game_client_test.cpp); every other method of the server has one in the
+// learning client's (tests/net/zabkolex_client_test.cpp). A check beside each table holds it to
+// that.
+inline const std::set<QByteArray> kGameOnlyRequests{"Game.HandShake", "Game.GetDownloadFiles",
+                                                    "Game.GetTop10", "Game.SendStats"};
 
 inline std::string ChannelName(const ::testing::TestParamInfo<bool>& info) {
   return info.param ? "Http" : "InProcess";

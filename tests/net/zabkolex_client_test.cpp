@@ -6,12 +6,14 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "core/data_packet.h"
 #include "core/exception_log.h"
 #include "core/language_code.h"
 #include "core/word_choice.h"
 #include "devserver/dev_server.h"
+#include "net/answer_holder.h"
 #include "platform/exception.h"
 #include "tests/net/dev_fixture.h"
 #include "tests/net/scripted_channel.h"
@@ -24,23 +26,23 @@ using dev::TFault;
 using dev::TFaultKind;
 using test::DevServerTest;
 
-class ClientTest : public DevServerTest {};
-
-// Every request's envelope and arguments as the server received them.
-TEST_P(ClientTest, RequestsArriveWithTheirEnvelopeAndArguments) {
-  LogOn();
-  const qint32 session = client_->SessionId;
-  client_->UserKey = "K9";
-  struct Case {
+class ClientTest : public DevServerTest {
+ public:
+  // One request of the learning program: how the test makes it (logged on, with the user key
+  // "K9"), whether it goes in the session envelope, and the arguments the server must receive.
+  struct TRequestRow {
     QByteArray method;
     bool session;
     std::function<void(TZabkolexClient&)> call;
     std::function<void(TDataPacket&)> args;
   };
-  QStringList list;
-  TDataPacket result;
-  std::vector<TTestQuestion> questions;
-  const Case cases[] = {
+  // Every request the learning program sends, a row each. A request the stand-in server answers
+  // needs a row here, unless only the game sends it (test::kGameOnlyRequests).
+  static const std::vector<TRequestRow>& RequestTable();
+};
+
+const std::vector<ClientTest::TRequestRow>& ClientTest::RequestTable() {
+  static const std::vector<TRequestRow> rows = {
       {"CheckVersion", false,
        [](TZabkolexClient& c) {
          qint32 v, t;
@@ -49,21 +51,40 @@ TEST_P(ClientTest, RequestsArriveWithTheirEnvelopeAndArguments) {
        },
        [](TDataPacket& a) { a.AddBoolean(true); }},
       {"GetFilterList", true,
-       [&](TZabkolexClient& c) { c.GetFilterList(list, 1, 3, kWordsAll, kEnglishCode, -2, 7); },
+       [](TZabkolexClient& c) {
+         QStringList list;
+         c.GetFilterList(list, 1, 3, kWordsAll, kEnglishCode, -2, 7);
+       },
        [](TDataPacket& a) {
          a.AddByte(1), a.AddByte(3), a.AddByte(kWordsAll);
          a.AddInteger(kEnglishCode), a.AddInteger(-2), a.AddInteger(7);
        }},
       {"GetFilterList2", true,
-       [&](TZabkolexClient& c) { c.GetFilterList2(list, 0, 21, 1, 2, kHebrewCode); },
+       [](TZabkolexClient& c) {
+         QStringList list;
+         c.GetFilterList2(list, 0, 21, 1, 2, kHebrewCode);
+       },
        [](TDataPacket& a) {
          a.AddByte(0), a.AddByte(21), a.AddByte(1), a.AddByte(2);
          a.AddInteger(kHebrewCode);
        }},
-      {"GetWordsStatus", true, [&](TZabkolexClient& c) { c.GetWordsStatus(result); }, {}},
-      {"GetHotWordsData", true, [&](TZabkolexClient& c) { c.GetHotWordsData(result); }, {}},
+      {"GetWordsStatus",
+       true,
+       [](TZabkolexClient& c) {
+         TDataPacket result;
+         c.GetWordsStatus(result);
+       },
+       {}},
+      {"GetHotWordsData",
+       true,
+       [](TZabkolexClient& c) {
+         TDataPacket result;
+         c.GetHotWordsData(result);
+       },
+       {}},
       {"GetQuestions", true,
-       [&](TZabkolexClient& c) {
+       [](TZabkolexClient& c) {
+         std::vector<TTestQuestion> questions;
          c.GetQuestions(2, 4, kEnglishCode, 1, -2, 20, true, false, questions);
        },
        [](TDataPacket& a) {
@@ -72,7 +93,8 @@ TEST_P(ClientTest, RequestsArriveWithTheirEnvelopeAndArguments) {
          a.AddBoolean(true);
        }},
       {"Game.GetQuestions", true,
-       [&](TZabkolexClient& c) {
+       [](TZabkolexClient& c) {
+         std::vector<TTestQuestion> questions;
          c.GetQuestions(0, 25, kEnglishCode, 1, 1, 200, false, true, questions);
        },
        [](TDataPacket& a) {
@@ -81,12 +103,22 @@ TEST_P(ClientTest, RequestsArriveWithTheirEnvelopeAndArguments) {
          a.AddBoolean(false);
        }},
       {"GetDownloadFiles", false,
-       [&](TZabkolexClient& c) { c.GetDownloadFiles(30, true, false, result); },
+       [](TZabkolexClient& c) {
+         TDataPacket result;
+         c.GetDownloadFiles(30, true, false, result);
+       },
        [](TDataPacket& a) { a.AddInteger(30), a.AddBoolean(true), a.AddBoolean(false); }},
       {"GetPreDownloadFiles", false,
-       [&](TZabkolexClient& c) { c.GetPreDownloadFiles(30, "http://x/app/", result); },
+       [](TZabkolexClient& c) {
+         TDataPacket result;
+         c.GetPreDownloadFiles(30, "http://x/app/", result);
+       },
        [](TDataPacket& a) { a.AddInteger(30), a.AddString("http://x/app/"); }},
-      {"FindUserCube", false, [&](TZabkolexClient& c) { c.FindUserCube(result); },
+      {"FindUserCube", false,
+       [](TZabkolexClient& c) {
+         TDataPacket result;
+         c.FindUserCube(result);
+       },
        [](TDataPacket& a) { a.AddString(kUser), a.AddString(kPassword); }},
       {"UpdateDataCount", false, [](TZabkolexClient& c) { c.UpdateDataCount(); },
        [](TDataPacket& a) { a.AddString("K9"); }},
@@ -105,8 +137,24 @@ TEST_P(ClientTest, RequestsArriveWithTheirEnvelopeAndArguments) {
          c.GetDataCount(n);
        },
        [](TDataPacket& a) { a.AddString("K9"); }},
+      // The answer holder builds the request and sends it through the client.
+      {"UpdateWords", true,
+       [](TZabkolexClient& c) {
+         TDataPacket detail;
+         detail.AddInteger(20001);
+         TAnswerHolder holder;
+         holder.AddAnswer(kEnglishCode, 20001, &detail, kAnswerRight);
+         holder.Upload(c);
+       },
+       [](TDataPacket& a) {
+         TDataPacket* answer = a.AddNewPacket();
+         answer->AddInteger(kEnglishCode), answer->AddInteger(20001);
+         answer->AddBoolean(false), answer->AddBoolean(true);
+         answer->AddNewPacket()->AddInteger(20001);
+       }},
       {"LogOff", true,
-       [&](TZabkolexClient& c) {
+       [](TZabkolexClient& c) {
+         TDataPacket result;
          c.LogOff({5, -1}, &result);
        },
        [](TDataPacket& a) { a.AddInteger(5), a.AddInteger(-1), a.AddBoolean(true); }},
@@ -115,7 +163,15 @@ TEST_P(ClientTest, RequestsArriveWithTheirEnvelopeAndArguments) {
          a.AddString(kUser), a.AddString(kPassword), a.AddInteger(17), a.AddBoolean(true);
        }},
   };
-  for (const Case& c : cases) {
+  return rows;
+}
+
+// Every request's envelope and arguments as the server received them.
+TEST_P(ClientTest, RequestsArriveWithTheirEnvelopeAndArguments) {
+  LogOn();
+  const qint32 session = client_->SessionId;
+  client_->UserKey = "K9";
+  for (const TRequestRow& c : RequestTable()) {
     server_->ClearLog();
     c.call(*client_);
     const dev::TLoggedRequest entry = Only(c.method);
@@ -131,6 +187,22 @@ TEST_P(ClientTest, RequestsArriveWithTheirEnvelopeAndArguments) {
         << c.method.constData() << "\n"
         << entry.arguments->ToText().toStdString();
     EXPECT_EQ(entry.path, "/app/AccessIn.ashx?page=APP");
+  }
+}
+
+// A method the stand-in server answers without a row in the request table would go untested.
+TEST(ClientRequestTable, HasARowForEveryMethodOfTheStandInServer) {
+  std::set<QByteArray> rows = test::kGameOnlyRequests;
+  for (const ClientTest::TRequestRow& row : ClientTest::RequestTable()) rows.insert(row.method);
+  dev::TDevServer server;
+  std::vector<QByteArray> methods;
+  server.WithState([&](dev::TDevProtocol& p) { methods = p.MethodNames(); });
+  ASSERT_FALSE(methods.empty());
+  for (const QByteArray& method : methods) {
+    EXPECT_TRUE(rows.count(method))
+        << "the stand-in server answers \"" << method.constData()
+        << "\", which has no row in ClientTest::RequestTable() and is not one of the game's own "
+           "requests (test::kGameOnlyRequests)";
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "core/data_packet.h"
 #include "core/language_code.h"
@@ -57,18 +58,20 @@ class GameClientTest : public test::DevServerTest {
   TGameClient* game_ = nullptr;
 };
 
-TEST_P(GameClientTest, RequestsArriveWithTheirEnvelopeAndArguments) {
-  struct Case {
-    const char* what;
-    QByteArray method;
-    bool authenticated;
-    std::function<void(TGameClient&)> call;
-    std::function<void(TDataPacket&)> args;
-    bool session = false;
-  };
-  TDataPacket result;
-  std::vector<TTestQuestion> questions;
-  const Case cases[] = {
+// One request of the game: what it is, whether the client sends it logged on, how the test makes
+// it, the arguments the server must receive and whether they go in the session envelope.
+struct TGameRequestRow {
+  const char* what;
+  QByteArray method;
+  bool authenticated;
+  std::function<void(TGameClient&)> call;
+  std::function<void(TDataPacket&)> args;
+  bool session = false;
+};
+
+// Every request the game sends, a row for each way it sends one.
+const std::vector<TGameRequestRow>& GameRequestTable() {
+  static const std::vector<TGameRequestRow> rows = {
       {"first handshake: only the kind", "Game.HandShake", false,
        [](TGameClient& c) {
          QByteArray uid;
@@ -88,27 +91,47 @@ TEST_P(GameClientTest, RequestsArriveWithTheirEnvelopeAndArguments) {
       {"file list",
        "Game.GetDownloadFiles",
        false,
-       [&](TGameClient& c) { c.GetDownloadFiles(result); },
+       [](TGameClient& c) {
+         TDataPacket result;
+         c.GetDownloadFiles(result);
+       },
        {}},
       {"questions before log-on", "Game.GetQuestions", false,
-       [&](TGameClient& c) { c.GetQuestions(kEnglishCode, 0, 25, 200, questions); },
+       [](TGameClient& c) {
+         std::vector<TTestQuestion> questions;
+         c.GetQuestions(kEnglishCode, 0, 25, 200, questions);
+       },
        [](TDataPacket& a) {
          a.AddByte(0), a.AddByte(25), a.AddInteger(kEnglishCode), a.AddInteger(200);
        }},
       {"questions after log-on", "Game.GetQuestions", true,
-       [&](TGameClient& c) { c.GetQuestions(kHebrewCode, 3, 5, 200, questions); },
+       [](TGameClient& c) {
+         std::vector<TTestQuestion> questions;
+         c.GetQuestions(kHebrewCode, 3, 5, 200, questions);
+       },
        [](TDataPacket& a) {
          a.AddByte(3), a.AddByte(5), a.AddInteger(kHebrewCode), a.AddInteger(200);
        },
        true},
-      {"top ten", "Game.GetTop10", false, [&](TGameClient& c) { c.GetTop10(result); }, {}},
+      {"top ten",
+       "Game.GetTop10",
+       false,
+       [](TGameClient& c) {
+         TDataPacket result;
+         c.GetTop10(result);
+       },
+       {}},
       {"stats", "Game.SendStats", true,
        [](TGameClient& c) { c.SendStats(1, QString::fromUtf8("דנה"), 77); },
        [](TDataPacket& a) {
          a.AddInteger(1), a.AddUTFString(QString::fromUtf8("דנה")), a.AddInteger(77);
        }},
   };
-  for (const Case& c : cases) {
+  return rows;
+}
+
+TEST_P(GameClientTest, RequestsArriveWithTheirEnvelopeAndArguments) {
+  for (const TGameRequestRow& c : GameRequestTable()) {
     SCOPED_TRACE(c.what);
     if (c.authenticated && !game_->IsLoggedOn()) LogOn();
     game_->Authenticated = c.authenticated;
@@ -126,6 +149,18 @@ TEST_P(GameClientTest, RequestsArriveWithTheirEnvelopeAndArguments) {
     EXPECT_EQ(entry.arguments->SaveToBytes(), expected.SaveToBytes())
         << entry.arguments->ToText().toStdString();
     EXPECT_EQ(entry.path, "/app/AccessIn.ashx?page=APP");
+  }
+}
+
+// The learning client's request table leaves the game's own requests to this one.
+TEST(GameRequestTable, HasARowForEachOfTheGamesOwnRequests) {
+  std::set<QByteArray> rows;
+  for (const TGameRequestRow& row : GameRequestTable()) rows.insert(row.method);
+  for (const QByteArray& method : test::kGameOnlyRequests) {
+    EXPECT_TRUE(rows.count(method)) << "\"" << method.constData()
+                                    << "\" is one of the game's own requests "
+                                       "(test::kGameOnlyRequests) but has no row in "
+                                       "GameRequestTable()";
   }
 }
 
