@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "core/data_packet.h"
 #include "core/language_code.h"
@@ -25,12 +26,12 @@ class TFixedReplyChannel : public TBasePacketChannel {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  auto* channel = new TFixedReplyChannel;
+  auto channel = std::make_unique<TFixedReplyChannel>();
   // The input is the packet's binary form; wrap it as a server would.
   channel->Body = "<PACKET>" +
                   BytesToHex(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)) +
                   "</PACKET>";
-  TZabkolexClient client(channel, true);
+  TZabkolexClient client(std::move(channel));
   auto run = [](auto&& f) {
     try {
       f();

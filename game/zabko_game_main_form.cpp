@@ -87,7 +87,7 @@ TZabkoGameMainForm::TZabkoGameMainForm(TOptions options)
   settingsListening_ =
       std::make_unique<TSettingsWriteListening>(static_cast<ISettingsWriteFailure*>(this));
   client_ = options_.makeClient ? options_.makeClient() : NewGameClient();
-  channel_ = dynamic_cast<TDeadlineChannel*>(client_->Channel);
+  channel_ = dynamic_cast<TDeadlineChannel*>(client_->Channel());
   dataManager_ = std::make_unique<TAppDataManager>(QStringLiteral("Kestrani Zabkolex"));
   client_->FailureText = strings_->GetString(QStringLiteral("GameWebControl.FailedConnection"));
   learningKey_ = std::make_unique<TRegistryIniFile>(LearningRegistryKey(*strings_));

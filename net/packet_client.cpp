@@ -11,11 +11,16 @@ constexpr const char* kSuccess = "Success";
 constexpr const char* kNotLogged = "Not Logged";
 }  // namespace
 
-TBasePacketClient::TBasePacketClient(TBasePacketChannel* channel, bool ownsChannel)
-    : Channel(channel), OwnsChannel(ownsChannel) {}
+TBasePacketClient::TBasePacketClient(std::unique_ptr<TBasePacketChannel> channel)
+    : owned_(std::move(channel)), channel_(owned_.get()) {}
 
-TBasePacketClient::~TBasePacketClient() {
-  if (OwnsChannel) delete Channel;
+TBasePacketClient::TBasePacketClient(TBasePacketChannel& channel) : channel_(&channel) {}
+
+TBasePacketClient::~TBasePacketClient() = default;
+
+void TBasePacketClient::SetChannel(std::unique_ptr<TBasePacketChannel> channel) {
+  owned_ = std::move(channel);
+  channel_ = owned_.get();
 }
 
 TDataPacket* TBasePacketClient::BeginRequest(const QByteArray& methodName, TDataPacket& request) {
@@ -25,7 +30,7 @@ TDataPacket* TBasePacketClient::BeginRequest(const QByteArray& methodName, TData
 }
 
 bool TBasePacketClient::ChannelSend(const TDataPacket& request, TDataPacket& reply) {
-  return Channel != nullptr && Channel->Send(request, reply);
+  return channel_ != nullptr && channel_->Send(request, reply);
 }
 
 bool TBasePacketClient::Relogon() {

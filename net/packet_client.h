@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <memory>
 
 namespace zabko {
 
@@ -11,13 +12,20 @@ class TDataPacket;
 
 class TBasePacketClient {
  public:
-  TBasePacketClient(TBasePacketChannel* channel, bool ownsChannel);
+  // Over a channel the client owns: it is deleted with the client.
+  explicit TBasePacketClient(std::unique_ptr<TBasePacketChannel> channel);
+  // Over a channel the client borrows: its owner keeps it alive as long as the client.
+  explicit TBasePacketClient(TBasePacketChannel& channel);
   virtual ~TBasePacketClient();
   TBasePacketClient(const TBasePacketClient&) = delete;
   TBasePacketClient& operator=(const TBasePacketClient&) = delete;
 
-  TBasePacketChannel* Channel;
-  bool OwnsChannel;
+  // The channel the requests go through.
+  TBasePacketChannel* Channel() const { return channel_; }
+  bool OwnsChannel() const { return owned_ != nullptr; }
+  // Puts a channel the client owns in place of the one it has: an owned one is deleted at once,
+  // a borrowed one is left to its owner.
+  void SetChannel(std::unique_ptr<TBasePacketChannel> channel);
 
   // Writes the plain envelope (method name, false, argument packet) into the empty request and
   // returns the argument packet.
@@ -36,6 +44,10 @@ class TBasePacketClient {
   // Called before a request is sent again after a re-logon: a session request gets the new
   // session. The base changes nothing.
   virtual void RefreshRequest(TDataPacket& request);
+
+ private:
+  std::unique_ptr<TBasePacketChannel> owned_;  // null when the channel is borrowed
+  TBasePacketChannel* channel_;
 };
 
 // The text of a server failure's exception for a reply packet.

@@ -37,9 +37,6 @@ void AppendIntegers(const TDataPacket& payload, QStringList& list) {
 
 }  // namespace
 
-TZabkolexClient::TZabkolexClient(TBasePacketChannel* channel, bool ownsChannel)
-    : TBasePacketClient(channel, ownsChannel) {}
-
 TDataPacket* TZabkolexClient::BeginSessionRequest(const QByteArray& methodName,
                                                   TDataPacket& request) {
   request.AddString(methodName);
@@ -68,14 +65,14 @@ bool TZabkolexClient::CallWithoutRelogon(TDataPacket& request, TDataPacket& repl
 }
 
 QByteArray TZabkolexClient::SetBaseURL(const QByteArray& url) {
-  TWebPacketChannel* web = WebChannel(Channel);
+  TWebPacketChannel* web = WebChannel(Channel());
   QByteArray previous = web->BaseURL;
   web->BaseURL = url;
   return previous;
 }
 
 QByteArray TZabkolexClient::GetBaseURL() const {
-  return WebChannel(Channel)->BaseURL;
+  return WebChannel(Channel())->BaseURL;
 }
 
 void TZabkolexClient::CheckVersion(bool flag, qint32& version, QByteArray& answerText,
@@ -330,7 +327,7 @@ bool TZabkolexClient::GetDataCount(qint32& count) {
 
 std::unique_ptr<TZabkolexClient> CreateServerClient(const QByteArray& userName,
                                                     const QByteArray& password) {
-  auto client = std::make_unique<TZabkolexClient>(new TWebPacketChannel, true);
+  auto client = std::make_unique<TZabkolexClient>(std::make_unique<TWebPacketChannel>());
   client->UserName = userName;
   client->Password = password;
   return client;

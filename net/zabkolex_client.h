@@ -31,7 +31,8 @@ static_assert(sizeof(TTestQuestion) == 24);
 
 class TZabkolexClient : public TBasePacketClient {
  public:
-  TZabkolexClient(TBasePacketChannel* channel, bool ownsChannel);
+  // Over a channel it owns or one it borrows, as TBasePacketClient.
+  using TBasePacketClient::TBasePacketClient;
 
   QByteArray UserName;
   QByteArray Password;

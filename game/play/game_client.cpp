@@ -26,9 +26,6 @@ QByteArray UrlEncodeWide(const QString& text) {
   return builder.GetText();
 }
 
-TGameClient::TGameClient(TBasePacketChannel* channel, bool ownsChannel)
-    : TZabkolexClient(channel, ownsChannel) {}
-
 bool TGameClient::HandShake(qint32 kind, QByteArray& uid, qint32& session, QString& message) {
   message.clear();
   TDataPacket request, reply;
@@ -109,7 +106,7 @@ void TGameClient::SendMail(const QString& address, const QString& subject, const
 }
 
 std::unique_ptr<TGameClient> NewGameClient() {
-  return std::make_unique<TGameClient>(new TDeadlineChannel, true);
+  return std::make_unique<TGameClient>(std::make_unique<TDeadlineChannel>());
 }
 
 }  // namespace zabko

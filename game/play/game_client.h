@@ -20,7 +20,8 @@ QByteArray UrlEncodeWide(const QString& text);
 
 class TGameClient : public TZabkolexClient {
  public:
-  TGameClient(TBasePacketChannel* channel, bool ownsChannel);
+  // Over a channel it owns or one it borrows, as TBasePacketClient.
+  using TZabkolexClient::TZabkolexClient;
 
   // Set when the game's log-on succeeded: question requests then go in the session envelope,
   // and answers may be uploaded.

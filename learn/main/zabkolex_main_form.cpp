@@ -203,9 +203,8 @@ void TZabkolexMainForm::FormCreate() {
     channel->OnRequestEnd = [this] {
       if (closeHeld_) QTimer::singleShot(0, this, [this] { Guarded([this] { RunHeldClose(); }); });
     };
-    if (client.OwnsChannel) delete client.Channel;
-    client.Channel = channel_ = channel.release();
-    client.OwnsChannel = true;
+    channel_ = channel.get();
+    client.SetChannel(std::move(channel));
     channel_->Stopped = [this] { return wayOutTaken_ || flowWindows_->Progress().WayOutTaken(); };
     // The windows the flow works through, and the log-on dialog, exist before the flow.
     flowWindows_ = std::make_unique<TFlowWindows>(manager_, central_->Strings(), this);

@@ -56,7 +56,7 @@ class ActionFormTest : public GameServerTest {
     main.arguments = {"Zabkoplay", QString::fromUtf8(url)};
     main.programFolder = QStringLiteral(ZABKO_DATA_OUT "/Game");
     main.makeClient = [this] {
-      return std::make_unique<TGameClient>(new TInProcessChannel(*server_), true);
+      return std::make_unique<TGameClient>(std::make_unique<TInProcessChannel>(*server_));
     };
     main.progress = &runner_;
     main.showMessage = [this](const QString& text) { messages_ << text; };

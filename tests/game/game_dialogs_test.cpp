@@ -71,7 +71,7 @@ class GameDialogsTest : public GameServerTest {
     options.arguments = {"Zabkoplay",
                          QString::fromUtf8(server_->BaseUrl(dev::TDevServer::MemberName(0)))};
     options.makeClient = [this] {
-      return std::make_unique<TGameClient>(new TInProcessChannel(*server_), true);
+      return std::make_unique<TGameClient>(std::make_unique<TInProcessChannel>(*server_));
     };
     options.progress = &runner_;
     options.programFolder = QStringLiteral(ZABKO_DATA_OUT "/Game");

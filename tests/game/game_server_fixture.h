@@ -47,9 +47,9 @@ class GameServerTest : public ::testing::TestWithParam<bool> {
     server_->Start();
     if (GetParam()) {
       client_ = NewGameClient();
-      dynamic_cast<TWebPacketChannel*>(client_->Channel)->Http().Timeouts.ReceiveTimeout = 2000;
+      dynamic_cast<TWebPacketChannel*>(client_->Channel())->Http().Timeouts.ReceiveTimeout = 2000;
     } else {
-      client_ = std::make_unique<TGameClient>(new TInProcessChannel(*server_), true);
+      client_ = std::make_unique<TGameClient>(std::make_unique<TInProcessChannel>(*server_));
     }
     client_->UserName = kUser;
     client_->Password = kPassword;

@@ -98,7 +98,7 @@ class GameMainFormSessionTest : public GameServerTest {
     options.arguments = {"Zabkoplay",
                          QString::fromUtf8(server_->BaseUrl(dev::TDevServer::MemberName(0))), "10"};
     options.makeClient = [this] {
-      return std::make_unique<TGameClient>(new TInProcessChannel(*server_), true);
+      return std::make_unique<TGameClient>(std::make_unique<TInProcessChannel>(*server_));
     };
     options.progress = &runner_;
     options.programFolder = QStringLiteral(ZABKO_DATA_OUT "/Game");
@@ -281,7 +281,7 @@ class GameStartScreenTest : public GameServerTest {
     main.arguments = {"Zabkoplay", QString::fromUtf8(url)};
     main.programFolder = QStringLiteral(ZABKO_DATA_OUT "/Game");
     main.makeClient = [this] {
-      return std::make_unique<TGameClient>(new TInProcessChannel(*server_), true);
+      return std::make_unique<TGameClient>(std::make_unique<TInProcessChannel>(*server_));
     };
     main.progress = &runner_;
     main.download = &download_;

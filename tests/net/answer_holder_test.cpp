@@ -127,8 +127,9 @@ TEST_P(AnswerHolderTest, WhatTheServerDidNotTakeStaysQueued) {
 }
 
 TEST(AnswerHolderReply, BytesWithoutKnownMarksFailTheUpload) {
-  auto* channel = new test::TScriptedChannel;
-  TZabkolexClient client(channel, true);
+  auto owned = std::make_unique<test::TScriptedChannel>();
+  test::TScriptedChannel* channel = owned.get();
+  TZabkolexClient client(std::move(owned));
   TAnswerHolder holder;
   for (int i = 0; i < 100; ++i) holder.AddAnswer(kEnglishCode, i, nullptr, kAnswerWrong);
   channel->Queue(test::Reply("Success", [](TDataPacket& p) { p.AddByte(1); }));

@@ -59,11 +59,13 @@ class DevServerTest : public ::testing::TestWithParam<bool> {
     server_->Start();
     if (UseHttp()) {
       client_ = CreateServerClient(kUser, kPassword);
-      channel_ = dynamic_cast<TWebPacketChannel*>(client_->Channel);
-      ASSERT_TRUE(channel_ && client_->OwnsChannel);
+      channel_ = dynamic_cast<TWebPacketChannel*>(client_->Channel());
+      ASSERT_TRUE(channel_ && client_->OwnsChannel());
       channel_->Http().Timeouts.ReceiveTimeout = 1000;
     } else {
-      client_ = std::make_unique<TZabkolexClient>(channel_ = new TInProcessChannel(*server_), true);
+      auto channel = std::make_unique<TInProcessChannel>(*server_);
+      channel_ = channel.get();
+      client_ = std::make_unique<TZabkolexClient>(std::move(channel));
       client_->UserName = kUser;
       client_->Password = kPassword;
     }

@@ -152,7 +152,7 @@ class FlowTest : public testing::Test {
     central_ = new TZabkolexCentral(hooks);
     SetCentral(central_);
     central_->Strings().LoadLanguage(1);
-    dynamic_cast<TWebPacketChannel*>(central_->Client().Channel)->Http().Timeouts.ReceiveTimeout =
+    dynamic_cast<TWebPacketChannel*>(central_->Client().Channel())->Http().Timeouts.ReceiveTimeout =
         5000;
     runner_ = {};
     messages_ = {};

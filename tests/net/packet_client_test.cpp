@@ -49,6 +49,54 @@ TEST(ParseReplyBody, TakesTheTextBetweenTheFirstMarkers) {
   }
 }
 
+// A scripted channel that tells when it is deleted.
+class TWatchedChannel : public TScriptedChannel {
+ public:
+  explicit TWatchedChannel(bool& deleted) : deleted_(deleted) {}
+  ~TWatchedChannel() override { deleted_ = true; }
+
+ private:
+  bool& deleted_;
+};
+
+// A client deletes the channel it owns, with itself or once another takes its place, and never
+// one it borrows; its requests go through the channel it has now.
+TEST(PacketClientChannel, AnOwnedChannelGoesWithTheClientABorrowedOneStays) {
+  TDataPacket request, reply;
+  bool ownedDeleted = false;
+  {
+    TBasePacketClient client(std::make_unique<TWatchedChannel>(ownedDeleted));
+    EXPECT_TRUE(client.OwnsChannel());
+    EXPECT_FALSE(ownedDeleted);
+  }
+  EXPECT_TRUE(ownedDeleted) << "an owned channel goes with the client";
+
+  bool borrowedDeleted = false, firstDeleted = false, secondDeleted = false;
+  TWatchedChannel borrowed(borrowedDeleted);
+  {
+    TBasePacketClient client(borrowed);
+    EXPECT_FALSE(client.OwnsChannel());
+    client.ChannelSend(request, reply);
+    EXPECT_EQ(borrowed.Requests.size(), 1u);
+
+    auto first = std::make_unique<TWatchedChannel>(firstDeleted);
+    TWatchedChannel* firstSeen = first.get();
+    client.SetChannel(std::move(first));
+    EXPECT_FALSE(borrowedDeleted) << "a borrowed channel is left to its owner";
+    EXPECT_TRUE(client.OwnsChannel());
+    EXPECT_EQ(client.Channel(), firstSeen);
+    client.ChannelSend(request, reply);
+    EXPECT_EQ(firstSeen->Requests.size(), 1u);
+    EXPECT_EQ(borrowed.Requests.size(), 1u);
+
+    client.SetChannel(std::make_unique<TWatchedChannel>(secondDeleted));
+    EXPECT_TRUE(firstDeleted) << "an owned channel goes once another takes its place";
+    EXPECT_FALSE(secondDeleted);
+  }
+  EXPECT_TRUE(secondDeleted);
+  EXPECT_FALSE(borrowedDeleted);
+}
+
 // A client whose re-logon is counted and scripted.
 class TCountingClient : public TBasePacketClient {
  public:
@@ -63,7 +111,7 @@ class TCountingClient : public TBasePacketClient {
 
 class CallTest : public ::testing::Test {
  protected:
-  CallTest() : client(channel = new TScriptedChannel, true) {
+  CallTest() : client(std::unique_ptr<TScriptedChannel>(channel = new TScriptedChannel)) {
     client.BeginRequest("Method", request)->AddInteger(1);
   }
   TScriptedChannel* channel;

@@ -474,10 +474,10 @@ TEST_P(ClientTest, TheFaultsOfOneServerLeaveTheOthersAlone) {
 }
 
 TEST(ClientBaseUrl, NeedsAWebChannel) {
-  TZabkolexClient client(new test::TScriptedChannel, true);
+  TZabkolexClient client(std::make_unique<test::TScriptedChannel>());
   EXPECT_THROW(client.SetBaseURL("http://x/"), Exception);
   EXPECT_THROW(client.GetBaseURL(), Exception);
-  TZabkolexClient web(new TWebPacketChannel, true);
+  TZabkolexClient web(std::make_unique<TWebPacketChannel>());
   EXPECT_EQ(web.SetBaseURL("http://a/"), "");
   EXPECT_EQ(web.SetBaseURL("http://b/"), "http://a/");
   EXPECT_EQ(web.GetBaseURL(), "http://b/");
@@ -486,7 +486,8 @@ TEST(ClientBaseUrl, NeedsAWebChannel) {
 // Short replies, where the meaning of the missing fields is given.
 class ClientReplyTest : public ::testing::Test {
  protected:
-  ClientReplyTest() : client(channel = new test::TScriptedChannel, true) {}
+  ClientReplyTest()
+      : client(std::unique_ptr<test::TScriptedChannel>(channel = new test::TScriptedChannel)) {}
   test::TScriptedChannel* channel;
   TZabkolexClient client;
 };
@@ -569,7 +570,7 @@ TEST(ClientCatchAll, CaughtExceptionsAreRecordedInTheCrashLog) {
   QTemporaryDir dir;
   SetLogFileName(dir.filePath("MainLog.txt"));
   ASSERT_TRUE(InstallLogger());
-  TZabkolexClient client(new ThrowingChannel, true);
+  TZabkolexClient client(std::make_unique<ThrowingChannel>());
   qint32 version = -5, serverType = -5;
   QByteArray text, link, exit1, exit2;
   client.CheckVersion(true, version, text, link, exit1, exit2, serverType, nullptr);

@@ -27,11 +27,13 @@ class GameClientTest : public test::DevServerTest {
     std::unique_ptr<TGameClient> game;
     if (UseHttp()) {
       game = NewGameClient();
-      channel_ = dynamic_cast<TWebPacketChannel*>(game->Channel);
-      ASSERT_TRUE(channel_ && game->OwnsChannel);
+      channel_ = dynamic_cast<TWebPacketChannel*>(game->Channel());
+      ASSERT_TRUE(channel_ && game->OwnsChannel());
       channel_->Http().Timeouts.ReceiveTimeout = 1000;
     } else {
-      game = std::make_unique<TGameClient>(channel_ = new test::TInProcessChannel(*server_), true);
+      auto channel = std::make_unique<test::TInProcessChannel>(*server_);
+      channel_ = channel.get();
+      game = std::make_unique<TGameClient>(std::move(channel));
     }
     EXPECT_TRUE(game->UserName.isEmpty() && game->Password.isEmpty());
     EXPECT_FALSE(game->Authenticated);
