@@ -12,6 +12,10 @@ class TDataPacket;
 
 class TBasePacketClient {
  public:
+  // Each server call is tried three times (Call's tries): a "Not Logged" reply logs on again
+  // and sends the request again while tries remain. Both programs' clients use it.
+  static constexpr int kTries = 3;
+
   // Over a channel the client owns: it is deleted with the client.
   explicit TBasePacketClient(std::unique_ptr<TBasePacketChannel> channel);
   // Over a channel the client borrows: its owner keeps it alive as long as the client.

@@ -11,8 +11,6 @@ namespace zabko {
 
 namespace {
 
-constexpr int kTries = 3;
-
 // Sets a flag for the length of a scope and restores it after.
 class TFlagScope {
  public:

@@ -9,12 +9,6 @@
 
 namespace zabko {
 
-namespace {
-
-constexpr int kTries = 3;
-
-}  // namespace
-
 QByteArray UrlEncodeWide(const QString& text) {
   static const char kHex[] = "0123456789ABCDEF";
   TStringBuilder builder;
