@@ -178,7 +178,7 @@ void TQuestionPanelModel::AnswersShown(const std::array<QString, 4>& texts,
 }
 
 bool TQuestionPanelModel::Choose(int index) {
-  if (!AnswersOpen() || index < 0 || index > 3) return false;
+  if (step_ != TQuestionStep::Choosing || index < 0 || index > 3) return false;
   chosen_ = index;
   return true;
 }

@@ -163,7 +163,7 @@ class TQuestionPanelModel {
   // The answer texts as shown; fills the report (see TAnswerReportBuilder::AnswersShown).
   void AnswersShown(const std::array<QString, 4>& texts, const std::array<const TWord*, 4>& words,
                     int letterScore, int averageScore);
-  // Chooses answer 0..3 while the answers are open.
+  // Chooses answer 0..3 at Choosing, the one step with answers to choose from.
   bool Choose(int index);
   // From Choosing to the verdict: the report gets the choice and the time, the countdown stops,
   // and a practice keeps the verdict's event for its "next" link.
@@ -194,7 +194,8 @@ class TQuestionPanelModel {
   TSubTestEvent VerdictEvent() const {
     return verdict_ == TVerdict::Right ? kEventRight : kEventWrong;
   }
-  // Answers can be chosen (and the summary's links followed) in every step but the verdict.
+  // The answer buttons are open (and the summary's links followed) in every step but the
+  // verdict; an answer is chosen only at Choosing (Choose).
   bool AnswersOpen() const { return step_ != TQuestionStep::Verdict; }
   // The "next" link shows: after don't know, and at a practice's verdict until the learner
   // goes on.

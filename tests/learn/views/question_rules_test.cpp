@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "learn/views/tick_clock.h"
 #include "net/answer_report.h"
 
@@ -236,6 +238,85 @@ TEST(QuestionPanelModel, VerdictsTheirEventsAndTheReport) {
     EXPECT_EQ(m.ChosenIndex(), -1);
     EXPECT_EQ(m.Verdict(), TVerdict::None);
     EXPECT_TRUE(m.AnswersOpen());
+  }
+}
+
+// An answer is chosen only at Choosing: in every other step Choose answers false and changes
+// nothing.
+TEST(QuestionPanelModel, ChooseAppliesOnlyWhileChoosing) {
+  const TTestQuestion q{100, 101, 102, 103, 102, 3, 1, 2, 0};
+  // A practice question answered with the second answer and checked.
+  const auto checked = [&](TQuestionPanelModel& m) {
+    m.Ask(q, false, kKindNormal, 20, 1);
+    ASSERT_TRUE(m.Know());
+    ASSERT_TRUE(m.Choose(1));
+    ASSERT_TRUE(m.Check(false));
+  };
+  struct Case {
+    const char* name;
+    std::function<void(TQuestionPanelModel&)> reach;
+    TQuestionStep step;
+  };
+  const Case cases[] = {
+      {"asking", [&](TQuestionPanelModel& m) { m.Ask(q, false, kKindNormal, 20, 1); },
+       TQuestionStep::Asking},
+      {"definition",
+       [&](TQuestionPanelModel& m) {
+         m.Ask(q, false, kKindNormal, 20, 1);
+         ASSERT_TRUE(m.DontKnow());
+       },
+       TQuestionStep::Definition},
+      {"verdict", checked, TQuestionStep::Verdict},
+      {"summary",
+       [&](TQuestionPanelModel& m) {
+         checked(m);
+         m.ShowSummary();
+       },
+       TQuestionStep::Summary},
+      {"summary left",
+       [&](TQuestionPanelModel& m) {
+         checked(m);
+         m.ShowSummary();
+         ASSERT_TRUE(m.LeaveSummary());
+       },
+       TQuestionStep::SummaryLeft},
+      {"word card",
+       [&](TQuestionPanelModel& m) {
+         checked(m);
+         m.ShowWordCard(7);
+       },
+       TQuestionStep::WordCard},
+  };
+  TManualTickClock clock;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TQuestionPanelModel m(clock);
+    c.reach(m);
+    ASSERT_EQ(m.Step(), c.step);
+    const int chosen = m.ChosenIndex();
+    for (int index = 0; index < 4; ++index) EXPECT_FALSE(m.Choose(index)) << index;
+    EXPECT_EQ(m.ChosenIndex(), chosen);
+    EXPECT_EQ(m.Step(), c.step);
+  }
+
+  // At Choosing, a practice's after know and an exam's: any of the four answers, again and
+  // again, but no index outside them.
+  for (const bool exam : {false, true}) {
+    SCOPED_TRACE(exam ? "exam" : "practice");
+    TQuestionPanelModel m(clock);
+    m.Ask(q, exam, kKindNormal, 20, 1);
+    if (!exam) {
+      ASSERT_TRUE(m.Know());
+    }
+    ASSERT_EQ(m.Step(), TQuestionStep::Choosing);
+    for (const int index : {3, 0, 2}) {
+      EXPECT_TRUE(m.Choose(index));
+      EXPECT_EQ(m.ChosenIndex(), index);
+    }
+    EXPECT_FALSE(m.Choose(-1));
+    EXPECT_FALSE(m.Choose(4));
+    EXPECT_EQ(m.ChosenIndex(), 2);
+    EXPECT_EQ(m.Step(), TQuestionStep::Choosing);
   }
 }
 
