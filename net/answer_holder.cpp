@@ -12,6 +12,7 @@
 #include "net/zabkolex_client.h"
 #include "platform/atomic_file.h"
 #include "platform/exception.h"
+#include "platform/exception_handler.h"
 
 namespace zabko {
 
@@ -132,7 +133,8 @@ void TAnswerHolder::LoadFromFile(const QString& fileName) {
                             .arg(rows)
                             .arg(rows - details));
   } catch (...) {
-    // Loading raises nothing: the queue in memory stays as it was.
+    // Loading raises nothing: the queue in memory stays as it was. The log records the cause.
+    RecordCaughtException(std::current_exception());
   }
 }
 

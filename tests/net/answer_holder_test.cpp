@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "core/data_packet.h"
+#include "core/exception_log.h"
 #include "core/language_code.h"
 #include "net/db_handler.h"
 #include "platform/exception.h"
@@ -172,6 +173,21 @@ QByteArray ReadFile(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+// The log in a file of its own until the end of the scope.
+class TScopedLog {
+ public:
+  ~TScopedLog() { CloseLog(); }
+  // Opens the log; with the exception hook, the exceptions code catches on purpose go to it too.
+  bool Open(bool recordExceptions) {
+    SetLogFileName(dir_.filePath("log.txt"));
+    return recordExceptions ? InstallLogger() : OpenLog();
+  }
+  QByteArray Text() const { return ReadFile(dir_.filePath("log.txt")); }
+
+ private:
+  QTemporaryDir dir_;
+};
+
 TEST_P(AnswerHolderTest, SavesAndLoadsTheAnswersFile) {
   holder_.AddAnswer(kEnglishCode, 20001, Report(20001, 3).get(), kAnswerRight);
   holder_.AddAnswer(kHebrewCode, 10002, nullptr, kAnswerMarkRemoved);
@@ -191,6 +207,9 @@ TEST_P(AnswerHolderTest, SavesAndLoadsTheAnswersFile) {
 }
 
 TEST_P(AnswerHolderTest, LoadingKeepsTheQueueUnlessTheFileIsAGoodQueue) {
+  // The log names each damaged file and where it is kept.
+  TScopedLog log;
+  ASSERT_TRUE(log.Open(false));
   holder_.AddAnswer(kHebrewCode, 7, nullptr, kAnswerWrong);
   const QByteArray before = holder_.Data().SaveToBytes();
 
@@ -222,14 +241,19 @@ TEST_P(AnswerHolderTest, LoadingKeepsTheQueueUnlessTheFileIsAGoodQueue) {
     }
     holder_.LoadFromFile(path);
     EXPECT_EQ(holder_.Data().SaveToBytes(), before);
+    const QByteArray logged = log.Text();
     if (c.damaged) {
       EXPECT_EQ(ReadFile(path + ".damaged"), c.bytes);
       EXPECT_EQ(test::FileMode(path + ".damaged"), 0600) << "the learner's answers stay private";
+      EXPECT_TRUE(logged.contains(("The answers file " + path).toUtf8())) << logged.constData();
+      EXPECT_TRUE(logged.contains(("; it is kept as " + path + ".damaged").toUtf8()))
+          << logged.constData();
       holder_.SaveToFile(path);
       EXPECT_EQ(ReadFile(path + ".damaged"), c.bytes);
     } else {
       EXPECT_TRUE(QFile::exists(path)) << "a missing file is created empty";
       EXPECT_FALSE(QFile::exists(path + ".damaged"));
+      EXPECT_FALSE(logged.contains(path.toUtf8())) << logged.constData();
     }
   }
   // A second damaged file of the same name is numbered; one that cannot be read (a folder in
@@ -255,6 +279,26 @@ TEST_P(AnswerHolderTest, LoadingKeepsTheQueueUnlessTheFileIsAGoodQueue) {
   e.close();
   holder_.LoadFromFile(emptyQueue);
   EXPECT_TRUE(holder_.IsEmpty());
+}
+
+// An answers file that cannot even be created (a file stands where its folder should) stops
+// nothing: the queue stays, nothing is raised, and the crash log records the exception.
+TEST(AnswerHolderFile, AFileThatCannotBeCreatedIsRecordedInTheLog) {
+  TScopedLog log;
+  ASSERT_TRUE(log.Open(true));
+  QTemporaryDir dir;
+  const QString notAFolder = dir.filePath("Users");
+  {
+    QFile f(notAFolder);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  TAnswerHolder holder;
+  holder.AddAnswer(kHebrewCode, 7, nullptr, kAnswerWrong);
+  const QByteArray before = holder.Data().SaveToBytes();
+  EXPECT_NO_THROW(holder.LoadFromFile(notAFolder + "/U1.answers"));
+  EXPECT_EQ(holder.Data().SaveToBytes(), before);
+  EXPECT_EQ(ReadFile(notAFolder), QByteArray());
+  EXPECT_EQ(log.Text().count("Exception:\r\n"), 1);
 }
 
 // A file cut short (a crash or a full disk while it was written by another program, a copy
