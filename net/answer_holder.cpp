@@ -187,7 +187,7 @@ bool TAnswerHolder::Upload(TZabkolexClient& client) {
     entry->AddNewPacket()->Assign(*details.GetPacket(i));
     if (IsMark(kind)) ++marks;
   }
-  if (!client.Call(request, reply, 3)) return false;
+  if (!client.Call(request, reply, TBasePacketClient::kTries)) return false;
   if (reply.ByteCount() != marks) {
     LogLine("UpdateWords: " + QByteArray::number(reply.ByteCount()) + " results for " +
             QByteArray::number(marks) + " known marks; the answers stay queued");
