@@ -521,9 +521,7 @@ void TActionForm::HoldForQuestion(bool asking) {
 
 void TActionForm::OnAnswer(qint32 askedWordId, int kind, int choice, const TTestQuestion& record) {
   wordsCenter_->RecordAnswer(askedWordId, static_cast<quint8>(kind), choice, record);
-  if (game_->CorrectCount / kCorrectPerStage == game_->Stage &&
-      game_->Stage < TQuestion2Game::kStageCount)
-    LevelUp();
+  if (TQuestion2Game::StageUpDue(game_->CorrectCount, game_->Stage)) LevelUp();
 }
 
 void TActionForm::LevelUp() {

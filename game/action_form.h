@@ -2,8 +2,8 @@
 // owns the question game, the words center, the sound player and the game's graphics; runs the
 // game loop from a 30 ms timer; renders the play area into a back buffer (Buffer) and the status
 // bar into its own image, which the paint event shows; maps the mouse and the keys to shots,
-// reloads, music, pause and menu; raises the stage every 30 right answers; and ends the game
-// 5 seconds after the last life is lost.
+// reloads, music, pause and menu; raises the stage as the stage-up rule says (every 30 right
+// answers, TQuestion2Game::StageUpDue); and ends the game 5 seconds after the last life is lost.
 //
 // No tick runs while a progress dialog fetches questions or uploads answers: the loop stops and
 // the question clock is held for the job's length, so that a nested tick cannot time the old
@@ -69,7 +69,6 @@ class TActionForm : public QWidget {
   static constexpr int kRounds = 6;
   static constexpr int kLives = 5;
   static constexpr int kTimeOutMs = 10000;
-  static constexpr int kCorrectPerStage = 30;
 
   // Builds the page and wires it to Main: a game started there runs here, an ended one ends
   // here, and the result page finds its words here. Fails with "Word database not found: " and
@@ -112,7 +111,11 @@ class TActionForm : public QWidget {
   // The main window's close question: the loop stops while it asks (true) and runs on when the
   // answer was No (false); a loop that was not running stays stopped.
   void HoldForQuestion(bool asking);
+  // The game's answer callback: the answer is held for the server, and the stage rises when the
+  // stage-up rule says so (TQuestion2Game::StageUpDue).
   void OnAnswer(qint32 askedWordId, int kind, int choice, const TTestQuestion& record);
+  // The next stage: its picture, its track (D at stage 2, then E, F, B, C in turn), the cheer when
+  // the sound is on, its background.
   void LevelUp();
   void GameOver();
   void GameOverTimerTimer();

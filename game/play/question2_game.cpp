@@ -116,6 +116,10 @@ void TQuestion2Game::ShowPicture(const QString& name, int kind) {
   }
 }
 
+bool TQuestion2Game::StageUpDue(int correctCount, int stage) {
+  return correctCount / kCorrectPerStage == stage && stage < kStageCount;
+}
+
 void TQuestion2Game::SetStage(int stage) {
   if (stage == Stage) return;
   Stage = std::clamp(stage, 1, kStageCount);

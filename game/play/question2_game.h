@@ -28,6 +28,7 @@ class TQuestion2Game : public TShootGame {
     int Sheet = 0;
   };
   static constexpr int kStageCount = 9;
+  static constexpr int kCorrectPerStage = 30;
   static constexpr int kAnswerCount = 4;
   static constexpr int kSmallestFontSize = 6;
 
@@ -53,6 +54,11 @@ class TQuestion2Game : public TShootGame {
   void ChangeSheet(int index);
   void SetSpeeds(int index);
   void SetStage(int stage);
+  // The stage-up rule: whether an answer that leaves CorrectCount right answers at Stage moves
+  // the player up a stage. It does while the right answers lie in Stage's own band of
+  // kCorrectPerStage (30 to 59 at stage 1, 60 to 89 at stage 2), so the 30th right answer
+  // raises stage 1 and the 60th stage 2, one stage at a time; the last stage stays.
+  static bool StageUpDue(int correctCount, int stage);
   void ShowComment(bool bad);
   void DrawQuestion(QPainter& canvas);
   void DrawAnswers(QPainter& canvas);

@@ -51,6 +51,32 @@ TEST_F(QuestionGameTest, StagesGiveTheirSheetAndSpeeds) {
   }
 }
 
+// The stage-up rule after an answer: the right answers in the stage's own band of thirty raise
+// it, one stage at a time, and the last stage stays.
+TEST(StageUpRuleTest, TheStageRisesAtItsMultipleOfThirtyUpToTheLast) {
+  const struct {
+    int correct, stage;
+    bool due;
+    const char* what;
+  } cases[] = {
+      {0, 1, false, "a new game"},
+      {29, 1, false, "one short of stage 1's thirty"},
+      {30, 1, true, "the 30th right answer raises stage 1"},
+      {30, 2, false, "stage 2, raised at 30, waits for 60"},
+      {59, 2, false, "one short of stage 2's sixty"},
+      {60, 2, true, "the 60th raises stage 2"},
+      {45, 1, true, "within stage 1's band"},
+      {60, 1, false, "past stage 1's band: never two stages at once"},
+      {240, 8, true, "stage 8 rises to the last"},
+      {269, 9, false, "the last stage"},
+      {270, 9, false, "the last stage at its own multiple stays"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TQuestion2Game::StageUpDue(c.correct, c.stage), c.due)
+        << c.what << ": " << c.correct << " right at stage " << c.stage;
+  }
+}
+
 TEST_F(QuestionGameTest, BeforeTheFirstStageAnswersAreOfStageOne) {
   auto game = TGameManagment::MakeGame<TQuestion2Game>(
       "", "Arial", "David", [](const QString& n) { return n; }, &res_.Manager(), kHeight, kWidth);
