@@ -38,7 +38,6 @@ constexpr int kLivesWidth = 70;
 constexpr int kLifeStep = 14;
 constexpr int kRoundStep = 13;
 constexpr int kStageCell = 25;
-constexpr int kPauseDimAlpha = 50;
 constexpr int kSoundCacheLimit = 0x7FFFFFFF;
 constexpr TColor kScoreColor = 0x94FF68;
 constexpr int kGameOverOverlayMs = 1;
@@ -495,8 +494,7 @@ void TActionForm::PauseWithMessage() {
   if (!inGame_ || gameOver_) return;
   SetRunning(false);
   {
-    std::unique_ptr<TAlphaBlendForm> cover(
-        CreateDimmer(kDimmerGrey, kPauseDimAlpha, true, window()));
+    std::unique_ptr<TAlphaBlendForm> cover(CreateDimmer(kDimmerGrey, kBoxDimAlpha, true, window()));
     ShowMessage(main_.Strings().GetString(QStringLiteral("ActionForm.PauseMsg")));
   }
   SetRunning(true);

@@ -6,6 +6,7 @@
 
 #include "core/language_pack.h"
 #include "core/zabkolex_strings.h"
+#include "game/play/words_center.h"
 #include "game/zabko_game_main_form.h"
 #include "platform/code_page.h"
 #include "platform/exception_handler.h"
@@ -21,7 +22,8 @@ namespace zabko {
 namespace {
 
 constexpr int kWidth = 420, kHeight = 300;
-constexpr int kHebrewLetters = 22, kEnglishLetters = 26;
+constexpr int kHebrewLetters = TWordsCenter::kHebrewLetters;
+constexpr int kEnglishLetters = TWordsCenter::kEnglishLetters;
 
 template <class T>
 T* Make(QWidget* parent, const char* name, const QRect& geometry, const QString& caption = {}) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/zabkolex_strings.h"
+#include "game/play/game_utils.h"
 #include "game/zabko_game_main_form.h"
 #include "platform/exception_handler.h"
 #include "ui/alpha_blend_form.h"
@@ -57,7 +58,7 @@ void TFloatingMenu::FormKeyPress(int key) {
 }
 
 bool TFloatingMenu::AskOverCover(const QString& text, const std::function<void()>& onYes) {
-  std::unique_ptr<TAlphaBlendForm> cover(ShowDimmer(50, true));
+  std::unique_ptr<TAlphaBlendForm> cover(ShowDimmer(kBoxDimAlpha, true));
   const bool yes = Main().Confirm(text);
   if (yes && onYes) onYes();
   return yes;

@@ -25,6 +25,7 @@
 #include "game/floating_menu.h"
 #include "game/instructions_form.h"
 #include "game/play/game_utils.h"
+#include "game/play/words_center.h"
 #include "game/progress_form.h"
 #include "game/send_to_form.h"
 #include "game/top10_form.h"
@@ -53,6 +54,13 @@ constexpr int kWidth = 800, kHeight = 600;
 constexpr int kButtonWidth = 140, kButtonHeight = 29;
 const char* const kButtonNames[] = {"NewGameBtn", "FixGameBtn", "Top10Btn",
                                     "InstrucBtn", "SendToBtn",  "ExitBtn"};
+// The connect job's bar has this many steps; the job takes two of them (the log-on and the
+// handshake, then the file update).
+constexpr int kConnectSteps = 4;
+// A new game from the start screen updates the player's progress in the learning program.
+constexpr bool kUpdateProgress = true;
+// The floating menu shows over a grey cover of this alpha.
+constexpr int kMenuDimAlpha = 30;
 
 // The window keeps its fixed size and goes into the screen's available area: centred, or at
 // the area's top (left) where the area is lower (narrower) than the window, so that its title
@@ -277,7 +285,7 @@ void TZabkoGameMainForm::StartSession(IProgress& progress) {
   QString message;
   bool ok = false;
   try {
-    ok = client_->HandShake(2, uid_, session_, message);
+    ok = client_->HandShake(THandShakeKind::Game, uid_, session_, message);
   } catch (const Exception& e) {
     message = e.Message();
   }
@@ -409,7 +417,7 @@ void TZabkoGameMainForm::FormActivate() {
   if (activated_ || !activateEnabled_) return;
   activated_ = true;
   const bool finished =
-      Progress().RunJob(4, strings_->GetString(QStringLiteral("ConnectingToServer")),
+      Progress().RunJob(kConnectSteps, strings_->GetString(QStringLiteral("ConnectingToServer")),
                         [this](IProgress& progress) { StartSession(progress); });
   if (finished && !closing_ && !signalEnd_) ShowPage(nullptr);
 }
@@ -436,11 +444,10 @@ void TZabkoGameMainForm::ShowPage(QWidget* page) {
 }
 
 void TZabkoGameMainForm::NewGameClick() {
-  if (HebrewChosen()) {
-    StartGame(0, 21, true, false);
-  } else {
-    StartGame(0, 25, true, true);
-  }
+  const bool english = !HebrewChosen();
+  StartGame(TWordsCenter::kFirstLetter,
+            english ? TWordsCenter::kEnglishLastLetter : TWordsCenter::kHebrewLastLetter,
+            kUpdateProgress, english);
 }
 
 void TZabkoGameMainForm::LangBtnClick() {
@@ -489,7 +496,7 @@ void TZabkoGameMainForm::ShowResult(int points, int correct, int missed,
 
 bool TZabkoGameMainForm::ShowMenu() {
   if (!floatingMenu_) return true;
-  ShowModalGreyDimmed(*floatingMenu_, 30);
+  ShowModalGreyDimmed(*floatingMenu_, kMenuDimAlpha);
   return floatingMenu_->Continue();
 }
 
@@ -502,7 +509,7 @@ void TZabkoGameMainForm::FinalHandShake() {
   if (session_ == -1) return;
   try {
     QString message;
-    client_->HandShake(2, uid_, session_, message);
+    client_->HandShake(THandShakeKind::Game, uid_, session_, message);
   } catch (...) {
     // The last handshake never reports.
     RecordCaughtException(std::current_exception());
@@ -515,7 +522,7 @@ bool TZabkoGameMainForm::FormCloseQuery() {
   if (askOnClose_) {
     // No time runs out behind the question: the play screen holds its loop until the answer.
     if (OnCloseQuestion) OnCloseQuestion(true);
-    std::unique_ptr<TAlphaBlendForm> cover(CreateDimmer(0x808080, 50, true, this));
+    std::unique_ptr<TAlphaBlendForm> cover(CreateDimmer(kDimmerGrey, kBoxDimAlpha, true, this));
     yes = Confirm(strings_->GetString(QStringLiteral("WantToQuit")));
     cover.reset();
     if (!yes && OnCloseQuestion) OnCloseQuestion(false);

@@ -20,11 +20,12 @@ QByteArray UrlEncodeWide(const QString& text) {
   return builder.GetText();
 }
 
-bool TGameClient::HandShake(qint32 kind, QByteArray& uid, qint32& session, QString& message) {
+bool TGameClient::HandShake(THandShakeKind kind, QByteArray& uid, qint32& session,
+                            QString& message) {
   message.clear();
   TDataPacket request, reply;
   TDataPacket* args = BeginRequest("Game.HandShake", request);
-  args->AddInteger(kind);
+  args->AddInteger(static_cast<qint32>(kind));
   if (!uid.isEmpty()) args->AddString(uid);
   if (session != -1) args->AddInteger(session);
   const bool called = Call(request, reply, kTries);

@@ -18,6 +18,11 @@ class TDataPacket;
 // included ("abc" is "%61%62%63", a space "%20").
 QByteArray UrlEncodeWide(const QString& text);
 
+// The kind a "Game.HandShake" carries, its wire value. The game sends one kind at both of its
+// handshakes, the opening one (no session yet) and the last one at the close (with the session);
+// the server tells them apart by the session.
+enum class THandShakeKind : qint32 { Game = 2 };
+
 class TGameClient : public TZabkolexClient {
  public:
   // Over a channel it owns or one it borrows, as TBasePacketClient.
@@ -32,7 +37,7 @@ class TGameClient : public TZabkolexClient {
   // "Game.HandShake". The message is cleared first. A call that fails, or a reply without its
   // four fields, gives the failure text and false and keeps UId and session; otherwise the
   // reply's UId, message and session are taken and its result is returned.
-  bool HandShake(qint32 kind, QByteArray& uid, qint32& session, QString& message);
+  bool HandShake(THandShakeKind kind, QByteArray& uid, qint32& session, QString& message);
   // "Game.GetDownloadFiles": the file list of the game's music into Result.
   bool GetDownloadFiles(TDataPacket& result);
   // "Game.GetQuestions" in the game's form (no subject, no order flag); the session envelope

@@ -22,6 +22,9 @@ class TModalForm;
 // The game's dialogs show over a cover of this colour and alpha.
 inline constexpr TColor kDialogDimColor = 0xF1CC4B;
 inline constexpr int kDialogDimAlpha = 60;
+// The game's boxes over its window (the pause notice, the quit question, the floating menu's
+// questions) show over a grey cover (kDimmerGrey) of this alpha.
+inline constexpr int kBoxDimAlpha = 50;
 
 // Shows Form modally over a cover of Color and Alpha (percent) laid over the active window, the
 // form centred on the cover; the cover goes away afterwards in every case. With no window to

@@ -25,6 +25,13 @@ class TWordsCenter {
   static constexpr int kBatchSize = 200;
   static constexpr qint32 kGameAnswerKind = 203;
   static constexpr int kAnswerRowSize = 17;
+  // The letters a range names are indexes of the language's alphabet, from 0: Hebrew has 22
+  // letters, English 26.
+  static constexpr int kFirstLetter = 0;
+  static constexpr int kHebrewLetters = 22;
+  static constexpr int kEnglishLetters = 26;
+  static constexpr int kHebrewLastLetter = kHebrewLetters - 1;
+  static constexpr int kEnglishLastLetter = kEnglishLetters - 1;
 
   // Loads both word databases; a database that cannot be read fails the creation.
   TWordsCenter(const QString& hebrewDatabase, const QString& englishDatabase);

@@ -79,7 +79,7 @@ const std::vector<TGameRequestRow>& GameRequestTable() {
          QByteArray uid;
          qint32 session = -1;
          QString message;
-         c.HandShake(2, uid, session, message);
+         c.HandShake(THandShakeKind::Game, uid, session, message);
        },
        [](TDataPacket& a) { a.AddInteger(2); }},
       {"closing handshake: UId and session", "Game.HandShake", false,
@@ -87,7 +87,7 @@ const std::vector<TGameRequestRow>& GameRequestTable() {
          QByteArray uid = "G7";
          qint32 session = 12;
          QString message;
-         c.HandShake(2, uid, session, message);
+         c.HandShake(THandShakeKind::Game, uid, session, message);
        },
        [](TDataPacket& a) { a.AddInteger(2), a.AddString("G7"), a.AddInteger(12); }},
       {"file list",
@@ -170,12 +170,12 @@ TEST_P(GameClientTest, RepliesReachTheCaller) {
   QByteArray uid;
   qint32 session = -1;
   QString message = "old";
-  ASSERT_TRUE(game_->HandShake(2, uid, session, message));
+  ASSERT_TRUE(game_->HandShake(THandShakeKind::Game, uid, session, message));
   EXPECT_FALSE(uid.isEmpty());
   EXPECT_GT(session, 0);
   EXPECT_EQ(message, "Welcome to Zabkoplay");
   const QByteArray firstUid = uid;
-  EXPECT_TRUE(game_->HandShake(2, uid, session, message)) << "closing";
+  EXPECT_TRUE(game_->HandShake(THandShakeKind::Game, uid, session, message)) << "closing";
   EXPECT_EQ(uid, firstUid);
   EXPECT_EQ(session, -1);
 
@@ -250,7 +250,7 @@ TEST_P(GameClientTest, HandShakeThatFailsKeepsUIdAndSession) {
     QByteArray uid = "G5";
     qint32 session = -1;
     QString message = "stale";
-    EXPECT_EQ(game_->HandShake(2, uid, session, message), c.result);
+    EXPECT_EQ(game_->HandShake(THandShakeKind::Game, uid, session, message), c.result);
     EXPECT_EQ(message, c.message);
     EXPECT_EQ(uid, c.uid);
     EXPECT_EQ(session, c.session);
@@ -261,7 +261,7 @@ TEST_P(GameClientTest, HandShakeThatFailsKeepsUIdAndSession) {
   QByteArray uid;
   qint32 session = 33;
   QString message;
-  EXPECT_FALSE(game_->HandShake(2, uid, session, message));
+  EXPECT_FALSE(game_->HandShake(THandShakeKind::Game, uid, session, message));
   EXPECT_TRUE(uid.isEmpty());
   EXPECT_EQ(session, 33);
 }
