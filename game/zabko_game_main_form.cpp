@@ -110,9 +110,8 @@ TZabkoGameMainForm::TZabkoGameMainForm(TOptions options)
 
   if (GetServerURL().isEmpty()) {
     // No server: the program ends without a window or a request.
-    askOnClose_ = false;
-    activateEnabled_ = false;
-    closing_ = true;
+    closeMode_ = TCloseMode::NoQuestion;
+    EnterPhase(TPhase::Ended);
   }
 }
 
@@ -302,10 +301,10 @@ void TZabkoGameMainForm::StartSession(IProgress& progress) {
 
 void TZabkoGameMainForm::UpdateFiles() {
   // After a signal no download begins: the game ends once the connect job is over.
-  if (signalEnd_) return;
+  if (EndingBySignal()) return;
   TDataPacket files;
   client_->GetDownloadFiles(files);
-  if (signalEnd_) return;
+  if (EndingBySignal()) return;
   const QString folder = dataManager_->GetPath(QStringLiteral("Game Music"));
   QDir().mkpath(folder);
   IFileListDownload* download = options_.download;
@@ -316,7 +315,7 @@ void TZabkoGameMainForm::UpdateFiles() {
       // during an end asked for by a signal it shows nothing, and the connect job ends so that
       // the signal's end (the last handshake, the log-off, status 0) follows.
       downloadDialog_->ShowFailure = [this](const QString& text, bool hebrew) {
-        if (signalEnd_) return;
+        if (EndingBySignal()) return;
         if (options_.showMessage) {
           options_.showMessage(text);
           return;
@@ -329,7 +328,7 @@ void TZabkoGameMainForm::UpdateFiles() {
         box.exec();
       };
       downloadDialog_->Terminate = [this] {
-        if (!signalEnd_) Terminate(1);
+        if (!EndingBySignal()) Terminate(1);
       };
       // The player's way out of a slow download: Esc or the window manager's close on the
       // dialog makes it fail at once, told and ended as any failed download.
@@ -379,7 +378,7 @@ IProgressRunner& TZabkoGameMainForm::Progress() const {
 }
 
 bool TZabkoGameMainForm::Confirm(const QString& text) {
-  if (signalEnd_) return false;
+  if (EndingBySignal()) return false;
   return options_.confirm
              ? options_.confirm(text)
              : PlainBox(this, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
@@ -414,12 +413,14 @@ void TZabkoGameMainForm::DrawOpeningSign() {
 }
 
 void TZabkoGameMainForm::FormActivate() {
-  if (activated_ || !activateEnabled_) return;
-  activated_ = true;
+  if (!ConnectPending()) return;
+  EnterPhase(TPhase::Connecting);
   const bool finished =
       Progress().RunJob(kConnectSteps, strings_->GetString(QStringLiteral("ConnectingToServer")),
                         [this](IProgress& progress) { StartSession(progress); });
-  if (finished && !closing_ && !signalEnd_) ShowPage(nullptr);
+  EnterPhase(TPhase::Running);
+  // A failed start (Terminate) or a signal during the job leaves the start screen unshown.
+  if (finished && !EndUnderWay()) ShowPage(nullptr);
 }
 
 void TZabkoGameMainForm::ShowPage(QWidget* page) {
@@ -501,7 +502,8 @@ bool TZabkoGameMainForm::ShowMenu() {
 }
 
 void TZabkoGameMainForm::QuitNow() {
-  askOnClose_ = false;
+  // A signal's end stays one: it asks nothing either.
+  if (closeMode_ == TCloseMode::Ask) closeMode_ = TCloseMode::NoQuestion;
   close();
 }
 
@@ -518,23 +520,26 @@ void TZabkoGameMainForm::FinalHandShake() {
 }
 
 bool TZabkoGameMainForm::FormCloseQuery() {
-  bool yes = true;
-  if (askOnClose_) {
+  if (closeMode_ == TCloseMode::Ask) {
+    EnterPhase(TPhase::Asking);
     // No time runs out behind the question: the play screen holds its loop until the answer.
     if (OnCloseQuestion) OnCloseQuestion(true);
     std::unique_ptr<TAlphaBlendForm> cover(CreateDimmer(kDimmerGrey, kBoxDimAlpha, true, this));
-    yes = Confirm(strings_->GetString(QStringLiteral("WantToQuit")));
+    const bool yes = Confirm(strings_->GetString(QStringLiteral("WantToQuit")));
     cover.reset();
-    if (!yes && OnCloseQuestion) OnCloseQuestion(false);
+    if (!yes) {
+      EnterPhase(startPhase_);
+      if (OnCloseQuestion) OnCloseQuestion(false);
+      return false;
+    }
   }
-  if (yes) {
-    // A game in progress hands in its answers before the session ends.
-    if (OnClosing) OnClosing();
-    // After a signal the last handshake and the log-off get a few seconds of their own.
-    if (signalEnd_ && channel_) channel_->SetDeadline(kSignalStepMs);
-    FinalHandShake();
-  }
-  return yes;
+  EnterPhase(TPhase::ShuttingDown);
+  // A game in progress hands in its answers before the session ends.
+  if (OnClosing) OnClosing();
+  // After a signal the last handshake and the log-off get a few seconds of their own.
+  if (EndingBySignal() && channel_) channel_->SetDeadline(kSignalStepMs);
+  FinalHandShake();
+  return true;
 }
 
 void TZabkoGameMainForm::closeEvent(QCloseEvent* event) {
@@ -569,14 +574,14 @@ void TZabkoGameMainForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   Guarded([this] { FormShow(); });
   // Where nothing activates (offscreen, a bare X server) the connect job runs at the first showing.
-  if (!activated_ && activateEnabled_) {
+  if (ConnectPending()) {
     QMetaObject::invokeMethod(
         this, [this] { Guarded([this] { FormActivate(); }); }, Qt::QueuedConnection);
   }
 }
 
 bool TZabkoGameMainForm::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate && !activated_ && activateEnabled_) {
+  if (event->type() == QEvent::WindowActivate && ConnectPending()) {
     QMetaObject::invokeMethod(
         this, [this] { Guarded([this] { FormActivate(); }); }, Qt::QueuedConnection);
   }
@@ -592,7 +597,7 @@ void TZabkoGameMainForm::SettingsNotWritten(const QString& fileName, int, const 
 }
 
 void TZabkoGameMainForm::ShowMessage(const QString& text) {
-  if (signalEnd_) {
+  if (EndingBySignal()) {
     LogLine("No box while the game ends: " + text.left(80).toUtf8());
     return;
   }
@@ -603,25 +608,42 @@ void TZabkoGameMainForm::ShowMessage(const QString& text) {
   }
 }
 
+void TZabkoGameMainForm::EnterPhase(TPhase next) {
+  if (next <= TPhase::Running) {
+    if (next == startPhase_) {
+      // No to the quit question: the window goes on where it was, unless it ended meanwhile.
+      if (phase_ == TPhase::Asking) phase_ = next;
+      return;
+    }
+    // The start-up only goes forward. A step it takes during a close or after the end is
+    // recorded; the close goes on, and Ended stays.
+    Q_ASSERT(next > startPhase_);
+    startPhase_ = next;
+    if (phase_ < TPhase::Asking) phase_ = next;
+    return;
+  }
+  // Ended is final: a close that runs after Terminate leaves it (Terminate itself may come
+  // again, from that close).
+  if (phase_ == TPhase::Ended && next != TPhase::Ended) return;
+  phase_ = next;
+  if (next == TPhase::Ended && signalTimer_) signalTimer_->stop();
+}
+
 void TZabkoGameMainForm::Terminate(int status) {
-  closing_ = true;
-  activateEnabled_ = false;
-  if (signalTimer_) signalTimer_->stop();
+  EnterPhase(TPhase::Ended);
   if (options_.terminate) {
     options_.terminate();
     return;
   }
   // Every event loop ends, a progress dialog's or a box's under way too: a plain quit would
   // ask the windows to close first, and the running progress dialog refuses.
-  QCoreApplication::exit(signalEnd_ ? 0 : status);
+  QCoreApplication::exit(EndingBySignal() ? 0 : status);
 }
 
 void TZabkoGameMainForm::EndBySignal() {
-  if (signalEnd_ || closing_) return;
-  signalEnd_ = true;
-  askOnClose_ = false;
-  // A connect job not yet begun never begins.
-  activateEnabled_ = false;
+  if (EndUnderWay()) return;
+  // No question, no box; a connect job not yet begun never begins.
+  closeMode_ = TCloseMode::Signal;
   // A request under way and the answers' upload get a few seconds from now.
   if (channel_) channel_->SetDeadline(kSignalStepMs);
   // The music download under way ends now: a file at a slow rate could take minutes. What it
@@ -643,7 +665,7 @@ bool TZabkoGameMainForm::ProgressRunning() const {
 }
 
 void TZabkoGameMainForm::EndBySignalWhenFree() {
-  if (closing_) {
+  if (phase_ == TPhase::Ended) {
     signalTimer_->stop();
     return;
   }

@@ -75,13 +75,41 @@ class TZabkoGameMainForm : public QWidget, private ISettingsWriteFailure {
     std::function<void()> terminate;
   };
 
+  // The life cycle. The start-up goes Created, Connecting (FormActivate's connect job, at the
+  // first activation or showing), Running (the job is over). A close can begin in any of them:
+  // Asking while the quit question is open (only when the close asks it), back to the start-up's
+  // phase when the player answers No, else ShuttingDown (the game's answers, the last handshake).
+  // Terminate goes to Ended from any phase; creation without a server enters Ended at once. Ended
+  // is final: a close that runs after it asks and hands in as ever, but leaves the phase Ended.
+  // EnterPhase makes every move.
+  enum class TPhase : quint8 {
+    // Built; the connect job has not run.
+    Created,
+    // The connect job runs in the progress dialog.
+    Connecting,
+    // The connect job is over: the start screen (when it completed), the games.
+    Running,
+    // The quit question is open.
+    Asking,
+    // The close goes on: the game in progress hands in its answers, the last handshake.
+    ShuttingDown,
+    // The event loops were told to end (or no server was found): nothing connects any more.
+    Ended,
+  };
+  // How a close goes, whatever the phase: with the quit question; without it (QuitNow, or
+  // creation without a server); or as a signal's end (no question, no box, bounded steps, exit
+  // status 0). It only moves forward, Ask to NoQuestion to Signal.
+  enum class TCloseMode : quint8 { Ask, NoQuestion, Signal };
+
   TZabkoGameMainForm() : TZabkoGameMainForm(TOptions()) {}
   explicit TZabkoGameMainForm(TOptions options);
   // Logs off when a server was chosen, then shuts the media layer down (ShutdownMedia).
   ~TZabkoGameMainForm() override;
 
-  // Set at creation when no server was found: the window closed and the program ends.
-  bool Closing() const { return closing_; }
+  // From Terminate on, and from creation when no server was found (the program then ends
+  // without showing the window).
+  bool Closing() const { return phase_ == TPhase::Ended; }
+  TPhase Phase() const { return phase_; }
 
   TGameClient& Client() const { return *client_; }
   TParameters& Parameters() const { return *parameters_; }
@@ -125,7 +153,8 @@ class TZabkoGameMainForm : public QWidget, private ISettingsWriteFailure {
   // The last handshake's session (-1 none) and user id.
   qint32 Session() const { return session_; }
   const QByteArray& UId() const { return uid_; }
-  bool Activated() const { return activated_; }
+  // The connect job has begun (it runs once).
+  bool Activated() const { return startPhase_ >= TPhase::Connecting; }
 
   // The whole alphabet of the language chosen with LangBtn.
   void NewGameClick();
@@ -170,7 +199,7 @@ class TZabkoGameMainForm : public QWidget, private ISettingsWriteFailure {
   // are handed in as at a close, then the last handshake and the log-off, each step bounded
   // (kSignalStepMs) when the client's channel can be; the exit status is 0.
   void EndBySignal();
-  bool EndingBySignal() const { return signalEnd_; }
+  bool EndingBySignal() const { return closeMode_ == TCloseMode::Signal; }
   static constexpr int kSignalStepMs = 5000;
 
   // Opens the address of the full program ("TryNowBtnClick"): TryNowBtn and TryNowLink.
@@ -204,8 +233,14 @@ class TZabkoGameMainForm : public QWidget, private ISettingsWriteFailure {
   void MaskButton(TNButton* button);
   // LangBtn's sprite column for the language it shows.
   static int LanguageColumn(bool hebrew) { return hebrew ? 24 : 0; }
-  // Ends the event loops with Status (0 after an end asked for by a signal), or calls the
-  // options' terminate.
+  // Makes a move of the life cycle (see TPhase); entering Ended stops the signal's timer.
+  void EnterPhase(TPhase next);
+  // Ended, or a signal asked for the end: no connect job starts and no start screen follows one.
+  bool EndUnderWay() const { return phase_ == TPhase::Ended || closeMode_ == TCloseMode::Signal; }
+  // The connect job is still to run: it has not begun and no end is under way.
+  bool ConnectPending() const { return startPhase_ == TPhase::Created && !EndUnderWay(); }
+  // Enters Ended, then ends the event loops with Status (0 after an end asked for by a signal),
+  // or calls the options' terminate.
   void Terminate(int status);
   void FinalHandShake();
   // The signal's end once nothing modal runs; until then it cancels what it can.
@@ -236,13 +271,13 @@ class TZabkoGameMainForm : public QWidget, private ISettingsWriteFailure {
   bool update_ = true, english_ = false;
   qint32 session_ = -1;
   QByteArray uid_;
-  bool activated_ = false;
-  bool activateEnabled_ = true;
-  bool askOnClose_ = true;
-  bool closing_ = false;
+  TPhase phase_ = TPhase::Created;
+  // The last start-up phase entered (Created to Running): phase_ itself outside a close.
+  TPhase startPhase_ = TPhase::Created;
+  TCloseMode closeMode_ = TCloseMode::Ask;
   bool signDrawn_ = false;
+  // A key is on its way to the docked page: the page's own key that comes back up stops here.
   bool forwardingKey_ = false;
-  bool signalEnd_ = false;
   QTimer* signalTimer_ = nullptr;
   // The client's channel when the game's end can bound its requests (the default client's).
   TDeadlineChannel* channel_ = nullptr;

@@ -254,6 +254,50 @@ TEST_P(GameMainFormSessionTest,
   EXPECT_EQ(ReadAll(LearningKeyFile()), before) << "the learning program's key is only read";
 }
 
+// The life cycle as the window's hooks see it: the connect job, No to the quit question (back
+// to Running), Yes (ShuttingDown while the game hands in), Terminate's Ended, which a later
+// close leaves as it is. A signal before the first activation ends the window at once, without
+// the question and without a connect job.
+TEST_P(GameMainFormSessionTest, ThePhasesFollowTheConnectJobAndTheClose) {
+  using TPhase = TZabkoGameMainForm::TPhase;
+  TStoredLogOn logOn(kUser, kPassword);
+  auto form = MakeForm();
+  std::vector<TPhase> seen;
+  const auto see = [&] { seen.push_back(form->Phase()); };
+  form->OnShowPage = [&](QWidget*) { see(); };
+  form->OnCloseQuestion = [&](bool asking) {
+    if (asking) see();
+  };
+  form->OnClosing = see;
+  see();
+  form->FormActivate();
+  yes_ = false;
+  EXPECT_FALSE(form->FormCloseQuery());
+  see();
+  yes_ = true;
+  form->close();
+  see();
+  EXPECT_EQ(ended_, 1);
+  EXPECT_TRUE(form->Closing());
+  EXPECT_TRUE(form->Activated());
+  EXPECT_TRUE(form->FormCloseQuery());
+  const std::vector<TPhase> expected = {TPhase::Created, TPhase::Running, TPhase::Asking,
+                                        TPhase::Running, TPhase::Asking,  TPhase::ShuttingDown,
+                                        TPhase::Ended,   TPhase::Ended,   TPhase::Ended};
+  EXPECT_EQ(seen, expected);
+
+  auto signalled = MakeForm();
+  ended_ = 0;
+  signalled->OnCloseQuestion = [&](bool) { ADD_FAILURE() << "no question after a signal"; };
+  signalled->EndBySignal();
+  EXPECT_EQ(signalled->Phase(), TPhase::Ended);
+  EXPECT_EQ(ended_, 1);
+  EXPECT_TRUE(signalled->EndingBySignal());
+  signalled->FormActivate();
+  EXPECT_FALSE(signalled->Activated());
+  EXPECT_EQ(runner_.runs.size(), 1u) << "only the first window's connect job";
+}
+
 INSTANTIATE_TEST_SUITE_P(InProcess, GameMainFormSessionTest, ::testing::Values(false));
 
 TEST(GameMainFormTest, TheWindowGoingShutsTheMediaLayerDown) {
