@@ -2,11 +2,15 @@
 // letters and keys the main window passes it.
 #include "learn/main/docked_view.h"
 
+#include <limits>
+#include <type_traits>
+
 #include "learn/frames/follow_frame.h"
 #include "learn/frames/footer_frame.h"
 #include "learn/frames/header_frame.h"
 #include "learn/main/zabkolex_main_form.h"
 #include "learn/production/prod_form.h"
+#include "learn/start/welcom_form.h"
 #include "learn/views/filter_form.h"
 #include "learn/views/test_form.h"
 
@@ -21,15 +25,23 @@ constexpr int kViewHeight = 453;
 // The home page: nothing to keep, and it follows no letter.
 class TWelcomeView : public IDockedView {
  public:
+  explicit TWelcomeView(const QPointer<TWelcomForm>& form) : form_(form) {}
+
   int MinimumHeight() const override { return kViewHeight; }
+  QWidget* Form() override { return form_; }
+
+ private:
+  const QPointer<TWelcomForm>& form_;
 };
 
 // The known-words sorter keeps its page and sends its marks on; a letter opens its first page.
 class TSorterView : public IDockedView {
  public:
-  explicit TSorterView(const QPointer<TFilterForm>& form) : form_(form) {}
+  TSorterView(TZabkolexMainForm& main, const QPointer<TFilterForm>& form)
+      : main_(main), form_(form) {}
 
   int MinimumHeight() const override { return kViewHeight; }
+  QWidget* Form() override { return main_.FilterForm(); }
   void Keep() override {
     if (!form_) return;
     form_->SavePage();
@@ -45,6 +57,7 @@ class TSorterView : public IDockedView {
   }
 
  private:
+  TZabkolexMainForm& main_;
   const QPointer<TFilterForm>& form_;
 };
 
@@ -56,7 +69,12 @@ class TTestView : public IDockedView {
       : main_(main), form_(form), exam_(exam) {}
 
   int MinimumHeight() const override { return exam_ ? kViewHeight : kLowViewHeight; }
+  // The practice and the exam share one form.
+  QWidget* Form() override { return main_.TestForm(); }
   bool MayLeave() override { return main_.ConfirmLeaveTest(); }
+  void Entering() override {
+    if (form_) form_->IsExam = exam_;
+  }
   TNButton* Button() const override {
     const THeaderFrm* header = main_.HeaderFrame();
     if (!header) return nullptr;
@@ -89,6 +107,7 @@ class TProductionView : public IDockedView {
       : main_(main), form_(form) {}
 
   int MinimumHeight() const override { return kLowViewHeight; }
+  QWidget* Form() override { return main_.ProdForm(); }
   void Keep() override {
     if (form_) form_->SaveOptionsIfIntro();
   }
@@ -107,13 +126,54 @@ class TProductionView : public IDockedView {
   const QPointer<TProdForm>& form_;
 };
 
+using TViewPtr = std::unique_ptr<IDockedView>;
+using TViewMaker = TViewPtr (*)(TZabkolexMainForm&, const TDockedForms&);
+
+// How each view is made; none for a value that is no view. Every TView has its case and there is
+// no default, so that a view added to TView without one is a warning here (an error in CI).
+constexpr TViewMaker MakerOf(TView view) {
+  switch (view) {
+    case TView::Welcome:
+      return [](TZabkolexMainForm&, const TDockedForms& forms) -> TViewPtr {
+        return std::make_unique<TWelcomeView>(forms.welcome);
+      };
+    case TView::Sorter:
+      return [](TZabkolexMainForm& main, const TDockedForms& forms) -> TViewPtr {
+        return std::make_unique<TSorterView>(main, forms.sorter);
+      };
+    case TView::Practice:
+      return [](TZabkolexMainForm& main, const TDockedForms& forms) -> TViewPtr {
+        return std::make_unique<TTestView>(main, forms.test, false);
+      };
+    case TView::Exam:
+      return [](TZabkolexMainForm& main, const TDockedForms& forms) -> TViewPtr {
+        return std::make_unique<TTestView>(main, forms.test, true);
+      };
+    case TView::Production:
+      return [](TZabkolexMainForm& main, const TDockedForms& forms) -> TViewPtr {
+        return std::make_unique<TProductionView>(main, forms.production);
+      };
+  }
+  return nullptr;
+}
+
+// Each value of TView's type below kViewCount is made, and no other: every view has its place in
+// TDockedViews, and each place its view.
+constexpr bool EachViewIsMadeInItsPlace() {
+  using TNumber = std::underlying_type_t<TView>;
+  for (unsigned number = 0; number <= std::numeric_limits<TNumber>::max(); ++number) {
+    if ((MakerOf(static_cast<TView>(number)) != nullptr) != (number < kViewCount)) return false;
+  }
+  return true;
+}
+static_assert(EachViewIsMadeInItsPlace(),
+              "kViewCount must count TView's values, numbered from 0, each made in MakerOf");
+
 }  // namespace
 
-TDockedViews MakeDockedViews(TZabkolexMainForm& main, const TDockedForms& forms) {
-  return {std::make_unique<TWelcomeView>(), std::make_unique<TSorterView>(forms.sorter),
-          std::make_unique<TTestView>(main, forms.test, false),
-          std::make_unique<TTestView>(main, forms.test, true),
-          std::make_unique<TProductionView>(main, forms.production)};
+TDockedViews::TDockedViews(TZabkolexMainForm& main, const TDockedForms& forms) {
+  for (size_t place = 0; place < kViewCount; ++place)
+    views_[place] = MakerOf(static_cast<TView>(place))(main, forms);
 }
 
 }  // namespace zabko

@@ -128,7 +128,7 @@ TZabkolexMainForm::TWayOutScope::~TWayOutScope() {
 TZabkolexMainForm::TZabkolexMainForm(TOptions options, QWidget* parent)
     : QWidget(parent),
       options_(std::move(options)),
-      views_(MakeDockedViews(*this, {filterForm_, testForm_, prodForm_})) {
+      views_(*this, {welcome_, filterForm_, testForm_, prodForm_}) {
   if (options_.programFolder.isEmpty())
     options_.programFolder = QCoreApplication::applicationDirPath();
   if (!options_.centralHooks.makePlayer) options_.centralHooks.makePlayer = MakeResPlayer;
@@ -315,8 +315,7 @@ void TZabkolexMainForm::FormShow() {
   if (searchFrm_) searchFrm_->FillPacks();
   if (TLanguagePack* pack = CurrentLanguagePack()) pack->RefreshCounts(-2);
 
-  currentView_ = TView::Welcome;
-  if (welcome_) DockView(welcome_);
+  EnterView(TView::Welcome, welcome_);
   // The follow-up panel's first-start notice waits until the window shows.
   heldNotices_ = std::make_unique<THeldNotices>(flowWindows_->Messages());
   if (followFrm_) followFrm_->Init();
@@ -448,6 +447,23 @@ bool TZabkolexMainForm::LeaveView(bool force) {
   return false;
 }
 
+bool TZabkolexMainForm::SwitchView(TView view, TNButton* button) {
+  HighlightButton(button);
+  // The views' forms are made before the shown view is left.
+  QWidget* form = views_[view].Form();
+  if (view == currentView_) return Shown().MayLeave();
+  const bool refused = LeaveView(false);
+  if (refused) return false;
+  EnterView(view, form);
+  return true;
+}
+
+void TZabkolexMainForm::EnterView(TView view, QWidget* form) {
+  currentView_ = view;
+  Shown().Entering();
+  if (form) DockView(form);
+}
+
 void TZabkolexMainForm::DockView(QWidget* form) {
   form->setParent(currentView_widget_);
   form->setGeometry(currentView_widget_->rect());
@@ -524,14 +540,7 @@ void TZabkolexMainForm::SaverTimerTimer() {
 }
 
 void TZabkolexMainForm::HomeBtnClick() {
-  HighlightButton(nullptr);
-  if (currentView_ != TView::Welcome) {
-    const bool refused = LeaveView(false);
-    if (refused) return;
-    currentView_ = TView::Welcome;
-    if (welcome_) DockView(welcome_);
-  }
-  if (welcome_) welcome_->ShowOpenPage(IsLeftToRight());
+  if (SwitchView(TView::Welcome, nullptr) && welcome_) welcome_->ShowOpenPage(IsLeftToRight());
 }
 
 void TZabkolexMainForm::MakeViewForms() {
@@ -584,66 +593,38 @@ TWordSummary* TZabkolexMainForm::WordSummary() {
   return wordSummary_;
 }
 
-bool TZabkolexMainForm::OpenView(TView view, QWidget* form) {
-  if (currentView_ == view) return true;
-  const bool refused = LeaveView(false);
-  if (refused) return false;
-  currentView_ = view;
-  DockView(form);
-  return true;
-}
-
 void TZabkolexMainForm::FilterBtnClick() {
-  HighlightButton(headerFrm_ ? headerFrm_->FilterBtn() : nullptr);
-  if (!OpenView(TView::Sorter, FilterForm())) return;
+  if (!SwitchView(TView::Sorter, headerFrm_ ? headerFrm_->FilterBtn() : nullptr)) return;
   ClearLetter();
   filterForm_->ShowOpenPage();
 }
 
-void TZabkolexMainForm::EnterTestView(TView view, TNButton* button) {
-  HighlightButton(button);
-  TTestForm* form = TestForm();
-  if (currentView_ == view) {
-    if (!ConfirmLeaveTest()) return;
-  } else {
-    const bool refused = LeaveView(false);
-    if (refused) return;
-    currentView_ = view;
-    form->IsExam = view == TView::Exam;
-    DockView(form);
-  }
-  form->ShowIntro();
-}
-
 void TZabkolexMainForm::TestBtnClick() {
-  EnterTestView(TView::Practice, headerFrm_ ? headerFrm_->TestBtn() : nullptr);
+  if (SwitchView(TView::Practice, headerFrm_ ? headerFrm_->TestBtn() : nullptr))
+    testForm_->ShowIntro();
 }
 void TZabkolexMainForm::ExamBtnClick() {
-  EnterTestView(TView::Exam, headerFrm_ ? headerFrm_->ExamBtn() : nullptr);
-}
-
-bool TZabkolexMainForm::OpenProdView() {
-  return OpenView(TView::Production, ProdForm());
+  if (SwitchView(TView::Exam, headerFrm_ ? headerFrm_->ExamBtn() : nullptr)) testForm_->ShowIntro();
 }
 
 void TZabkolexMainForm::ProdBtnClick() {
-  HighlightButton(fotterFrm_ ? fotterFrm_->ProdBtn() : nullptr);
-  if (OpenProdView()) prodForm_->ShowIntro();
+  if (SwitchView(TView::Production, fotterFrm_ ? fotterFrm_->ProdBtn() : nullptr))
+    prodForm_->ShowIntro();
 }
 
 void TZabkolexMainForm::PrintBtnClick() {
-  HighlightButton(fotterFrm_ ? fotterFrm_->PrintBtn() : nullptr);
-  if (OpenProdView()) prodForm_->ShowPrintPanel();
+  if (SwitchView(TView::Production, fotterFrm_ ? fotterFrm_->PrintBtn() : nullptr))
+    prodForm_->ShowPrintPanel();
 }
 
 void TZabkolexMainForm::PlayerBtnClick() {
-  HighlightButton(fotterFrm_ ? fotterFrm_->PlayerBtn() : nullptr);
-  if (OpenProdView()) prodForm_->ShowMp3Panel();
+  if (SwitchView(TView::Production, fotterFrm_ ? fotterFrm_->PlayerBtn() : nullptr))
+    prodForm_->ShowMp3Panel();
 }
 
 void TZabkolexMainForm::CDBtnClick() {
-  HighlightButton(fotterFrm_ ? fotterFrm_->CDBtn() : nullptr);
-  if (OpenProdView()) prodForm_->ShowCdPanel();
+  if (SwitchView(TView::Production, fotterFrm_ ? fotterFrm_->CDBtn() : nullptr))
+    prodForm_->ShowCdPanel();
 }
 
 void TZabkolexMainForm::ProduceList(const QStringList& ids, const QString& title) {

@@ -279,8 +279,8 @@ class TZabkolexMainForm : public QWidget, public IMainWindowHooks, public IViewH
   // after Terminate.
   bool Closing() const { return phase_ >= TPhase::Asking; }
   bool EndingBySignal() const { return signalEnd_; }
-  // The shown view's number (0 to 4).
-  int CurrentViewIndex() const { return static_cast<int>(currentView_); }
+  // The view that shows (CurrentView is the panel that hosts it).
+  TView ShownView() const { return currentView_; }
   int ColorIndex() const { return colorIndex_; }
   QWidget* CurrentView() const { return currentView_widget_; }
   // The views' forms (the sorter, the practice and exam window, the production view, the
@@ -332,13 +332,15 @@ class TZabkolexMainForm : public QWidget, public IMainWindowHooks, public IViewH
   void ApplyColor();
   void MakeViewForms();
   // The view that shows, as the main window deals with it.
-  IDockedView& Shown() const { return *views_[static_cast<size_t>(currentView_)]; }
-  // Docks the view's form unless it shows; false when the learner refused to leave the current
-  // view.
-  bool OpenView(TView view, QWidget* form);
-  bool OpenProdView();
-  // The practice or exam view; a click on the shown one asks before it restarts.
-  void EnterTestView(TView view, TNButton* button);
+  IDockedView& Shown() const { return views_[currentView_]; }
+  // The one way from view to view, for every bar button: shows Button pressed, makes the view's
+  // form, then leaves the shown view (LeaveView: the learner may refuse) and docks the view as the
+  // current one. A view that shows already stays docked, and only a practice or exam in progress
+  // asks first (MayLeave). True when the view shows and its entry step is to run, again for a
+  // view that showed already.
+  [[nodiscard]] bool SwitchView(TView view, TNButton* button);
+  // Makes the view the current one and docks Form, its form (none: no home page was given).
+  void EnterView(TView view, QWidget* form);
   // The word summary hands its list to production.
   void ProduceList(const QStringList& ids, const QString& title);
   // The entries of a subject list: the pairs Collect gives, merged, those of 10 words and more

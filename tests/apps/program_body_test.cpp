@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/exception_log.h"
@@ -23,6 +24,7 @@
 #include "learn/frames/header_frame.h"
 #include "learn/frames/letter_frame.h"
 #include "learn/frames/word_frame.h"
+#include "learn/production/prod_form.h"
 #include "learn/start/login.h"
 #include "learn/views/filter_form.h"
 #include "learn/views/options_form.h"
@@ -32,6 +34,7 @@
 #include "platform/shell.h"
 #include "platform/single_instance.h"
 #include "tests/common/test_util.h"
+#include "tests/learn/view_names.h"
 #include "tests/net/flow_fixture.h"
 #include "ui/download_form.h"
 #include "ui/flow_windows.h"
@@ -60,6 +63,19 @@ struct TScreen {
     return parts.join("");
   }
 };
+
+// The names of the bar buttons shown pressed.
+QStringList PressedButtons(const TZabkolexMainForm& window) {
+  QStringList names;
+  const THeaderFrm* header = window.HeaderFrame();
+  const TFotterFrm* footer = window.FooterFrame();
+  const TNButton* buttons[] = {header->FilterBtn(), header->TestBtn(), header->ExamBtn(),
+                               header->HelpBtn(),   footer->ProdBtn(), footer->PrintBtn(),
+                               footer->PlayerBtn(), footer->CDBtn()};
+  for (const TNButton* button : buttons)
+    if (button->Down()) names << button->objectName();
+  return names;
+}
 
 class ProgramTest : public test::ProgramRunTest {
  protected:
@@ -303,7 +319,7 @@ TEST_F(ProgramTest, AnswersSavedByAWindowThatNeverClosedGoUpAtTheNextStart) {
 
 TEST_F(ProgramTest, SorterMarksGoUpOnLeavingItsViewAndTheSummaryHandsItsListToProduction) {
   struct TSeen {
-    int sorterView = -1, homeView = -1, prodView = -1;
+    std::optional<TView> sorterView, homeView, prodView;
     bool filterDown = false, filterDownAtHome = true, prodDown = false;
     int pendingAtHome = -1, uploadsAtHome = -1;
     qint32 marked = 0, summarised = 0;
@@ -319,7 +335,7 @@ TEST_F(ProgramTest, SorterMarksGoUpOnLeavingItsViewAndTheSummaryHandsItsListToPr
        AnswerBox("SwitchLangNotice"),
        WhenStarted([&, this](TScreen& s) {
          s.window.FilterBtnClick();
-         seen.sorterView = s.window.CurrentViewIndex();
+         seen.sorterView = s.window.ShownView();
          seen.filterDown = s.window.HeaderFrame()->FilterBtn()->Down();
          TLanguagePack* pack = s.window.CurrentLanguagePack();
          TWord* word = pack->WordList().GetWord(0);
@@ -328,7 +344,7 @@ TEST_F(ProgramTest, SorterMarksGoUpOnLeavingItsViewAndTheSummaryHandsItsListToPr
          seen.marked = sorter->Row(0)->Word()->Id;
          sorter->MarkClicked(sorter->Row(0));
          s.window.HomeBtnClick();
-         seen.homeView = s.window.CurrentViewIndex();
+         seen.homeView = s.window.ShownView();
          seen.filterDownAtHome = s.window.HeaderFrame()->FilterBtn()->Down();
          seen.pendingAtHome = s.window.AppCentral().AnswerHolder().Count();
          seen.uploadsAtHome = Count("UpdateWords");
@@ -337,7 +353,7 @@ TEST_F(ProgramTest, SorterMarksGoUpOnLeavingItsViewAndTheSummaryHandsItsListToPr
        }),
        {summaryOpen, [](TScreen& s) { s.window.WordSummary()->ProdBtnClick(); }},
        WhenStarted([&](TScreen& s) {
-         seen.prodView = s.window.CurrentViewIndex();
+         seen.prodView = s.window.ShownView();
          seen.prodDown = s.window.FooterFrame()->ProdBtn()->Down();
          seen.prodWords = s.window.OptionsForm()->ProdWords;
          seen.prodTitle = s.window.OptionsForm()->ProdTitle;
@@ -346,10 +362,10 @@ TEST_F(ProgramTest, SorterMarksGoUpOnLeavingItsViewAndTheSummaryHandsItsListToPr
        AnswerBox("DoYouWantToExit")});
   EXPECT_EQ(status, 0);
   EXPECT_EQ(stepsDone, 7u);
-  EXPECT_EQ(seen.sorterView, 1);
+  EXPECT_EQ(seen.sorterView, TView::Sorter);
   EXPECT_TRUE(seen.filterDown);
   // Leaving the sorter reports its mark and sends it up at once.
-  EXPECT_EQ(seen.homeView, 0);
+  EXPECT_EQ(seen.homeView, TView::Welcome);
   EXPECT_FALSE(seen.filterDownAtHome);
   EXPECT_EQ(seen.pendingAtHome, 0);
   EXPECT_EQ(seen.uploadsAtHome, 1);
@@ -362,7 +378,7 @@ TEST_F(ProgramTest, SorterMarksGoUpOnLeavingItsViewAndTheSummaryHandsItsListToPr
   EXPECT_TRUE(batch.GetPacket(0)->GetBoolean(0)) << "a mark";
   EXPECT_TRUE(batch.GetPacket(0)->GetBoolean(1)) << "set, not removed";
   // The summary's production button opens the production view on its list.
-  EXPECT_EQ(seen.prodView, 4);
+  EXPECT_EQ(seen.prodView, TView::Production);
   EXPECT_TRUE(seen.prodDown);
   EXPECT_EQ(seen.prodWords, QStringList{QString::number(seen.summarised)});
   EXPECT_EQ(seen.prodTitle, "My words");
@@ -377,7 +393,7 @@ TEST_F(ProgramTest, SorterMarksGoUpOnLeavingItsViewAndTheSummaryHandsItsListToPr
 TEST_F(ProgramTest, ANoToTheExitQuestionGoesOnAndASignalWhileItIsOpenEndsTheProgram) {
   struct TSeen {
     bool closingAfterNo = true, saverAfterNo = false, secondClose = true;
-    int viewAfterNo = -1;
+    std::optional<TView> viewAfterNo;
   } seen;
   const QString question = TextOf("DoYouWantToExit").left(20);
   const int status = Run({EnterInLogin(),
@@ -390,7 +406,7 @@ TEST_F(ProgramTest, ANoToTheExitQuestionGoesOnAndASignalWhileItIsOpenEndsTheProg
                           AnswerBox("DoYouWantToExit", false),
                           WhenStarted([&](TScreen& s) {
                             seen.closingAfterNo = s.window.Closing();
-                            seen.viewAfterNo = s.window.CurrentViewIndex();
+                            seen.viewAfterNo = s.window.ShownView();
                             seen.saverAfterNo = s.window.SaverTimer()->isActive();
                             const qint32 id =
                                 s.window.CurrentLanguagePack()->WordList().GetWord(0)->Id;
@@ -406,7 +422,7 @@ TEST_F(ProgramTest, ANoToTheExitQuestionGoesOnAndASignalWhileItIsOpenEndsTheProg
   EXPECT_EQ(status, 0);
   EXPECT_EQ(stepsDone, 7u);
   EXPECT_FALSE(seen.closingAfterNo);
-  EXPECT_EQ(seen.viewAfterNo, 1);
+  EXPECT_EQ(seen.viewAfterNo, TView::Sorter);
   EXPECT_TRUE(seen.saverAfterNo);
   EXPECT_FALSE(seen.secondClose);
   // The first start's two notices and the exit question twice; none after the signal.
@@ -419,44 +435,34 @@ TEST_F(ProgramTest, ANoToTheExitQuestionGoesOnAndASignalWhileItIsOpenEndsTheProg
 }
 
 // Each view as its bar button enters it, in a window too low for some views (1024 x 600): the
-// view's number, the bar button shown pressed, the height the view host keeps (the scroll box's,
-// or the view's least height when that is more), and a letter chosen under the view.
+// view that shows, the bar button shown pressed, the height the view host keeps (the scroll
+// box's, or the view's least height when that is more), and a letter chosen under the view.
 TEST_F(ProgramTest, EachViewTakesItsButtonItsLeastHeightAndTheLetterChosenUnderIt) {
   screen_ = QSize(1024, 600);
+  using TMain = TZabkolexMainForm;
   struct TCase {
     const char* name;
-    void (TZabkolexMainForm::*click)();
-    int view;
+    void (TMain::*click)();
+    TView view;
     QStringList down;  // the bar buttons pressed once the view shows
     int leastHeight;
     QStringList downAfterLetter;
   } const cases[] = {
-      {"sorter", &TZabkolexMainForm::FilterBtnClick, 1, {"FilterBtn"}, 453, {"FilterBtn"}},
-      {"practice", &TZabkolexMainForm::TestBtnClick, 2, {"TestBtn"}, 383, {"TestBtn"}},
-      {"exam", &TZabkolexMainForm::ExamBtnClick, 3, {"ExamBtn"}, 453, {"ExamBtn"}},
-      {"print", &TZabkolexMainForm::PrintBtnClick, 4, {"PrintBtn"}, 383, {"ProdBtn"}},
-      {"CD", &TZabkolexMainForm::CDBtnClick, 4, {"CDBtn"}, 383, {"ProdBtn"}},
-      {"home", &TZabkolexMainForm::HomeBtnClick, 0, {}, 453, {}},
+      {"sorter", &TMain::FilterBtnClick, TView::Sorter, {"FilterBtn"}, 453, {"FilterBtn"}},
+      {"practice", &TMain::TestBtnClick, TView::Practice, {"TestBtn"}, 383, {"TestBtn"}},
+      {"exam", &TMain::ExamBtnClick, TView::Exam, {"ExamBtn"}, 453, {"ExamBtn"}},
+      {"print", &TMain::PrintBtnClick, TView::Production, {"PrintBtn"}, 383, {"ProdBtn"}},
+      {"CD", &TMain::CDBtnClick, TView::Production, {"CDBtn"}, 383, {"ProdBtn"}},
+      {"home", &TMain::HomeBtnClick, TView::Welcome, {}, 453, {}},
   };
   struct TSeen {
-    int view = -1;
+    std::optional<TView> view, viewAfterLetter;
     QStringList down, downAfterLetter;
-    int hostHeight = -1, boxHeight = -1, viewAfterLetter = -1;
+    int hostHeight = -1, boxHeight = -1;
     int letterShown = -2;  // the sorter's first row's letter; the options' single letter
   };
   std::vector<TSeen> seen;
   int letter = -1;
-  const auto pressed = [](TZabkolexMainForm& window) {
-    QStringList names;
-    const THeaderFrm* header = window.HeaderFrame();
-    const TFotterFrm* footer = window.FooterFrame();
-    const TNButton* buttons[] = {header->FilterBtn(), header->TestBtn(), header->ExamBtn(),
-                                 header->HelpBtn(),   footer->ProdBtn(), footer->PrintBtn(),
-                                 footer->PlayerBtn(), footer->CDBtn()};
-    for (const TNButton* button : buttons)
-      if (button->Down()) names << button->objectName();
-    return names;
-  };
   const int status = Run({EnterInLogin(), AnswerBox("TimeToStudyLetter"),
                           AnswerBox("SwitchLangNotice"), WhenStarted([&](TScreen& s) {
                             TZabkolexMainForm& window = s.window;
@@ -466,17 +472,17 @@ TEST_F(ProgramTest, EachViewTakesItsButtonItsLeastHeightAndTheLetterChosenUnderI
                               TSeen now;
                               pack->ClearLetter();
                               (window.*c.click)();
-                              now.view = window.CurrentViewIndex();
-                              now.down = pressed(window);
+                              now.view = window.ShownView();
+                              now.down = PressedButtons(window);
                               now.hostHeight = window.CurrentView()->height();
                               now.boxHeight = window.MainScrollBox()->contentsRect().height();
                               pack->ClickLetter(letter);
-                              now.viewAfterLetter = window.CurrentViewIndex();
-                              now.downAfterLetter = pressed(window);
-                              if (now.view == 1) {
+                              now.viewAfterLetter = window.ShownView();
+                              now.downAfterLetter = PressedButtons(window);
+                              if (now.view == TView::Sorter) {
                                 now.letterShown =
                                     pack->GetLetterIndex(*window.FilterForm()->Row(0)->Word());
-                              } else if (now.view != 0) {
+                              } else if (now.view != TView::Welcome) {
                                 const TOptionsForm* options = window.OptionsForm();
                                 const int from = options->GetFromLetter();
                                 now.letterShown = from == options->GetToLetter() ? from : -1;
@@ -501,7 +507,7 @@ TEST_F(ProgramTest, EachViewTakesItsButtonItsLeastHeightAndTheLetterChosenUnderI
     EXPECT_EQ(now.hostHeight, std::max(now.boxHeight, c.leastHeight));
     EXPECT_EQ(now.viewAfterLetter, c.view);
     EXPECT_EQ(downAfterLetter, c.downAfterLetter.join(' ').toStdString());
-    EXPECT_EQ(now.letterShown, c.view == 0 ? -2 : letter);
+    EXPECT_EQ(now.letterShown, c.view == TView::Welcome ? -2 : letter);
   }
 }
 
@@ -514,7 +520,7 @@ class ProgramPracticeTest : public ProgramTest {
 TEST_F(ProgramPracticeTest, LeavingAPracticeInProgressAsksAndARefusalKeepsItsViewAndButton) {
   Settings().WriteBool("Test", "DidYouKnowShowTest", true);
   struct TSeen {
-    int testView = -1, refusedView = -1, examView = -1;
+    std::optional<TView> testView, refusedView, examView;
     bool testDown = false, inProgress = false, testDownAfterRefusal = false,
          examDownAfterRefusal = true;
     bool stillInProgress = false, examDown = false, exam = false, examIntro = false;
@@ -523,21 +529,21 @@ TEST_F(ProgramPracticeTest, LeavingAPracticeInProgressAsksAndARefusalKeepsItsVie
   const int status = Run({EnterInLogin(), AnswerBox("TimeToStudyLetter"),
                           AnswerBox("SwitchLangNotice"), WhenStarted([&](TScreen& s) {
                             s.window.TestBtnClick();
-                            seen.testView = s.window.CurrentViewIndex();
+                            seen.testView = s.window.ShownView();
                             seen.testDown = buttons(s)->TestBtn()->Down();
                             s.window.TestForm()->StartTest();
                             seen.inProgress = s.window.TestForm()->IsTestInProgress();
                             s.window.ExamBtnClick();  // asks, modally until the next step
                           }),
                           AnswerBox("MiddleOfTirgul", false), WhenStarted([&](TScreen& s) {
-                            seen.refusedView = s.window.CurrentViewIndex();
+                            seen.refusedView = s.window.ShownView();
                             seen.testDownAfterRefusal = buttons(s)->TestBtn()->Down();
                             seen.examDownAfterRefusal = buttons(s)->ExamBtn()->Down();
                             seen.stillInProgress = s.window.TestForm()->IsTestInProgress();
                             s.window.ExamBtnClick();
                           }),
                           AnswerBox("MiddleOfTirgul"), WhenStarted([&](TScreen& s) {
-                            seen.examView = s.window.CurrentViewIndex();
+                            seen.examView = s.window.ShownView();
                             seen.examDown =
                                 buttons(s)->ExamBtn()->Down() && !buttons(s)->TestBtn()->Down();
                             seen.exam = s.window.TestForm()->IsExam;
@@ -547,19 +553,96 @@ TEST_F(ProgramPracticeTest, LeavingAPracticeInProgressAsksAndARefusalKeepsItsVie
                           AnswerBox("DoYouWantToExit")});
   EXPECT_EQ(status, 0);
   EXPECT_EQ(stepsDone, 9u);
-  EXPECT_EQ(seen.testView, 2);
+  EXPECT_EQ(seen.testView, TView::Practice);
   EXPECT_TRUE(seen.testDown);
   ASSERT_TRUE(seen.inProgress);
-  EXPECT_EQ(seen.refusedView, 2);
+  EXPECT_EQ(seen.refusedView, TView::Practice);
   EXPECT_TRUE(seen.testDownAfterRefusal);
   EXPECT_FALSE(seen.examDownAfterRefusal);
   EXPECT_TRUE(seen.stillInProgress);
-  EXPECT_EQ(seen.examView, 3);
+  EXPECT_EQ(seen.examView, TView::Exam);
   EXPECT_TRUE(seen.examDown);
   EXPECT_TRUE(seen.exam);
   EXPECT_TRUE(seen.examIntro);
   EXPECT_EQ(boxTexts.size(),
             5);  // the letter to study, the language notice, two questions, the exit question
+}
+
+// A bar button of the view that shows starts the view again without leaving it, so the pending
+// answers stay, and shows its own button pressed: the sorter at its open page with no letter
+// chosen, production at the button's page, home as it was. A practice in progress asks first:
+// a refusal keeps it, a yes shows the options again.
+TEST_F(ProgramPracticeTest, TheShownViewsButtonStartsItAgainAndOnlyATestInProgressAsksFirst) {
+  Settings().WriteBool("Test", "DidYouKnowShowTest", true);
+  struct TSeen {
+    std::string name;
+    TView view;
+    QStringList down;
+    int pending;
+    bool started;  // the view's own start: its page, or the practice's state
+  };
+  std::vector<TSeen> seen;
+  const auto look = [&](TZabkolexMainForm& window, const char* name, bool started) {
+    seen.push_back({name, window.ShownView(), PressedButtons(window),
+                    window.AppCentral().AnswerHolder().Count(), started});
+  };
+  const auto answer = [](TZabkolexMainForm& window) {
+    window.AddAnswer(window.CurrentLanguagePack()->WordList().GetWord(0)->Id, kAnswerRight,
+                     nullptr);
+  };
+  const int status =
+      Run({EnterInLogin(), AnswerBox("TimeToStudyLetter"), AnswerBox("SwitchLangNotice"),
+           WhenStarted([&](TScreen& s) {
+             TZabkolexMainForm& w = s.window;
+             TLanguagePack* pack = w.CurrentLanguagePack();
+             w.FilterBtnClick();
+             pack->ClickLetter(pack->GetLetterIndex(*pack->WordList().GetWord(0)));
+             answer(w);
+             w.FilterBtnClick();
+             look(w, "sorter", w.FilterForm()->OnOpenPage() && w.SelectedLetter() == -1);
+             w.CDBtnClick();
+             answer(w);
+             w.PrintBtnClick();
+             look(w, "print after CD", w.ProdForm()->ShownPanel() == TProdForm::kPrintPanel);
+             w.ProdBtnClick();
+             look(w, "production", w.ProdForm()->IntroShowing());
+             w.HomeBtnClick();
+             answer(w);
+             w.HomeBtnClick();
+             look(w, "home", true);
+             w.TestBtnClick();
+             w.TestForm()->StartTest();
+             answer(w);
+             w.TestBtnClick();  // asks, modally until the next step
+           }),
+           AnswerBox("MiddleOfTirgul", false), WhenStarted([&](TScreen& s) {
+             look(s.window, "practice, refused", s.window.TestForm()->IsTestInProgress());
+             s.window.TestBtnClick();
+           }),
+           AnswerBox("MiddleOfTirgul"), WhenStarted([&](TScreen& s) {
+             TTestForm* test = s.window.TestForm();
+             look(s.window, "practice", test->OnIntroPage() && !test->IsTestInProgress());
+             s.window.Close();
+           }),
+           AnswerBox("DoYouWantToExit")});
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(stepsDone, 9u);
+  const TSeen expected[] = {
+      {"sorter", TView::Sorter, {"FilterBtn"}, 1, true},
+      {"print after CD", TView::Production, {"PrintBtn"}, 1, true},
+      {"production", TView::Production, {"ProdBtn"}, 1, true},
+      {"home", TView::Welcome, {}, 1, true},
+      {"practice, refused", TView::Practice, {"TestBtn"}, 1, true},
+      {"practice", TView::Practice, {"TestBtn"}, 1, true},
+  };
+  ASSERT_EQ(seen.size(), std::size(expected));
+  for (size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(expected[i].name);
+    EXPECT_EQ(seen[i].view, expected[i].view);
+    EXPECT_EQ(seen[i].down, expected[i].down);
+    EXPECT_EQ(seen[i].pending, expected[i].pending);
+    EXPECT_TRUE(seen[i].started);
+  }
 }
 
 // A letter of 14 words (ו), eight to a page: at log-on one word of page 2 is already marked

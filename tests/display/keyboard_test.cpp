@@ -22,6 +22,7 @@
 #include "net/answer_holder.h"
 #include "net/answer_report.h"
 #include "tests/display/program_fixture.h"
+#include "tests/learn/view_names.h"
 #include "ui/component.h"
 #include "ui/n_button.h"
 
@@ -262,10 +263,9 @@ TEST_P(TestByKeyboard, EveryBoxAnswersItsKeyOnceAndTheServerHoldsTheAnswersGiven
   const auto esc = [&] { Tap("Escape", Qt::Key_Escape); };
   const auto quickReturn = [&] { Tap("Return", Qt::Key_Return); };
   const auto heldReturn = [&] { Hold("Return", Qt::Key_Return); };
-  const auto startTest = [this](TNButton* (THeaderFrm::*button)() const, int view) {
+  const auto startTest = [this](TNButton* (THeaderFrm::*button)() const, TView view) {
     Step([this] { return Idle(); }, [this, button] { Click(Header(button)); });
-    Step([this,
-          view] { return Idle() && main->CurrentViewIndex() == view && Test()->OnIntroPage(); },
+    Step([this, view] { return Idle() && main->ShownView() == view && Test()->OnIntroPage(); },
          [this] { Click(FindComponent<TNButton>(main->OptionsForm(), "DoneBtn")); });
   };
   // Question n's first page, answered with the know key.
@@ -303,7 +303,7 @@ TEST_P(TestByKeyboard, EveryBoxAnswersItsKeyOnceAndTheServerHoldsTheAnswersGiven
 
   StartUp();
   // The practice.
-  startTest(&THeaderFrm::TestBtn, 2);
+  startTest(&THeaderFrm::TestBtn, TView::Practice);
   knowIt(1);
   noAnswer(1, TReply::Esc);
   Then("Esc on \"no answer\" keeps the question", [&] {
@@ -336,12 +336,12 @@ TEST_P(TestByKeyboard, EveryBoxAnswersItsKeyOnceAndTheServerHoldsTheAnswersGiven
   Step([&] { return OnQuestion(5, TPanelPage::First); }, [] {});
   leaveBy(&THeaderFrm::ExamBtn, "MiddleOfTirgul", esc);
   Then("Esc on \"leave the practice?\" stays", [&] {
-    EXPECT_EQ(main->CurrentViewIndex(), 2);
+    EXPECT_EQ(main->ShownView(), TView::Practice);
     EXPECT_TRUE(OnQuestion(5, TPanelPage::First));
   });
   leaveBy(&THeaderFrm::ExamBtn, "MiddleOfTirgul", quickReturn);
   Then("Return on \"leave the practice?\" leaves it", [&] {
-    EXPECT_EQ(main->CurrentViewIndex(), 3);
+    EXPECT_EQ(main->ShownView(), TView::Exam);
     EXPECT_TRUE(Test()->OnIntroPage());
   });
 
@@ -369,10 +369,11 @@ TEST_P(TestByKeyboard, EveryBoxAnswersItsKeyOnceAndTheServerHoldsTheAnswersGiven
     EXPECT_TRUE(Shown("TimeLbl"));
   });
   leaveBy(&THeaderFrm::HomeBtn, "MiddleOfExam", heldReturn);
-  Then("Return on \"stop the exam?\" goes home", [&] { EXPECT_EQ(main->CurrentViewIndex(), 0); });
+  Then("Return on \"stop the exam?\" goes home",
+       [&] { EXPECT_EQ(main->ShownView(), TView::Welcome); });
 
   // The end, in the middle of a practice.
-  startTest(&THeaderFrm::TestBtn, 2);
+  startTest(&THeaderFrm::TestBtn, TView::Practice);
   knowIt(1);
   Step([&] { return OnQuestion(1, TPanelPage::Question); },
        [&] { Click(Header(&THeaderFrm::ExitBtn)); });

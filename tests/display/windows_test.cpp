@@ -422,7 +422,9 @@ TEST_F(ProgramWindowsTest, APracticeAndAnExamShowNoWindowButTheMainWindowAndItsB
        }},
       {idle, [&] { OpenLater([&] { main->ExamBtnClick(); }); }},  // asks first: a practice runs
       answerBox("MiddleOfTirgul"),
-      {[&] { return idle() && main->CurrentViewIndex() == 3 && main->TestForm()->OnIntroPage(); },
+      {[&] {
+         return idle() && main->ShownView() == TView::Exam && main->TestForm()->OnIntroPage();
+       },
        [&] {
          answersBeforeExam = main->AppCentral().AnswerHolder().Count();
          main->OptionsForm()->DoneBtnClick();

@@ -61,9 +61,12 @@ const QList<FolderRule>& Rules() {
       {"tests/game",
        {"game", "tools", "devserver", "tests/ui", "tests/audio", "tests/net", "tests/common"},
        true},
-      {"tests/apps", {"apps", "tools", "devserver", "tests/net", "tests/common"}, true},
+      // The whole program's tests print the main window's views by name (tests/learn).
+      {"tests/apps",
+       {"apps", "tools", "devserver", "tests/learn", "tests/net", "tests/common"},
+       true},
       {"tests/display",
-       {"apps", "tools", "devserver", "tests/ui", "tests/net", "tests/common"},
+       {"apps", "tools", "devserver", "tests/learn", "tests/ui", "tests/net", "tests/common"},
        true},
       {"tests/layers", {"tests/common"}, false},
       // The benchmarks share the tests' fake main window.
