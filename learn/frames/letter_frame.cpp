@@ -39,6 +39,10 @@ QString Text(const QString& key) {
 const QString kLetterSheet = QStringLiteral("Main\\SingleLetter2.bmp");
 const QString kShortLetterSheet = QStringLiteral("Main\\SingleLetterShort.bmp");
 
+// The progress window's steps for a count of words beyond one for each pending answer: the
+// request for the list.
+constexpr int kFilterListExtraSteps = 1;
+
 }  // namespace
 
 // ---- TLetterButton ----------------------------------------------------------------------------
@@ -385,7 +389,7 @@ void TLetterFrm::ShowWordList(const QString& title, int lowestLevel, int highest
   const QString caption =
       TWStr::Format(Text(QStringLiteral("LetterFrm.CalculatingCaption")), {fullTitle});
   host_->ProgressRunner().RunJob(
-      central.AnswerHolder().Count() + 1, caption, [&](IProgress& progress) {
+      central.AnswerHolder().Count() + kFilterListExtraSteps, caption, [&](IProgress& progress) {
         progress.Step();
         // The answers reach the server before it counts.
         flow.UploadAnswers(progress);

@@ -21,6 +21,13 @@
 
 namespace zabko {
 
+namespace {
+
+// The progress window's steps for the log-off at exit: the one request.
+constexpr int kLogOffSteps = 1;
+
+}  // namespace
+
 void TQuietMessages::ShowMessageWithLinks(const QString& caption, const QString& text,
                                           const QStringList& links) {
   if (quiet_()) {
@@ -179,7 +186,7 @@ void TZabkolexMainForm::ShutDownSteps() {
   if (signalEnd_ && channel_) channel_->SetDeadline(kSignalStepMs);
   // The log-off runs in the progress window, where the learner can see it and end it.
   if (central_->Client().IsLoggedOn() && !wayOutTaken_) {
-    flowWindows_->Progress().RunJob(1, Text("UpdateInfoAtServer"), [this](IProgress&) {
+    flowWindows_->Progress().RunJob(kLogOffSteps, Text("UpdateInfoAtServer"), [this](IProgress&) {
       try {
         flow_->LogOffAtExit();
       } catch (...) {

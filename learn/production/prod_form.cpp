@@ -518,7 +518,7 @@ bool TProdForm::CollectWords(TWordItemList& target, const QString& captionKey,
   bool serverFailed = false;
   const bool fromServer = !specialList_;
   const bool completed = host_.ProgressRunner().RunJob(
-      5, ViewText("ProdForm.CollectingData"), [&](IProgress& progress) {
+      kCollectSteps, ViewText("ProdForm.CollectingData"), [&](IProgress& progress) {
         progress.Step();
         if (fromServer) {
           const TLanguagePack* pack = Central().CurrentLanguagePack();

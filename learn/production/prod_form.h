@@ -101,6 +101,8 @@ class TProdForm : public QWidget {
   void ShowPanel(TPanel panel);
   void ShowSummary();
   void ReloadOptions();
+  // The progress window's steps while the chosen words are collected; the fetch takes one.
+  static constexpr int kCollectSteps = 5;
   // Fetches the chosen words into Target (headword texts with their words) and asks to go on.
   bool CollectWords(TWordItemList& target, const QString& captionKey, const QString& actionKey,
                     const QString& noWordsKey);

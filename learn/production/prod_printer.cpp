@@ -22,6 +22,9 @@ int RoundEven(double value) {
 constexpr double kA4LongSideInches = 11.693;
 constexpr double kFiveMillimetresInches = 0.197;
 
+// The progress window's steps for printing beyond one for each page.
+constexpr int kPrintExtraSteps = 3;
+
 }  // namespace
 
 TProdPrinter::TProdPrinter(TPrintServices services, bool rightToLeft, const QString& wordFontName,
@@ -144,7 +147,7 @@ void TProdPrinter::PrintHalfPages(bool twoAreas) {
 
 bool TProdPrinter::PrintPagesInProgress() {
   return services_.Progress->RunJob(
-      static_cast<int>(pages_.size()) + 3, Text("OutputPrintProgressCaption"),
+      static_cast<int>(pages_.size()) + kPrintExtraSteps, Text("OutputPrintProgressCaption"),
       [this](IProgress& progress) {
         for (std::size_t i = 0; i < pages_.size(); ++i) {
           if (i > 0) canvas_.NewPage();

@@ -35,7 +35,7 @@ TExtraInfoForm::TExtraInfoForm(QWidget* parent)
 }
 
 void TExtraInfoForm::Label1Click() {
-  if (Event) Event(kPlayExample);
+  if (Event) Event(TSubTestEvent::PlayExample);
 }
 
 void TExtraInfoForm::ApplyLeftToRight() {

@@ -2,8 +2,7 @@
 // sentence; a click on the first label plays it.
 #pragma once
 
-#include <functional>
-
+#include "learn/start/sub_test_event.h"
 #include "ui/modal_form.h"
 
 namespace zabko {
@@ -14,9 +13,6 @@ class TExtraInfoForm : public TModalForm {
   Q_OBJECT
 
  public:
-  // The code sent to the event when the first label is clicked.
-  static constexpr int kPlayExample = 9;
-
   explicit TExtraInfoForm(QWidget* parent = nullptr);
 
   void Label1Click();
@@ -24,8 +20,9 @@ class TExtraInfoForm : public TModalForm {
   // With the large test layout the first label grows by 4 points and the second shrinks by 4.
   void ApplyLargeLayout(bool largeTestLayout);
 
-  // Set by the question panel before showing.
-  std::function<void(int code)> Event;
+  // Set by the question panel before showing; a click on the first label sends it
+  // TSubTestEvent::PlayExample.
+  TSubTestEventCallback Event;
 
   TLinkLabel2* Label1() const { return label1_; }
   TLinkLabel2* Label2() const { return label2_; }

@@ -201,9 +201,9 @@ TOptionsForm::TOptionsForm(QWidget* parent, IViewHost& host, TNManager* manager)
   clicks(allBtn_, label("K1Lbl"), [this] { KnowClick(kKnowAll); });
   clicks(mostBtn_, label("K2Lbl"), [this] { KnowClick(kKnowMost); });
   clicks(dontKnowBtn_, label("K3Lbl"), [this] { KnowClick(kKnowDontKnow); });
-  clicks(normalQuestionBtn_, label("NormalQLbl"), [this] { KindClick(0); });
-  clicks(upsideDownQuestionBtn_, label("UpsideDownQLbl"), [this] { KindClick(1); });
-  clicks(audioOnlyQuestionBtn_, audioOnlyQLbl_, [this] { KindClick(2); });
+  clicks(normalQuestionBtn_, label("NormalQLbl"), [this] { KindClick(kKindNormal); });
+  clicks(upsideDownQuestionBtn_, label("UpsideDownQLbl"), [this] { KindClick(kKindUpsideDown); });
+  clicks(audioOnlyQuestionBtn_, audioOnlyQLbl_, [this] { KindClick(kKindAudioOnly); });
   connect(fromCB_, &QComboBox::activated, this, GuardedSlot([this](int) { FromCBChange(); }));
   connect(toCB_, &QComboBox::activated, this, GuardedSlot([this](int) { ToCBChange(); }));
   connect(sivugCB_, &QComboBox::activated, this, GuardedSlot([this](int) { SivugCBChange(); }));
@@ -296,7 +296,10 @@ void TOptionsForm::Setup(int mode, bool keepControls, std::function<void()> done
   countEdt_->setText(QString::number(values_.QCount));
   fromCB_->setCurrentIndex(std::max(0, values_.From));
   toCB_->setCurrentIndex(std::max(0, values_.To));
-  KindClick(values_.QuestionKind == 0 ? 0 : values_.QuestionKind == 1 ? 1 : 2);
+  // A stored kind the page does not know shows as audio only.
+  KindClick(values_.QuestionKind == kKindNormal       ? kKindNormal
+            : values_.QuestionKind == kKindUpsideDown ? kKindUpsideDown
+                                                      : kKindAudioOnly);
   OrderClick(values_.Order == kAlphabeticalOrder);
   filling_ = false;
   if (values_.Range == kRangeSingle) {
@@ -329,7 +332,9 @@ void TOptionsForm::ReadControls() {
   values_.Range = singleLtrRB_->Down()  ? kRangeSingle
                   : rangeLtrRB_->Down() ? kRangeSpan
                                         : kRangeAll;
-  values_.QuestionKind = normalQuestionBtn_->Down() ? 0 : upsideDownQuestionBtn_->Down() ? 1 : 2;
+  values_.QuestionKind = normalQuestionBtn_->Down()       ? kKindNormal
+                         : upsideDownQuestionBtn_->Down() ? kKindUpsideDown
+                                                          : kKindAudioOnly;
   values_.Order = orderRB_->Down() ? kAlphabeticalOrder : kNoOrder;
   values_.Know = allBtn_->Down() ? kKnowAll : mostBtn_->Down() ? kKnowMost : kKnowDontKnow;
   values_.Sivug = GetSubjectId();
@@ -474,13 +479,13 @@ void TOptionsForm::KnowClick(int know) {
   dontKnowBtn_->SetDown(know == kKnowDontKnow);
 }
 
-void TOptionsForm::KindClick(int kind) {
-  normalQuestionBtn_->SetDown(kind == 0);
-  upsideDownQuestionBtn_->SetDown(kind == 1);
-  audioOnlyQuestionBtn_->SetDown(kind == 2);
+void TOptionsForm::KindClick(TQuestionKind kind) {
+  normalQuestionBtn_->SetDown(kind == kKindNormal);
+  upsideDownQuestionBtn_->SetDown(kind == kKindUpsideDown);
+  audioOnlyQuestionBtn_->SetDown(kind == kKindAudioOnly);
   // The upside-down request carries no subject.
-  sivugCB_->setEnabled(kind != 1);
-  tatSivugCB_->setEnabled(kind != 1 && tatSivugCB_->count() > 1 &&
+  sivugCB_->setEnabled(kind != kKindUpsideDown);
+  tatSivugCB_->setEnabled(kind != kKindUpsideDown && tatSivugCB_->count() > 1 &&
                           sivugCB_->currentText() !=
                               ViewText(QStringLiteral("OptionsForm.AllSubject")));
 }

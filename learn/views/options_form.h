@@ -61,7 +61,7 @@ class TOptionsForm : public QWidget {
   void TatSivugCBChange();
   void OrderClick(bool alphabetical);
   void KnowClick(int know);
-  void KindClick(int kind);
+  void KindClick(TQuestionKind kind);
   void RefreshSubjects();
 
  protected:

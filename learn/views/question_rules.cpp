@@ -110,7 +110,7 @@ void TAnswerReportBuilder::Begin(int position) {
   report_.SetInteger(report::kPosition, position);
 }
 
-void TAnswerReportBuilder::AnswersShown(const TTestQuestion& q, int kind, bool practice,
+void TAnswerReportBuilder::AnswersShown(const TTestQuestion& q, TQuestionKind kind, bool practice,
                                         const std::array<QString, 4>& shown,
                                         const std::array<const TWord*, 4>& words, int letterScore,
                                         int averageScore) {
@@ -121,7 +121,8 @@ void TAnswerReportBuilder::AnswersShown(const TTestQuestion& q, int kind, bool p
     const int meaning = words[i] ? TWStr::IndexOf(words[i]->Meanings, shown[i], false) : -1;
     report_.SetInteger(report::kMeaning1 + i, meaning);
   }
-  report_.SetInteger(report::kKind, kind + (practice ? report::kPracticeOffset : 0));
+  report_.SetInteger(report::kKind,
+                     static_cast<int>(kind) + (practice ? report::kPracticeOffset : 0));
   report_.SetInteger(report::kCurrentStatus, q.CurrentStatus);
   report_.SetInteger(report::kLetterScore, letterScore);
   report_.SetInteger(report::kAverageScore, averageScore);
@@ -136,8 +137,8 @@ void TAnswerReportBuilder::Checked(int chosenTag) {
 
 TQuestionPanelModel::TQuestionPanelModel(const ITickClock& clock) : report_(clock) {}
 
-void TQuestionPanelModel::Ask(const TTestQuestion& question, bool exam, int kind, int seconds,
-                              int position) {
+void TQuestionPanelModel::Ask(const TTestQuestion& question, bool exam, TQuestionKind kind,
+                              int seconds, int position) {
   report_.Begin(position);
   question_ = question;
   practice_ = !exam;
@@ -166,7 +167,7 @@ bool TQuestionPanelModel::Know() {
 bool TQuestionPanelModel::DontKnow() {
   if (step_ != TQuestionStep::Asking || !practice_) return false;
   step_ = TQuestionStep::Definition;
-  next_ = kEventNotKnown;
+  next_ = TSubTestEvent::NotKnown;
   return true;
 }
 
@@ -240,7 +241,7 @@ bool TQuestionPanelModel::TimeShown() const {
   return !practice_ && step_ == TQuestionStep::Choosing && !countdown_.Expired();
 }
 
-bool ShouldPlayTestSound(bool hasAudio, bool speakerOff, int questionKind) {
+bool ShouldPlayTestSound(bool hasAudio, bool speakerOff, TQuestionKind questionKind) {
   return hasAudio && (!speakerOff || questionKind == kKindAudioOnly) &&
          questionKind != kKindUpsideDown;
 }

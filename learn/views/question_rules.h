@@ -11,6 +11,8 @@
 
 #include "core/data_packet.h"
 #include "core/word.h"
+#include "learn/start/sub_test_event.h"
+#include "learn/views/test_options.h"
 #include "net/zabkolex_client.h"
 
 namespace zabko {
@@ -34,24 +36,6 @@ constexpr int kY = 0x59;
 // The virtual key code of a Qt key (letters and digits are their upper-case character codes);
 // 0 for keys the views do not use.
 int VirtualKeyOfQtKey(int qtKey);
-
-// Events a question panel sends its owner.
-enum TSubTestEvent : int {
-  kEventNotKnown = 0,  // next after the don't-know button
-  kEventWrong = 1,     // answered wrong, also a time-out
-  kEventRight = 2,
-  kEventAnotherSeries = 3,
-  kEventShowWrong = 4,
-  kEventShowRight = 5,
-  kEventShowNotKnown = 6,
-  kEventPlayWord = 7,
-  kEventBackToOptions = 8,
-  kEventPlayExample = 9,
-  kEventPlayExplanation = 10,
-};
-
-// Question kinds.
-enum TQuestionKind : quint8 { kKindNormal = 0, kKindUpsideDown = 1, kKindAudioOnly = 2 };
 
 // The look of a question (or summary) at an even or odd position: the one place the panel
 // takes its parity colours, sprite columns and background strips from.
@@ -118,7 +102,7 @@ class TAnswerReportBuilder {
   void Begin(int position);
   // The answers are shown: ids, the meaning indexes of the shown texts, kind, status, scores,
   // and the start of the answer time.
-  void AnswersShown(const TTestQuestion& question, int kind, bool practice,
+  void AnswersShown(const TTestQuestion& question, TQuestionKind kind, bool practice,
                     const std::array<QString, 4>& shown,
                     const std::array<const TWord*, 4>& answerWords, int letterScore,
                     int averageScore);
@@ -155,7 +139,7 @@ class TQuestionPanelModel {
 
   // A new question at Position (1 for the first): a practice always asks kind 0; an exam goes
   // straight to its answers with Seconds on the countdown. The report restarts.
-  void Ask(const TTestQuestion& question, bool exam, int kind, int seconds, int position);
+  void Ask(const TTestQuestion& question, bool exam, TQuestionKind kind, int seconds, int position);
   // From Asking to the answers, none chosen.
   bool Know();
   // A practice's don't know, from Asking: the definition, and the "next" link sends event 0.
@@ -181,7 +165,7 @@ class TQuestionPanelModel {
   TQuestionStep Step() const { return step_; }
   TPanelPage Page() const;
   const TTestQuestion& Question() const { return question_; }
-  int Kind() const { return kind_; }
+  TQuestionKind Kind() const { return kind_; }
   bool IsPractice() const { return practice_; }
   bool IsEven() const { return even_; }
   TParityLook Look() const { return ParityLook(even_); }
@@ -192,7 +176,7 @@ class TQuestionPanelModel {
   TVerdict Verdict() const { return verdict_; }
   // The event a verdict sends: right, else wrong (a time-out too).
   TSubTestEvent VerdictEvent() const {
-    return verdict_ == TVerdict::Right ? kEventRight : kEventWrong;
+    return verdict_ == TVerdict::Right ? TSubTestEvent::Right : TSubTestEvent::Wrong;
   }
   // The answer buttons are open (and the summary's links followed) in every step but the
   // verdict; an answer is chosen only at Choosing (Choose).
@@ -212,7 +196,7 @@ class TQuestionPanelModel {
   TCountdown countdown_;
   TQuestionStep step_ = TQuestionStep::Asking;
   TTestQuestion question_{};
-  int kind_ = kKindNormal;
+  TQuestionKind kind_ = kKindNormal;
   bool practice_ = true;
   bool even_ = true;
   std::array<QString, 4> answers_;
@@ -224,6 +208,6 @@ class TQuestionPanelModel {
 
 // Whether the test window plays a sound: the program has audio, the speaker is on or the
 // question is audio only, and the question is not upside down.
-bool ShouldPlayTestSound(bool hasAudio, bool speakerOff, int questionKind);
+bool ShouldPlayTestSound(bool hasAudio, bool speakerOff, TQuestionKind questionKind);
 
 }  // namespace zabko

@@ -57,11 +57,11 @@ TSubTestForm::TSubTestForm(QWidget* parent, IViewHost& host, TNManager* manager,
   connect(nextLbl2_, &TTntLabel::OnClick, this, &TSubTestForm::NextLbl2Click);
   connect(moreTestBtn_, &TNBase::OnClick, this, &TSubTestForm::MoreTestBtnClick);
   connect(backToDefBtn_, &TNBase::OnClick, this, &TSubTestForm::BackToDefBtnClick);
-  connect(correctLbl_, &TTntLabel::OnClick, this, [this] { Send(kEventShowRight); });
-  connect(wrongLbl_, &TTntLabel::OnClick, this, [this] { Send(kEventShowWrong); });
-  connect(dontKnowLbl_, &TTntLabel::OnClick, this, [this] { Send(kEventShowNotKnown); });
+  connect(correctLbl_, &TTntLabel::OnClick, this, [this] { Send(TSubTestEvent::ShowRight); });
+  connect(wrongLbl_, &TTntLabel::OnClick, this, [this] { Send(TSubTestEvent::ShowWrong); });
+  connect(dontKnowLbl_, &TTntLabel::OnClick, this, [this] { Send(TSubTestEvent::ShowNotKnown); });
   const auto wordClick = [this] {
-    if (wordClickable_ && eventCallback_) Send(kEventPlayWord);
+    if (wordClickable_ && eventCallback_) Send(TSubTestEvent::PlayWord);
   };
   connect(wordLbl_, &TTntLabel::OnClick, this, wordClick);
   connect(questLbl_, &TTntLabel::OnClick, this, wordClick);
@@ -71,8 +71,8 @@ TSubTestForm::TSubTestForm(QWidget* parent, IViewHost& host, TNManager* manager,
   connect(lbl_[4], &TTntLabel::OnClick, this, &TSubTestForm::Lbl3Click);
 }
 
-void TSubTestForm::Send(int code) {
-  if (eventCallback_) eventCallback_(code);
+void TSubTestForm::Send(TSubTestEvent event) {
+  if (eventCallback_) eventCallback_(event);
 }
 
 TWord* TSubTestForm::FindWord(qint32 id) const {
@@ -129,8 +129,8 @@ void TSubTestForm::MakeWordInert() {
   questLbl_->SetWork(false);
 }
 
-void TSubTestForm::ShowQuestion(const TTestQuestion& question, bool exam, int kind, int seconds,
-                                int position) {
+void TSubTestForm::ShowQuestion(const TTestQuestion& question, bool exam, TQuestionKind kind,
+                                int seconds, int position) {
   LoadDrawers();
   // Laid out for the question before, as the panel stands until this one takes it over.
   FormResize();
@@ -413,13 +413,13 @@ void TSubTestForm::ShowSummary(int rightCount, int wrongCount, int number, bool 
 void TSubTestForm::MoreTestBtnClick() {
   if (!model_.LeaveSummary()) return;
   ShowStep();
-  Send(kEventAnotherSeries);
+  Send(TSubTestEvent::AnotherSeries);
 }
 
 void TSubTestForm::BackToDefBtnClick() {
   if (!model_.LeaveSummary()) return;
   ShowStep();
-  Send(kEventBackToOptions);
+  Send(TSubTestEvent::BackToOptions);
 }
 
 void TSubTestForm::HandleKey(int virtualKey) {

@@ -34,7 +34,7 @@ class TSubTestForm : public TModalForm {
   Q_OBJECT
 
  public:
-  using TEventCallback = std::function<void(int code)>;
+  using TEventCallback = TSubTestEventCallback;
 
   // With a parent (a panel of the test window) the form is a plain child of it; without one it
   // is a dialog window (the word card).
@@ -42,7 +42,8 @@ class TSubTestForm : public TModalForm {
 
   void SetEventCallback(TEventCallback callback) { eventCallback_ = std::move(callback); }
 
-  void ShowQuestion(const TTestQuestion& question, bool exam, int kind, int seconds, int position);
+  void ShowQuestion(const TTestQuestion& question, bool exam, TQuestionKind kind, int seconds,
+                    int position);
   void ShowSummary(int rightCount, int wrongCount, int number, bool exam, int notKnownCount);
   // The word card's mode: Word's headword on an even panel with its definition, nothing to
   // answer.
@@ -62,7 +63,7 @@ class TSubTestForm : public TModalForm {
   const TQuestionPanelModel& Model() const { return model_; }
   bool IsEvenQuestion() const { return model_.IsEven(); }
   TPanelPage Page() const { return model_.Page(); }
-  int Kind() const { return model_.Kind(); }
+  TQuestionKind Kind() const { return model_.Kind(); }
   bool IsPractice() const { return model_.IsPractice(); }
 
   // Handlers.
@@ -92,7 +93,7 @@ class TSubTestForm : public TModalForm {
   };
 
   void BuildControls();
-  void Send(int code);
+  void Send(TSubTestEvent event);
   void LoadDrawers();
   const TParityDrawers& DrawersOf(bool even) const { return drawers_[even ? 0 : 1]; }
   // Shows and hides, enables and presses the controls that follow the step: the page, the
@@ -171,7 +172,7 @@ class TSubTestForm : public TModalForm {
 };
 
 // The modal word card of a word: its headword, meanings and the example link; a click on the
-// word sends 7 to the callback, the example link 9.
+// word sends TSubTestEvent::PlayWord to the callback, the example link's card PlayExample.
 void ShowWordCard(TWord* word, const TSubTestForm::TEventCallback& callback, IViewHost& host,
                   TNManager* manager);
 

@@ -111,7 +111,7 @@ TTestForm::TTestForm(QWidget* parent, IViewHost& host, TNManager* manager, TOpti
   for (QWidget* panel : pnl_) {
     auto* form = new TSubTestForm(panel, host, manager, clock);
     form->setGeometry(panel->rect());
-    form->SetEventCallback([this](int code) { OnSubTestEvent(code); });
+    form->SetEventCallback([this](TSubTestEvent event) { OnSubTestEvent(event); });
     form->show();
   }
   timer_.setInterval(10);
@@ -223,10 +223,10 @@ void TTestForm::StartTest() {
   s.ToLetter = options_.GetToLetter();
   s.SubjectId = options_.GetSubjectId();
   s.SubSubjectId = options_.GetSubSubjectId();
-  speakerBtn_->setToolTip(ViewText(s.QuestionKind == 1 ? QStringLiteral("TestForm.SpeakerBtnHintB")
-                                   : s.QuestionKind == 2
-                                       ? QStringLiteral("TestForm.SpeakerBtnHintC")
-                                       : QStringLiteral("TestForm.SpeakerBtnHintA")));
+  speakerBtn_->setToolTip(
+      ViewText(s.QuestionKind == kKindUpsideDown  ? QStringLiteral("TestForm.SpeakerBtnHintB")
+               : s.QuestionKind == kKindAudioOnly ? QStringLiteral("TestForm.SpeakerBtnHintC")
+                                                  : QStringLiteral("TestForm.SpeakerBtnHintA")));
   if (!run_.Start(s)) return;
   notebook_->setCurrentWidget(testPage_);
   StartFirstQuestion();
@@ -240,7 +240,8 @@ bool TTestForm::FetchBatch(const TTestSettings& s, std::vector<TTestQuestion>& b
   const int code = pack ? pack->GetCode() : 0;
   // A job that raised never completed: its batch is dropped and no test starts.
   const bool completed = host_.ProgressRunner().RunJob(
-      5, ViewText(QStringLiteral("TestForm.DownloadingQuestions")), [&](IProgress& progress) {
+      kFetchSteps, ViewText(QStringLiteral("TestForm.DownloadingQuestions")),
+      [&](IProgress& progress) {
         progress.Step();
         fetchFailed_ = !Central().Client().GetQuestions(
             static_cast<quint8>(s.FromLetter), static_cast<quint8>(s.ToLetter), code, s.SubjectId,
@@ -365,8 +366,8 @@ void TTestForm::BackToOptions() {
   host_.Flow().UploadAnswersWithProgress();
 }
 
-void TTestForm::OnSubTestEvent(int code) {
-  run_.HandleEvent(code);
+void TTestForm::OnSubTestEvent(TSubTestEvent event) {
+  run_.HandleEvent(event);
 }
 
 void TTestForm::SpeakerBtnClick() {

@@ -68,6 +68,9 @@ class TTestForm : public QWidget, private ITestRunHost {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The progress window's steps while a batch of questions downloads; the fetch takes one.
+  static constexpr int kFetchSteps = 5;
+
   // ITestRunHost.
   bool FetchBatch(const TTestSettings& settings, std::vector<TTestQuestion>& batch) override;
   void ShowTooManyQuestions(int asked, int offered) override;
@@ -79,7 +82,7 @@ class TTestForm : public QWidget, private ITestRunHost {
   void PlaySound(const QByteArray& fileName) override;
   void BackToOptions() override;
 
-  void OnSubTestEvent(int code);
+  void OnSubTestEvent(TSubTestEvent event);
   void StartFirstQuestion();
   void UpdateQuestionCount();
   void ShowCurrentOn(TSubTestForm* form);

@@ -45,7 +45,8 @@ TOptionValues ReadOptionValues(const TRegistryIniFile& s, int mode, int code, in
   v.TatSivug = s.ReadInteger(section, QStringLiteral("TatSivug"), -1);
   v.Order = static_cast<quint8>(s.ReadInteger(section, QStringLiteral("Order"), kNoOrder));
   v.QCount = s.ReadInteger(section, QStringLiteral("QCount"), 10);
-  v.QuestionKind = static_cast<quint8>(s.ReadInteger(section, QStringLiteral("QuestionKind"), 0));
+  v.QuestionKind = static_cast<TQuestionKind>(
+      static_cast<quint8>(s.ReadInteger(section, QStringLiteral("QuestionKind"), 0)));
   v.Time = s.ReadInteger(section, QStringLiteral("Time"), 20);
   v.Know = s.ReadInteger(section, QStringLiteral("Know"), kKnowDontKnow);
   return v;

@@ -28,6 +28,10 @@ enum TWordOrder : quint8 { kNoOrder = 0, kAlphabeticalOrder = 1 };
 // yet, DontKnowBtn only the words never answered right.
 enum TKnowChoice : int { kKnowAll = 1, kKnowMost = 2, kKnowDontKnow = 3 };
 
+// Question kinds ("QuestionKind"): the word asked with its meanings as answers, a meaning asked
+// with words as answers, or the word only heard.
+enum TQuestionKind : quint8 { kKindNormal = 0, kKindUpsideDown = 1, kKindAudioOnly = 2 };
+
 struct TOptionValues {
   quint8 Range = kRangeAll;
   int Unit = 0;
@@ -37,7 +41,7 @@ struct TOptionValues {
   qint32 TatSivug = -1;
   quint8 Order = kNoOrder;
   int QCount = 10;
-  quint8 QuestionKind = 0;
+  TQuestionKind QuestionKind = kKindNormal;
   int Time = 20;
   int Know = kKnowDontKnow;
 

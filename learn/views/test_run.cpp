@@ -57,20 +57,20 @@ bool TTestRun::Advance() {
   return true;
 }
 
-void TTestRun::Record(int code) {
+void TTestRun::Record(TSubTestEvent event) {
   if (currentWord_ == nullptr) return;
-  const bool right = code == kEventRight;
+  const bool right = event == TSubTestEvent::Right;
   TDataPacket& report = host_.CurrentReport();
   report.SetInteger(report::kQuestionCount, settings_.QuestionCount);
   host_.AddAnswer(current_.WordId, right ? kAnswerRight : kAnswerWrong, report);
   host_.MoveWord(*currentWord_, current_.CurrentStatus,
                  right ? current_.StatusIfRight : current_.StatusIfWrong);
-  switch (code) {
-    case kEventNotKnown:
+  switch (event) {
+    case TSubTestEvent::NotKnown:
       ++notKnownCount_;
       notKnownWords_.append(currentWord_);
       break;
-    case kEventWrong:
+    case TSubTestEvent::Wrong:
       ++wrongCount_;
       wrongWords_.append(currentWord_);
       break;
@@ -92,27 +92,31 @@ bool TTestRun::Restart() {
   return true;
 }
 
-void TTestRun::HandleEvent(int code) {
-  switch (code) {
-    case kEventNotKnown:
-    case kEventWrong:
-    case kEventRight: Record(code); break;
-    case kEventAnotherSeries:
+void TTestRun::HandleEvent(TSubTestEvent event) {
+  switch (event) {
+    case TSubTestEvent::NotKnown:
+    case TSubTestEvent::Wrong:
+    case TSubTestEvent::Right: Record(event); break;
+    case TSubTestEvent::AnotherSeries:
       if (Restart()) host_.NextQuestion();
       break;
-    case kEventShowWrong: host_.ShowWordList(QStringLiteral("WordsIWrong"), wrongWords_); break;
-    case kEventShowRight: host_.ShowWordList(QStringLiteral("WordsIKnew"), knownWords_); break;
-    case kEventShowNotKnown:
+    case TSubTestEvent::ShowWrong:
+      host_.ShowWordList(QStringLiteral("WordsIWrong"), wrongWords_);
+      break;
+    case TSubTestEvent::ShowRight:
+      host_.ShowWordList(QStringLiteral("WordsIKnew"), knownWords_);
+      break;
+    case TSubTestEvent::ShowNotKnown:
       host_.ShowWordList(QStringLiteral("WordsINotKnew"), notKnownWords_);
       break;
-    case kEventPlayWord:
+    case TSubTestEvent::PlayWord:
       if (currentWord_) host_.PlaySound(currentWord_->MainSound.Name);
       break;
-    case kEventBackToOptions: host_.BackToOptions(); break;
-    case kEventPlayExample:
+    case TSubTestEvent::BackToOptions: host_.BackToOptions(); break;
+    case TSubTestEvent::PlayExample:
       if (currentWord_) host_.PlaySound(currentWord_->ExampleSound1.Name);
       break;
-    case kEventPlayExplanation:
+    case TSubTestEvent::PlayExplanation:
       if (currentWord_) host_.PlaySound(currentWord_->ExampleSound2.Name);
       break;
     default: break;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/data_packet.h"
+#include "learn/start/sub_test_event.h"
 #include "learn/views/test_options.h"
 #include "net/zabkolex_client.h"
 
@@ -22,7 +23,7 @@ class TWord;
 struct TTestSettings {
   int QuestionCount = 10;
   quint8 Order = kNoOrder;
-  quint8 QuestionKind = 0;
+  TQuestionKind QuestionKind = kKindNormal;
   int FromLetter = 0;
   int ToLetter = 0;
   qint32 SubjectId = -2;
@@ -72,7 +73,7 @@ class TTestRun {
   // A question of the series is on screen, unanswered.
   bool IsInProgress() const { return currentWord_ != nullptr; }
   // One event of the panel that shows the current question (or the summary).
-  void HandleEvent(int code);
+  void HandleEvent(TSubTestEvent event);
 
   const TTestSettings& Settings() const { return settings_; }
   const std::vector<TTestQuestion>& Batch() const { return batch_; }
@@ -91,7 +92,7 @@ class TTestRun {
   // at least the count (a short one is reported).
   bool FetchFullBatch();
   void ResetSeries();
-  void Record(int code);
+  void Record(TSubTestEvent event);
   bool Restart();
 
   ITestRunHost& host_;

@@ -80,7 +80,7 @@ TWordSummary::TWordSummary(QWidget* parent, IViewHost& host, TNManager* manager)
           [this](int v) { Guarded([this, v] { ShowRows(v); }); });
   OpenCard = [this](TWord* word) {
     ShowWordCard(
-        word, [this](int code) { OnCardEvent(code); }, host_, manager_);
+        word, [this](TSubTestEvent event) { OnCardEvent(event); }, host_, manager_);
   };
 }
 
@@ -224,14 +224,14 @@ void TWordSummary::OnWordClick(TWordFrm* row) {
   if (OpenCard) OpenCard(cardWord_);
 }
 
-void TWordSummary::OnCardEvent(int code) {
+void TWordSummary::OnCardEvent(TSubTestEvent event) {
   if (!cardWord_) return;
   QByteArray name;
-  if (code == kEventPlayWord)
+  if (event == TSubTestEvent::PlayWord)
     name = cardWord_->MainSound.Name;
-  else if (code == kEventPlayExample)
+  else if (event == TSubTestEvent::PlayExample)
     name = cardWord_->ExampleSound1.Name;
-  else if (code == kEventPlayExplanation)
+  else if (event == TSubTestEvent::PlayExplanation)
     name = cardWord_->ExampleSound2.Name;
   if (name.isEmpty()) return;
   try {

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "core/language_pack.h"
+#include "learn/start/sub_test_event.h"
 #include "ui/modal_form.h"
 
 class QScrollBar;
@@ -47,7 +48,7 @@ class TWordSummary : public TModalForm {
   // Fills the rows from that index (the scroll bar's handler).
   void ShowRows(int first);
   void OnWordClick(TWordFrm* row);
-  void OnCardEvent(int code);
+  void OnCardEvent(TSubTestEvent event);
 
   // Set by tests: the window is filled and laid out but not run modally.
   bool NoModalLoop = false;

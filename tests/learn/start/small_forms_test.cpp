@@ -126,12 +126,12 @@ TEST_F(SmallFormsTest, WelcomePageLaysOutItsTextOnceAndMirrors) {
 
 TEST_F(SmallFormsTest, ExtraInfoClickSendsNineAndLargeLayoutChangesBothFonts) {
   TExtraInfoForm form;
-  std::vector<int> codes;
-  form.Event = [&](int code) { codes.push_back(code); };
+  std::vector<TSubTestEvent> events;
+  form.Event = [&](TSubTestEvent event) { events.push_back(event); };
   form.show();
   QTest::mouseClick(form.Label1(), Qt::LeftButton);
   QTest::mouseClick(form.Label2(), Qt::LeftButton);
-  EXPECT_EQ(codes, std::vector<int>{TExtraInfoForm::kPlayExample});
+  EXPECT_EQ(events, std::vector<TSubTestEvent>{TSubTestEvent::PlayExample});
 
   const int before1 = form.Label1()->font().pixelSize();
   form.ApplyLargeLayout(false);

@@ -110,7 +110,7 @@ TEST(QuestionRules, ParityAndRightAnswer) {
 TEST(QuestionRules, SoundRule) {
   struct Case {
     bool audio, speakerOff;
-    int kind;
+    TQuestionKind kind;
     bool plays;
   };
   const Case cases[] = {
@@ -141,7 +141,7 @@ TEST(QuestionPanelModel, StepsOfAPracticeAnExamASummaryAndTheWordCard) {
   EXPECT_EQ(m.Step(), TQuestionStep::Definition);
   EXPECT_FALSE(m.Know()) << "the know button is gone with the definition";
   EXPECT_TRUE(m.NextShown());
-  EXPECT_EQ(m.GoOn(), kEventNotKnown);
+  EXPECT_EQ(m.GoOn(), TSubTestEvent::NotKnown);
   EXPECT_FALSE(m.NextShown());
   EXPECT_EQ(m.GoOn(), std::nullopt) << "the link goes on once";
   EXPECT_EQ(m.Report().GetInteger(report::kPosition), 2);
@@ -194,12 +194,16 @@ TEST(QuestionPanelModel, VerdictsTheirEventsAndTheReport) {
   };
   // The right answer is the third (index 2).
   const Case cases[] = {
-      {"practice right", false, 2, false, TVerdict::Right, kEventRight, 3},
-      {"practice wrong", false, 0, false, TVerdict::Wrong, kEventWrong, 1},
-      {"practice checked without an answer", false, -1, false, TVerdict::Wrong, kEventWrong, -1},
-      {"exam time-out without an answer", true, -1, true, TVerdict::TimeIsOver, kEventWrong, -1},
-      {"exam time-out checks the right one chosen", true, 2, true, TVerdict::Right, kEventRight, 3},
-      {"exam time-out checks a wrong one chosen", true, 3, true, TVerdict::Wrong, kEventWrong, 4},
+      {"practice right", false, 2, false, TVerdict::Right, TSubTestEvent::Right, 3},
+      {"practice wrong", false, 0, false, TVerdict::Wrong, TSubTestEvent::Wrong, 1},
+      {"practice checked without an answer", false, -1, false, TVerdict::Wrong,
+       TSubTestEvent::Wrong, -1},
+      {"exam time-out without an answer", true, -1, true, TVerdict::TimeIsOver,
+       TSubTestEvent::Wrong, -1},
+      {"exam time-out checks the right one chosen", true, 2, true, TVerdict::Right,
+       TSubTestEvent::Right, 3},
+      {"exam time-out checks a wrong one chosen", true, 3, true, TVerdict::Wrong,
+       TSubTestEvent::Wrong, 4},
   };
   TManualTickClock clock;
   const TTestQuestion q{100, 101, 102, 103, 102, 3, 1, 2, 0};
@@ -333,7 +337,7 @@ class ReportBuilderTest : public ::testing::Test {
   TWord words[4];
   TTestQuestion q{100, 101, 102, 103, 102, 3, 1, 2, 0};
 
-  void ShowAll(TAnswerReportBuilder& b, bool practice, int kind) {
+  void ShowAll(TAnswerReportBuilder& b, bool practice, TQuestionKind kind) {
     std::array<QString, 4> shown = {"beta0", "alpha1", "nothing", "beta3"};
     b.AnswersShown(q, kind, practice, shown, {&words[0], &words[1], &words[2], &words[3]}, 55, 40);
   }
@@ -343,15 +347,15 @@ TEST_F(ReportBuilderTest, RightWrongAndTimeOut) {
   struct Case {
     const char* name;
     bool practice;
-    int kind;
+    TQuestionKind kind;
     int chosen;
     int ms;
     int expectKind;
   };
   const Case cases[] = {
-      {"right", true, 0, 3, 2500, 100},
-      {"wrong", true, 0, 1, 999, 100},
-      {"exam time-out", false, 1, -1, 6000, 1},
+      {"right", true, kKindNormal, 3, 2500, 100},
+      {"wrong", true, kKindNormal, 1, 999, 100},
+      {"exam time-out", false, kKindUpsideDown, -1, 6000, 1},
   };
   for (const Case& c : cases) {
     TAnswerReportBuilder b(clock);
@@ -370,7 +374,7 @@ TEST_F(ReportBuilderTest, RightWrongAndTimeOut) {
 
 TEST_F(ReportBuilderTest, DontKnowLeavesZerosButPosition) {
   TAnswerReportBuilder b(clock);
-  ShowAll(b, true, 0);  // an earlier question's values
+  ShowAll(b, true, kKindNormal);  // an earlier question's values
   b.Begin(7);
   for (int i = 0; i < 17; ++i)
     EXPECT_EQ(b.Report().GetInteger(i), i == report::kPosition ? 7 : 0) << i;

@@ -120,15 +120,15 @@ TEST_F(TestRunTest, EventTable) {
   EXPECT_EQ(run.NextNumber(), 2);
   EXPECT_TRUE(run.IsInProgress());
 
-  run.HandleEvent(kEventPlayWord);
-  run.HandleEvent(kEventPlayExample);
-  run.HandleEvent(kEventPlayExplanation);
+  run.HandleEvent(TSubTestEvent::PlayWord);
+  run.HandleEvent(TSubTestEvent::PlayExample);
+  run.HandleEvent(TSubTestEvent::PlayExplanation);
   EXPECT_EQ(host.sounds, (std::vector<QByteArray>{"s1.mp3", "e1", "x1"}));
 
-  run.HandleEvent(kEventRight);
-  run.HandleEvent(kEventWrong);
+  run.HandleEvent(TSubTestEvent::Right);
+  run.HandleEvent(TSubTestEvent::Wrong);
   EXPECT_TRUE(run.IsInProgress()) << "the last question on screen still counts as running";
-  run.HandleEvent(kEventNotKnown);
+  run.HandleEvent(TSubTestEvent::NotKnown);
   EXPECT_FALSE(run.IsInProgress());
   EXPECT_EQ(run.CurrentWord(), nullptr);
 
@@ -150,15 +150,15 @@ TEST_F(TestRunTest, EventTable) {
   EXPECT_EQ(run.NotKnownCount(), 1);
 
   host.sounds.clear();
-  run.HandleEvent(kEventPlayWord);
+  run.HandleEvent(TSubTestEvent::PlayWord);
   EXPECT_TRUE(host.sounds.empty()) << "no word after the last question";
 
-  run.HandleEvent(kEventShowWrong);
-  run.HandleEvent(kEventShowRight);
-  run.HandleEvent(kEventShowNotKnown);
+  run.HandleEvent(TSubTestEvent::ShowWrong);
+  run.HandleEvent(TSubTestEvent::ShowRight);
+  run.HandleEvent(TSubTestEvent::ShowNotKnown);
   EXPECT_EQ(host.lists, (std::vector<std::pair<QString, int>>{
                             {"WordsIWrong", 1}, {"WordsIKnew", 1}, {"WordsINotKnew", 1}}));
-  run.HandleEvent(kEventBackToOptions);
+  run.HandleEvent(TSubTestEvent::BackToOptions);
   EXPECT_EQ(host.backCalls, 1);
   EXPECT_EQ(host.answers.size(), 3u) << "list and back events record nothing";
 }
@@ -192,33 +192,33 @@ TEST_F(TestRunTest, UnaskableRecordsAreDroppedBeforeCounting) {
 TEST_F(TestRunTest, FurtherSeriesFetchesOnlyWhenShort) {
   host.batches.push_back(Batch(7));
   ASSERT_TRUE(StartAndShowFirst(5));
-  for (int i = 0; i < 5; ++i) run.HandleEvent(kEventRight);
+  for (int i = 0; i < 5; ++i) run.HandleEvent(TSubTestEvent::Right);
   EXPECT_FALSE(run.IsInProgress());
   EXPECT_EQ(run.Batch().size(), 2u);
 
   // Two left for a count of 5: a new batch.
   host.batches.push_back(Batch(6, 10));
-  run.HandleEvent(kEventAnotherSeries);
+  run.HandleEvent(TSubTestEvent::AnotherSeries);
   EXPECT_EQ(host.fetched.size(), 2u);
   EXPECT_EQ(run.RightCount(), 0);
   EXPECT_TRUE(run.KnownWords().isEmpty());
   EXPECT_EQ(run.CurrentWord()->Id, 10);
   EXPECT_EQ(run.NextNumber(), 2);
 
-  for (int i = 0; i < 5; ++i) run.HandleEvent(kEventWrong);
+  for (int i = 0; i < 5; ++i) run.HandleEvent(TSubTestEvent::Wrong);
   // One left again, and the server now offers too few: the options page, no question.
   host.batches.push_back(Batch(3, 20));
   const int answers = static_cast<int>(host.answers.size());
-  run.HandleEvent(kEventAnotherSeries);
+  run.HandleEvent(TSubTestEvent::AnotherSeries);
   EXPECT_EQ(host.tooMany.back(), std::make_pair(5, 3));
   EXPECT_EQ(host.introCalls, 1);
   EXPECT_FALSE(run.IsInProgress());
-  run.HandleEvent(kEventRight);
+  run.HandleEvent(TSubTestEvent::Right);
   EXPECT_EQ(static_cast<int>(host.answers.size()), answers) << "nothing asked past the batch";
 
   // A failed fetch in a further series shows the options page too.
   host.batches.push_back(std::nullopt);
-  run.HandleEvent(kEventAnotherSeries);
+  run.HandleEvent(TSubTestEvent::AnotherSeries);
   EXPECT_EQ(host.introCalls, 2);
   EXPECT_FALSE(run.IsInProgress());
 }
@@ -226,8 +226,8 @@ TEST_F(TestRunTest, FurtherSeriesFetchesOnlyWhenShort) {
 TEST_F(TestRunTest, FullBatchLeftStartsWithoutFetching) {
   host.batches.push_back(Batch(10));
   ASSERT_TRUE(StartAndShowFirst(5));
-  for (int i = 0; i < 5; ++i) run.HandleEvent(kEventRight);
-  run.HandleEvent(kEventAnotherSeries);
+  for (int i = 0; i < 5; ++i) run.HandleEvent(TSubTestEvent::Right);
+  run.HandleEvent(TSubTestEvent::AnotherSeries);
   EXPECT_EQ(host.fetched.size(), 1u);
   EXPECT_EQ(run.CurrentWord()->Id, 6);
 }

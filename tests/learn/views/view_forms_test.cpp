@@ -266,9 +266,9 @@ TEST_F(OptionsFormTest, RangeCouplingAndUpsideDown) {
   EXPECT_TRUE(Button(form.get(), "RangeLtrRB")->Down());
   EXPECT_EQ(form->GetFromLetter(), 7);
 
-  form->KindClick(1);
+  form->KindClick(kKindUpsideDown);
   EXPECT_FALSE(FindComponent<QComboBox>(form.get(), "SivugCB")->isEnabled());
-  form->KindClick(0);
+  form->KindClick(kKindNormal);
   EXPECT_TRUE(FindComponent<QComboBox>(form.get(), "SivugCB")->isEnabled());
 
   // A single letter takes the letters bar's letter.
@@ -372,7 +372,7 @@ class SubTestFormTest : public ViewTest {
     ViewTest::SetUp();
     form = std::make_unique<TSubTestForm>(nullptr, view, &manager, tick);
     form->LoadCaptions();
-    form->SetEventCallback([this](int code) { events.push_back(code); });
+    form->SetEventCallback([this](TSubTestEvent event) { events.push_back(event); });
     form->show();
     for (int i = 1; i <= 4; ++i)
       ids[i - 1] = WordByText(QStringLiteral("d%1").arg(i, 2, 10, QChar(u'0')))->Id;
@@ -385,7 +385,7 @@ class SubTestFormTest : public ViewTest {
 
   TManualTickClock tick;
   std::unique_ptr<TSubTestForm> form;
-  std::vector<int> events;
+  std::vector<TSubTestEvent> events;
   qint32 ids[4] = {};
 };
 
@@ -410,16 +410,16 @@ TEST_F(SubTestFormTest, PracticeIsAlwaysKindZeroAndKeysDriveIt) {
   EXPECT_EQ(r.GetInteger(report::kPosition), 2);
   SaveFrameGrab(*form, "sub_test_form_checked");
   form->HandleKey(vk::kSpace);
-  EXPECT_EQ(events, std::vector<int>{kEventRight});
+  EXPECT_EQ(events, std::vector<TSubTestEvent>{TSubTestEvent::Right});
 
   // Odd position, don't know: the definition, then event 0 with a report of zeros but 16.
-  form->ShowQuestion(Question(), false, 0, 20, 3);
+  form->ShowQuestion(Question(), false, kKindNormal, 20, 3);
   EXPECT_FALSE(form->IsEvenQuestion());
   form->HandleKey(vk::kRight);
   EXPECT_EQ(Caption(form.get(), "Lbl1"), "meaning d3");
   SaveFrameGrab(*form, "sub_test_form_definition");
   form->HandleKey(vk::kReturn);
-  EXPECT_EQ(events.back(), kEventNotKnown);
+  EXPECT_EQ(events.back(), TSubTestEvent::NotKnown);
   for (int i = 0; i < 17; ++i)
     EXPECT_EQ(form->GetAnswerPacket().GetInteger(i), i == 16 ? 3 : 0) << i;
 }
@@ -460,7 +460,7 @@ TEST_F(SubTestFormTest, AnswersStandBesideTheirButtonsInBothDirectionsAndBothPac
     if (c.leftToRight) panel.ApplyLeftToRight();
     panel.show();
     panel.resize(900, 173);
-    panel.ShowQuestion(Question(), false, 0, 20, 1);
+    panel.ShowQuestion(Question(), false, kKindNormal, 20, 1);
     panel.KnowBtnClick();
     for (int i = 1; i <= 4; ++i) {
       const QByteArray name = "A" + QByteArray::number(i);
@@ -471,7 +471,7 @@ TEST_F(SubTestFormTest, AnswersStandBesideTheirButtonsInBothDirectionsAndBothPac
       EXPECT_GE(gap, 0) << name.constData();
       EXPECT_LE(gap, 16) << name.constData() << " stands " << gap << " px from its button";
     }
-    panel.ShowQuestion(Question(), false, 0, 20, 1);
+    panel.ShowQuestion(Question(), false, kKindNormal, 20, 1);
     panel.DontKnowBtnClick();
     QWidget* line = FindComponent<QWidget>(&panel, "Lbl1");
     const QRect ink = InkOf(line, &panel);
@@ -485,11 +485,11 @@ TEST_F(SubTestFormTest, AnswersStandBesideTheirButtonsInBothDirectionsAndBothPac
 
 TEST_F(SubTestFormTest, TheExampleLinkShowsWhenAnExampleSoundIsNamed) {
   TWord* asked = central_->CurrentWordList()->FindById(ids[2]);
-  form->ShowQuestion(Question(), false, 0, 20, 1);
+  form->ShowQuestion(Question(), false, kKindNormal, 20, 1);
   form->DontKnowBtnClick();
   EXPECT_FALSE(FindComponent<QWidget>(form.get(), "Lbl5")->isVisible());
   asked->ExampleSound1.Name = "ex1";
-  form->ShowQuestion(Question(), false, 0, 20, 1);
+  form->ShowQuestion(Question(), false, kKindNormal, 20, 1);
   form->DontKnowBtnClick();
   EXPECT_TRUE(FindComponent<QWidget>(form.get(), "Lbl5")->isVisible());
   EXPECT_EQ(Caption(form.get(), "Lbl5"), "Example and explanation");
@@ -497,13 +497,13 @@ TEST_F(SubTestFormTest, TheExampleLinkShowsWhenAnExampleSoundIsNamed) {
   form->FillExtraInfo(info);
   EXPECT_EQ(info.windowTitle(), asked->Headword);
   info.Label1Click();
-  EXPECT_EQ(events, std::vector<int>{kEventPlayExample});
+  EXPECT_EQ(events, std::vector<TSubTestEvent>{TSubTestEvent::PlayExample});
 
   // The word card's link opens the same window for the card's word, and plays its example.
   events.clear();
   TSubTestForm card(nullptr, view, &manager, tick);
   card.LoadCaptions();
-  card.SetEventCallback([this](int code) { events.push_back(code); });
+  card.SetEventCallback([this](TSubTestEvent event) { events.push_back(event); });
   card.ShowAsWordCard(*asked);
   card.show();
   EXPECT_TRUE(FindComponent<QWidget>(&card, "Lbl5")->isVisible());
@@ -511,7 +511,7 @@ TEST_F(SubTestFormTest, TheExampleLinkShowsWhenAnExampleSoundIsNamed) {
   card.FillExtraInfo(cardInfo);
   EXPECT_EQ(cardInfo.windowTitle(), asked->Headword);
   cardInfo.Label1Click();
-  EXPECT_EQ(events, std::vector<int>{kEventPlayExample});
+  EXPECT_EQ(events, std::vector<TSubTestEvent>{TSubTestEvent::PlayExample});
 }
 
 TEST_F(SubTestFormTest, SummaryAndItsLinks) {
@@ -522,7 +522,8 @@ TEST_F(SubTestFormTest, SummaryAndItsLinks) {
   SaveFrameGrab(*form, "sub_test_form_summary");
   emit FindComponent<TTntLabel>(form.get(), "WrongLbl")->OnClick();
   form->MoreTestBtnClick();
-  EXPECT_EQ(events, (std::vector<int>{kEventShowWrong, kEventAnotherSeries}));
+  EXPECT_EQ(events,
+            (std::vector<TSubTestEvent>{TSubTestEvent::ShowWrong, TSubTestEvent::AnotherSeries}));
   form->ShowSummary(3, 2, 6, true, 0);
   EXPECT_FALSE(FindComponent<QWidget>(form.get(), "DontKnowLbl")->isVisible());
   EXPECT_EQ(FindComponent<QWidget>(form.get(), "CorrectLbl")->y(), 37 - 15);
