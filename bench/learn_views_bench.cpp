@@ -90,7 +90,9 @@ void BM_AnswerToNextQuestionPainted(benchmark::State& state) {
   int position = 1;
   for (auto _ : state) {
     const qint32 base = list.GetWord(position % (list.Count() - 4))->Id;
-    const TTestQuestion q{base, base + 1, base + 2, base + 3, base + 2, 1, 0, 0, 0};
+    const TTestQuestion q{base,     base + 1,           base + 2,        base + 3,
+                          base + 2, kStatusPartlyKnown, kStatusNotKnown, kStatusNotKnown,
+                          0};
     panel.ShowQuestion(q, false, kKindNormal, 20, position++);
     panel.KnowBtnClick();
     Render(panel, canvas);

@@ -46,8 +46,10 @@ class TPlayBench {
     form_ = std::make_unique<TActionForm>(*main_, options);
 
     TQuestion2Game& g = form_->Game();
-    g.SetQuestionSource(
-        [](TTestQuestion& q) { q = TTestQuestion{20001, 20002, 20003, 20004, 20002, 1, 0, 0, 0}; });
+    g.SetQuestionSource([](TTestQuestion& q) {
+      q = TTestQuestion{20001,           20002,           20003, 20004, 20002, kStatusPartlyKnown,
+                        kStatusNotKnown, kStatusNotKnown, 0};
+    });
     g.RoundsLeft = -1;
     g.Reload(TActionForm::kRounds);
     g.Lives = TActionForm::kLives;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/language_code.h"
+#include "core/word_list.h"
 #include "devserver/dev_server.h"
 #include "net/web_packet_channel.h"
 #include "net/zabkolex_client.h"
@@ -28,7 +29,8 @@ void BM_ThousandGetQuestions(benchmark::State& state) {
   std::vector<TTestQuestion> questions;
   for (auto _ : state) {
     for (int i = 0; i < 1000; ++i) {
-      if (!client->GetQuestions(0, 25, kEnglishCode, -2, -2, 20, false, false, questions) ||
+      if (!client->GetQuestions(0, 25, kEnglishCode, kAllSubjects, kAllSubjects, 20, false, false,
+                                questions) ||
           questions.size() != 20) {
         state.SkipWithError("GetQuestions failed");
         return;

@@ -97,11 +97,11 @@ TLanguagePack::TLanguagePack(quint8 languageId, int alphabetSize, const QString&
           if (auto pack = self.lock()) (*pack)->RefreshCounts(letter);
         },
         [self] {
-          if (auto pack = self.lock()) (*pack)->RefreshCounts(-2);
+          if (auto pack = self.lock()) (*pack)->RefreshCounts(kSelectedLetter);
         });
   }
   wordList_->LoadFromFile(databasePath);
-  RefreshCounts(-1);
+  RefreshCounts(kAllLetters);
 }
 
 TLanguagePack::~TLanguagePack() = default;
@@ -128,7 +128,11 @@ int Saturate(qint64 value) {
 }
 
 qint64 Total(const TLanguagePack::TCounts& c) {
-  return qint64{c[0]} + c[1] + c[2];
+  return qint64{c[kStatusNotKnown]} + c[kStatusPartlyKnown] + c[kStatusKnown];
+}
+
+bool IsStatus(TWordStatus status) {
+  return status < TLanguagePack::kStatusCount;
 }
 
 }  // namespace
@@ -137,13 +141,13 @@ TLanguagePack::TCounts TLanguagePack::Counts(int letter) const {
   return IsLetter(letter) ? counts_[static_cast<std::size_t>(letter)] : TCounts{};
 }
 
-int TLanguagePack::GetCount(int letter, int status) const {
-  if (status < 0 || status >= kStatusCount) return 0;
+int TLanguagePack::GetCount(int letter, TWordStatus status) const {
+  if (!IsStatus(status)) return 0;
   return Counts(letter)[static_cast<std::size_t>(status)];
 }
 
-void TLanguagePack::SetCount(int letter, int status, int value) {
-  if (!IsLetter(letter) || status < 0 || status >= kStatusCount) return;
+void TLanguagePack::SetCount(int letter, TWordStatus status, int value) {
+  if (!IsLetter(letter) || !IsStatus(status)) return;
   counts_[static_cast<std::size_t>(letter)][static_cast<std::size_t>(status)] = value;
 }
 
@@ -155,7 +159,7 @@ void TLanguagePack::SetCountedKnown(const std::vector<qint32>& ids) {
   countedKnown_ = std::unordered_set<qint32>(ids.begin(), ids.end());
 }
 
-bool TLanguagePack::ApplyMarkResult(qint32 wordId, int status, bool known) {
+bool TLanguagePack::ApplyMarkResult(qint32 wordId, TWordStatus status, bool known) {
   const TWord* word = wordList_->FindById(wordId);
   if (!word || IsCountedKnown(wordId) == known) return false;
   if (known)
@@ -163,28 +167,25 @@ bool TLanguagePack::ApplyMarkResult(qint32 wordId, int status, bool known) {
   else
     countedKnown_.erase(wordId);
   const int letter = GetLetterIndex(*word);
-  if (!IsLetter(letter) || status < 0 || status >= kStatusCount) return false;
+  if (!IsLetter(letter) || !IsStatus(status)) return false;
   const int count = GetCount(letter, status);
   if (known ? count <= 0 : count == std::numeric_limits<int>::max()) return false;
   SetCount(letter, status, known ? count - 1 : count + 1);
   return true;
 }
 
-void TLanguagePack::MoveWord(int letter, int fromStatus, int toStatus) {
-  if (!IsLetter(letter) || fromStatus < 0 || fromStatus >= kStatusCount || toStatus < 0 ||
-      toStatus >= kStatusCount) {
-    return;
-  }
+void TLanguagePack::MoveWord(int letter, TWordStatus fromStatus, TWordStatus toStatus) {
+  if (!IsLetter(letter) || !IsStatus(fromStatus) || !IsStatus(toStatus)) return;
   TCounts& c = counts_[static_cast<std::size_t>(letter)];
   if (c[static_cast<std::size_t>(fromStatus)] <= 0) return;
   if (c[static_cast<std::size_t>(toStatus)] == std::numeric_limits<int>::max()) return;
   --c[static_cast<std::size_t>(fromStatus)];
   ++c[static_cast<std::size_t>(toStatus)];
-  RefreshCounts(-2);
+  RefreshCounts(kSelectedLetter);
 }
 
 void TLanguagePack::RefreshCounts(int letter) {
-  if (letter == -2) letter = SelectedLetter();
+  if (letter == kSelectedLetter) letter = SelectedLetter();
   std::array<qint64, 3> c{};
   if (letter < 0) {
     for (const TCounts& l : counts_) {
@@ -205,7 +206,7 @@ void TLanguagePack::LetterClick(ILetterButton* button) {
     if (b != nullptr) b->SetDown(false);
   }
   if (button != nullptr) button->SetDown(true);
-  RefreshCounts(-2);
+  RefreshCounts(kSelectedLetter);
   if (afterClick_) afterClick_(*this, button);
 }
 
@@ -221,7 +222,7 @@ void TLanguagePack::SelectLetter(int index) {
 void TLanguagePack::ClearLetter() {
   const int selected = SelectedLetter();
   if (selected >= 0) buttons_[static_cast<std::size_t>(selected)]->SetDown(false);
-  RefreshCounts(-1);
+  RefreshCounts(kAllLetters);
 }
 
 void TLanguagePack::AddWordsOfLetters(TWordItemList& list, int first, int last,
@@ -238,7 +239,7 @@ int TLanguagePack::LetterScore(int letter) const {
   const TCounts c = Counts(letter);
   const qint64 total = Total(c);
   if (total == 0) return 100;
-  return Saturate((qint64{c[1]} + 2 * qint64{c[2]}) * 100 / total);
+  return Saturate((qint64{c[kStatusPartlyKnown]} + 2 * qint64{c[kStatusKnown]}) * 100 / total);
 }
 
 int TLanguagePack::AverageScore() const {

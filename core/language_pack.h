@@ -1,7 +1,7 @@
 // A learning language of the learning program: its word list, its alphabet, the letter buttons
 // of the letters bar that belong to it, and the number of the user's words per letter in each of
-// the five word statuses the server gives (0 not known yet, 1 partly known, 2 known; 3 and 4 are
-// counted but never summed or shown).
+// the five word statuses the server gives (TWordStatus: 0 not known yet, 1 partly known, 2 known;
+// 3 and 4 are counted but never summed or shown).
 //
 // THebrewLanguage (Hebrew words for English speakers, 22 letters, right to left) and
 // TEnglishLanguage (English words for Hebrew speakers, 26 letters) are the two languages. The
@@ -25,6 +25,7 @@
 #include "core/language_code.h"
 #include "core/letter_button.h"
 #include "core/word_list.h"
+#include "core/word_status.h"
 
 namespace zabko {
 
@@ -44,6 +45,11 @@ int CompareEnglishWords(const QString& a, const QString& b);
 // Hebrew: only the Hebrew letters count (final forms included), case ignored.
 int CompareHebrewWords(const QString& a, const QString& b);
 
+// What RefreshCounts shows besides one letter's counts: the selected letter's, or the totals of
+// all letters.
+inline constexpr int kSelectedLetter = -2;
+inline constexpr int kAllLetters = -1;
+
 // The class-level answers of a language.
 class TLanguageClass {
  public:
@@ -58,7 +64,8 @@ class TLanguageClass {
 
 class TLanguagePack {
  public:
-  static constexpr int kStatusCount = 5;
+  // One counter per status, 0 to 4.
+  static constexpr int kStatusCount = kStatusCountedOnly4 + 1;
   using TCounts = std::array<int, kStatusCount>;
 
   using TClickAllowed = std::function<bool(TLanguagePack& pack, ILetterButton* button)>;
@@ -116,13 +123,13 @@ class TLanguagePack {
   int IndexOfButton(const ILetterButton* button) const;
 
   // One counter; 0 (and no change) for a letter outside the alphabet or a status outside 0..4.
-  int GetCount(int letter, int status) const;
-  void SetCount(int letter, int status, int value);
+  int GetCount(int letter, TWordStatus status) const;
+  void SetCount(int letter, TWordStatus status, int value);
   // Statuses 0 + 1 + 2.
   int GetLetterTotal(int letter) const;
   // One word of the letter moves from one status to another when the from counter is above 0;
   // then the selected letter's counts are shown again.
-  void MoveWord(int letter, int fromStatus, int toStatus);
+  void MoveWord(int letter, TWordStatus fromStatus, TWordStatus toStatus);
   // The words the counts leave out as known: the server's known marks as the last word status
   // gave them, then changed by each mark result. Ids the word list does not hold are kept too.
   void SetCountedKnown(const std::vector<qint32>& ids);
@@ -132,9 +139,9 @@ class TLanguagePack {
   // count in that status goes down by one (not below 0) when it became known, up by one when it
   // stopped being known. A mark set twice, or removed from a word that was never known, moves
   // nothing. Returns whether a count moved.
-  bool ApplyMarkResult(qint32 wordId, int status, bool known);
-  // Calls the counts callback: -2 the selected letter, any other negative value all letters
-  // summed, otherwise that letter.
+  bool ApplyMarkResult(qint32 wordId, TWordStatus status, bool known);
+  // Calls the counts callback: kSelectedLetter (-2) the selected letter, any other negative value
+  // (kAllLetters) all letters summed, otherwise that letter.
   void RefreshCounts(int letter);
 
   // The click of a letter button: when the click-allowed callback agrees, the button becomes the

@@ -19,6 +19,10 @@ namespace zabko {
 
 class TStream;
 
+// The subject id, and sub-subject id, that stands for all subjects: in the server's requests for
+// word lists and questions, in the subject boxes and in the test settings.
+inline constexpr qint32 kAllSubjects = -2;
+
 // One item of a subject-counts list: the decimal sub-subject id and its word count.
 struct TSubjectCount {
   QString Text;

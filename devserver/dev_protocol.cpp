@@ -5,6 +5,7 @@
 
 #include "core/cube_management.h"
 #include "core/word_choice.h"
+#include "core/word_list.h"
 #include "platform/exception.h"
 
 namespace zabko::dev {
@@ -218,8 +219,8 @@ void TDevProtocol::GetFilterList(TCall& call) {
   const auto states = store_.WordStates(call.UserKey(), lang);
   for (const TDevWord& w : words_.Words(lang)) {
     if (w.letter < first || w.letter > last) continue;
-    if (subject != -2 && w.subject != subject) continue;
-    if (subSubject != -2 && w.subSubject != subSubject) continue;
+    if (subject != kAllSubjects && w.subject != subject) continue;
+    if (subSubject != kAllSubjects && w.subSubject != subSubject) continue;
     const auto it = states.find(w.id);
     const TWordState state = it == states.end() ? TWordState{} : it->second;
     // The production dialog sends kWordsNeverRight for "only words I don't know" and kWordsAll
@@ -302,8 +303,8 @@ void TDevProtocol::GetQuestions(TCall& call) {
 void TDevProtocol::GameGetQuestions(TCall& call) {
   // The learning program's form ends with the order flag; the game's own has none.
   const bool inOrder = call.args.BooleanCount() > 0 && call.args.GetBoolean(0);
-  AddQuestions(call, call.args.GetByte(0), call.args.GetByte(1), call.args.GetInteger(0), -2, -2,
-               call.args.GetInteger(1), inOrder);
+  AddQuestions(call, call.args.GetByte(0), call.args.GetByte(1), call.args.GetInteger(0),
+               kAllSubjects, kAllSubjects, call.args.GetInteger(1), inOrder);
 }
 
 void TDevProtocol::AddQuestions(TCall& call, int from, int to, int lang, int subject,
@@ -320,8 +321,8 @@ void TDevProtocol::AddQuestions(TCall& call, int from, int to, int lang, int sub
   std::vector<const TDevWord*> fresh;
   for (const TDevWord& w : all) {
     if (w.letter < from || w.letter > to) continue;
-    if (subject != -2 && w.subject != subject) continue;
-    if (subSubject != -2 && w.subSubject != subSubject) continue;
+    if (subject != kAllSubjects && w.subject != subject) continue;
+    if (subSubject != kAllSubjects && w.subSubject != subSubject) continue;
     if (!stateOf(w.id).known) fresh.push_back(&w);
   }
   if (!inOrder) std::shuffle(fresh.begin(), fresh.end(), random_);

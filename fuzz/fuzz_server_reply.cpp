@@ -8,6 +8,7 @@
 #include "core/data_packet.h"
 #include "core/language_code.h"
 #include "core/word_choice.h"
+#include "core/word_list.h"
 #include "net/answer_holder.h"
 #include "net/packet_channel.h"
 #include "net/zabkolex_client.h"
@@ -46,8 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<TTestQuestion> questions;
   run([&] { client.CheckVersion(true, n, a, b, c, d, n, &result); });
   run([&] { client.LogOn(1, true, &result); });
-  run([&] { client.GetFilterList(list, 0, 1, kWordsNeverRight, kHebrewCode, -2, -2); });
-  run([&] { client.GetQuestions(0, 1, kHebrewCode, -2, -2, 20, true, false, questions); });
+  run([&] {
+    client.GetFilterList(list, 0, 1, kWordsNeverRight, kHebrewCode, kAllSubjects, kAllSubjects);
+  });
+  run([&] {
+    client.GetQuestions(0, 1, kHebrewCode, kAllSubjects, kAllSubjects, 20, true, false, questions);
+  });
   run([&] { client.GetDataMetaData(n, a); });
   run([&] { client.HasDataMetaData(flag); });
   run([&] { client.GetDataCount(n); });

@@ -221,7 +221,8 @@ void TActionForm::CreateGame() {
   game_->WordLookup = [this](qint32 wordId) { return wordsCenter_->FindWord(wordId); };
   game_->SetQuestionSource(
       [this](TTestQuestion& record) { record = wordsCenter_->NextQuestion(); });
-  game_->AnswerCallback = [this](qint32 wordId, int kind, int choice, const TTestQuestion& record) {
+  game_->AnswerCallback = [this](qint32 wordId, AnswerKind kind, int choice,
+                                 const TTestQuestion& record) {
     OnAnswer(wordId, kind, choice, record);
   };
   game_->SetSoundOn(main_.Parameters().ReadBool(
@@ -517,8 +518,9 @@ void TActionForm::HoldForQuestion(bool asking) {
   }
 }
 
-void TActionForm::OnAnswer(qint32 askedWordId, int kind, int choice, const TTestQuestion& record) {
-  wordsCenter_->RecordAnswer(askedWordId, static_cast<quint8>(kind), choice, record);
+void TActionForm::OnAnswer(qint32 askedWordId, AnswerKind kind, int choice,
+                           const TTestQuestion& record) {
+  wordsCenter_->RecordAnswer(askedWordId, kind, choice, record);
   if (TQuestion2Game::StageUpDue(game_->CorrectCount, game_->Stage)) LevelUp();
 }
 

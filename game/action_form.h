@@ -113,7 +113,7 @@ class TActionForm : public QWidget {
   void HoldForQuestion(bool asking);
   // The game's answer callback: the answer is held for the server, and the stage rises when the
   // stage-up rule says so (TQuestion2Game::StageUpDue).
-  void OnAnswer(qint32 askedWordId, int kind, int choice, const TTestQuestion& record);
+  void OnAnswer(qint32 askedWordId, AnswerKind kind, int choice, const TTestQuestion& record);
   // The next stage: its picture, its track (D at stage 2, then E, F, B, C in turn), the cheer when
   // the sound is on, its background.
   void LevelUp();

@@ -30,10 +30,10 @@ TAnswerHolder::TAnswerHolder() {
 }
 
 void TAnswerHolder::AddAnswer(qint32 languageCode, qint32 wordId, const TDataPacket* detail,
-                              quint8 kind) {
+                              AnswerKind kind) {
   data_.GetPacket(0)->AddInteger(languageCode);
   data_.GetPacket(1)->AddInteger(wordId);
-  data_.GetPacket(2)->AddInteger(kind);
+  data_.GetPacket(2)->AddInteger(static_cast<qint32>(kind));
   TDataPacket* entry = data_.GetPacket(3)->AddNewPacket();
   if (detail) entry->Assign(*detail);
 }
@@ -157,7 +157,7 @@ std::pair<int, int> TAnswerHolder::TakeWholeAnswers(const TDataPacket& loaded,
     if (detail && std::find(cut.begin(), cut.end(), detail) != cut.end()) detail = nullptr;
     if (detail) ++wholeDetails;
     AddAnswer(loaded.GetPacket(0)->GetInteger(i), loaded.GetPacket(1)->GetInteger(i), detail,
-              static_cast<quint8>(loaded.GetPacket(2)->GetInteger(i)));
+              static_cast<AnswerKind>(static_cast<quint8>(loaded.GetPacket(2)->GetInteger(i))));
   }
   return {rows, wholeDetails};
 }
@@ -197,7 +197,7 @@ bool TAnswerHolder::Upload(TZabkolexClient& client) {
   // cannot keep answers the server has already taken.
   struct TMarkResult {
     qint32 languageCode, wordId;
-    quint8 status;
+    TWordStatus status;
     bool removed;
   };
   std::vector<TMarkResult> results;
@@ -207,8 +207,8 @@ bool TAnswerHolder::Upload(TZabkolexClient& client) {
     if (!IsMark(kind)) continue;
     const quint8 status = reply.GetByte(byte++);
     if (status != kNoResult)
-      results.push_back(
-          {langs.GetInteger(i), ids.GetInteger(i), status, kind == kAnswerMarkRemoved});
+      results.push_back({langs.GetInteger(i), ids.GetInteger(i), static_cast<TWordStatus>(status),
+                         kind == kAnswerMarkRemoved});
   }
   DropFirst(n);
   if (OnMarkResult)

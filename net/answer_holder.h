@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "core/data_packet.h"
+#include "core/word_status.h"
 
 namespace zabko {
 
 class TZabkolexClient;
 
+// The kind of an answer, as the answers file keeps it and the upload reads it.
 enum AnswerKind : quint8 {
   kAnswerWrong = 0,        // a test answer not right (or not known)
   kAnswerRight = 2,        // a test answer right
@@ -29,7 +31,7 @@ class TAnswerHolder {
   TAnswerHolder();
 
   // detail may be none (the entry's detail packet stays empty); it is copied.
-  void AddAnswer(qint32 languageCode, qint32 wordId, const TDataPacket* detail, quint8 kind);
+  void AddAnswer(qint32 languageCode, qint32 wordId, const TDataPacket* detail, AnswerKind kind);
   int Count() const;
   bool IsEmpty() const { return Count() == 0; }
   // Empties the queue.
@@ -55,7 +57,8 @@ class TAnswerHolder {
   bool Upload(TZabkolexClient& client);
 
   // Told the server's status for each uploaded known-mark answer it answered.
-  std::function<void(qint32 languageCode, qint32 wordId, quint8 status, bool removed)> OnMarkResult;
+  std::function<void(qint32 languageCode, qint32 wordId, TWordStatus status, bool removed)>
+      OnMarkResult;
 
   // The four columns: 0 language codes, 1 word ids, 2 kinds (Integers), 3 details (Packets).
   const TDataPacket& Data() const { return data_; }

@@ -199,9 +199,9 @@ bool TZabkolexClient::UnpackQuestions(const TDataPacket& payload,
     q.Answer3 = p.GetInteger(2);
     q.Answer4 = p.GetInteger(3);
     q.WordId = p.GetInteger(4);
-    q.CurrentStatus = p.GetByte(0);
-    q.StatusIfRight = p.GetByte(1);
-    q.StatusIfWrong = p.GetByte(2);
+    q.CurrentStatus = static_cast<TWordStatus>(p.GetByte(0));
+    q.StatusIfRight = static_cast<TWordStatus>(p.GetByte(1));
+    q.StatusIfWrong = static_cast<TWordStatus>(p.GetByte(2));
     questions.push_back(q);
   }
   return true;

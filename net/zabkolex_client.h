@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/word_status.h"
 #include "net/packet_client.h"
 
 namespace zabko {
@@ -22,9 +23,9 @@ struct TTestQuestion {
   qint32 Answer3 = 0;
   qint32 Answer4 = 0;
   qint32 WordId = 0;
-  quint8 StatusIfRight = 0;
-  quint8 StatusIfWrong = 0;
-  quint8 CurrentStatus = 0;
+  TWordStatus StatusIfRight = kStatusNotKnown;
+  TWordStatus StatusIfWrong = kStatusNotKnown;
+  TWordStatus CurrentStatus = kStatusNotKnown;
   quint8 Pad = 0;
 };
 static_assert(sizeof(TTestQuestion) == 24);
@@ -63,6 +64,7 @@ class TZabkolexClient : public TBasePacketClient {
                     QByteArray& exitPage1, QByteArray& exitPage2, qint32& serverType,
                     TDataPacket* messages);
   bool LogOn(qint32 localDataCount, bool flag, TDataPacket* result = nullptr);
+  // A subject or sub-subject id of kAllSubjects asks for every subject.
   bool GetFilterList(QStringList& list, quint8 firstLetter, quint8 lastLetter, quint8 wordChoice,
                      qint32 languageCode, qint32 subjectId, qint32 subSubjectId);
   bool GetFilterList2(QStringList& list, quint8 firstLetter, quint8 lastLetter, quint8 selector1,

@@ -356,11 +356,13 @@ void TZabkolexFlow::ApplyWordsStatus(const TDataPacket& status) {
 
   for (size_t p = 0; p < packs.size(); ++p) {
     TLanguagePack& pack = *packs[p];
+    // A letter's three counts are those of statuses 0, 1 and 2, in that order.
     for (int j = 0; j < pack.AlphabetSize(); ++j)
       for (int s = 0; s < 3; ++s)
-        pack.SetCount(j, s, counts[p][static_cast<size_t>(j)][static_cast<size_t>(s)]);
+        pack.SetCount(j, static_cast<TWordStatus>(s),
+                      counts[p][static_cast<size_t>(j)][static_cast<size_t>(s)]);
     pack.SetCountedKnown(known[p]);
-    pack.RefreshCounts(-2);
+    pack.RefreshCounts(kSelectedLetter);
     // A word the list does not hold has no mark to set.
     for (qint32 id : known[p])
       if (TWord* word = pack.WordList().FindById(id)) word->Known = true;

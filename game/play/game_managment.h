@@ -22,6 +22,7 @@
 
 #include "game/play/background_music.h"
 #include "game/play/sprite.h"
+#include "net/answer_holder.h"
 #include "net/zabkolex_client.h"
 
 namespace zabko {
@@ -79,9 +80,9 @@ class TGameManagment {
  public:
   using TWordLookup = std::function<TWord*(qint32 wordId)>;
   using TNextQuestion = std::function<void(TTestQuestion& record)>;
-  // Asked word id, answer kind (2 right, 0 wrong), choice (1-4), the question.
-  using TAnswerCallback =
-      std::function<void(qint32 askedWordId, int kind, int choice, const TTestQuestion& record)>;
+  // Asked word id, answer kind (kAnswerRight or kAnswerWrong), choice (1-4), the question.
+  using TAnswerCallback = std::function<void(qint32 askedWordId, AnswerKind kind, int choice,
+                                             const TTestQuestion& record)>;
   // A file name ("Game Music\A1.mp3") to its full path in the data folder.
   using TDataFileCallback = std::function<QString(const QString& fileName)>;
   using TTickCount = std::function<qint64()>;

@@ -93,10 +93,10 @@ void TWordsCenter::FillAnswerRow(TDataPacket& row, qint32 wordId, int choice,
   row.SetInteger(4, q.Answer3);
   row.SetInteger(5, q.Answer4);
   row.SetInteger(10, kGameAnswerKind);
-  row.SetInteger(11, q.CurrentStatus);
+  row.SetInteger(11, static_cast<int>(q.CurrentStatus));
 }
 
-void TWordsCenter::RecordAnswer(qint32 wordId, quint8 kind, int choice,
+void TWordsCenter::RecordAnswer(qint32 wordId, AnswerKind kind, int choice,
                                 const TTestQuestion& question) {
   TDataPacket row;
   FillAnswerRow(row, wordId, choice, question);

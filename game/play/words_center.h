@@ -54,8 +54,8 @@ class TWordsCenter {
   TTestQuestion NextQuestion();
   // The word with that id in the Hebrew list, else in the English list, else none.
   TWord* FindWord(qint32 wordId) const;
-  // Holds an answer for the server: kind 2 right, 0 wrong; choice 1-4.
-  void RecordAnswer(qint32 wordId, quint8 kind, int choice, const TTestQuestion& question);
+  // Holds an answer for the server: kind kAnswerRight or kAnswerWrong; choice 1-4.
+  void RecordAnswer(qint32 wordId, AnswerKind kind, int choice, const TTestQuestion& question);
   // Uploads the held answers when the client is authenticated and updates are wanted, else
   // drops them. Answers the server did not take stay held. Safe at any time: a flush while one
   // runs does nothing.

@@ -252,8 +252,8 @@ void TFollowFrm::Recompute() {
   if (!pack) return;
   QList<TFollowLetter> letters;
   for (int i = 0; i < pack->AlphabetSize(); ++i) {
-    letters.push_back({pack->GetCount(i, 2) + pack->GetCount(i, 1), pack->GetLetterTotal(i),
-                       pack->GetLetterLabel(i)});
+    letters.push_back({pack->GetCount(i, kStatusKnown) + pack->GetCount(i, kStatusPartlyKnown),
+                       pack->GetLetterTotal(i), pack->GetLetterLabel(i)});
   }
   const int am = FollowAmAt(letters);
   amLbl_->SetCaption(letters.value(am).Label);

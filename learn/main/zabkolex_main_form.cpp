@@ -192,7 +192,7 @@ void TZabkolexMainForm::FormCreate() {
     SetCentral(central_.get());
     QCoreApplication::setApplicationName(central_->AppType().GetProductName());
     // The answer holder calls back for each known mark the server answered.
-    central_->AnswerHolder().OnMarkResult = [this](qint32 code, qint32 wordId, quint8 status,
+    central_->AnswerHolder().OnMarkResult = [this](qint32 code, qint32 wordId, TWordStatus status,
                                                    bool removed) {
       OnAnswer(code, wordId, status, removed);
     };
@@ -313,7 +313,7 @@ void TZabkolexMainForm::FormShow() {
   }
   if (Closing()) return;
   if (searchFrm_) searchFrm_->FillPacks();
-  if (TLanguagePack* pack = CurrentLanguagePack()) pack->RefreshCounts(-2);
+  if (TLanguagePack* pack = CurrentLanguagePack()) pack->RefreshCounts(kSelectedLetter);
 
   EnterView(TView::Welcome, welcome_);
   // The follow-up panel's first-start notice waits until the window shows.
@@ -514,25 +514,26 @@ void TZabkolexMainForm::ResizeCurrentView() {
   if (dockedForm_) dockedForm_->setGeometry(currentView_widget_->rect());
 }
 
-void TZabkolexMainForm::AddAnswer(qint32 wordId, quint8 kind, const TDataPacket* detail) {
+void TZabkolexMainForm::AddAnswer(qint32 wordId, AnswerKind kind, const TDataPacket* detail) {
   TLanguagePack* pack = CurrentLanguagePack();
   if (!pack) return;
   central_->AnswerHolder().AddAnswer(pack->GetCode(), wordId, detail, kind);
   ScheduleAnswersSave();
 }
 
-void TZabkolexMainForm::MoveWord(TWord& word, int fromStatus, int toStatus) {
+void TZabkolexMainForm::MoveWord(TWord& word, TWordStatus fromStatus, TWordStatus toStatus) {
   if (TLanguagePack* pack = CurrentLanguagePack())
     pack->MoveWord(pack->GetLetterIndex(word), fromStatus, toStatus);
 }
 
-void TZabkolexMainForm::OnAnswer(int languageCode, qint32 wordId, int status, bool removed) {
+void TZabkolexMainForm::OnAnswer(int languageCode, qint32 wordId, TWordStatus status,
+                                 bool removed) {
   // The sorter reports a word marked and unmarked before a flush as a removal, so a count
   // moves only when the word's known state really changed. A pack or word this program does not
   // know changes nothing.
   TLanguagePack* pack = central_->PackByCode(languageCode);
   if (!pack || !pack->ApplyMarkResult(wordId, status, !removed)) return;
-  if (!login_ || !login_->isVisible()) pack->RefreshCounts(-2);
+  if (!login_ || !login_->isVisible()) pack->RefreshCounts(kSelectedLetter);
 }
 
 void TZabkolexMainForm::SaverTimerTimer() {

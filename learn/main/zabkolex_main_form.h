@@ -179,7 +179,7 @@ class TZabkolexMainForm : public QWidget, public IMainWindowHooks, public IViewH
   void DockView(QWidget* form);
   void HighlightButton(TNButton* button);
   void ResizeCurrentView();
-  void OnAnswer(int languageCode, qint32 wordId, int status, bool removed);
+  void OnAnswer(int languageCode, qint32 wordId, TWordStatus status, bool removed);
   void SaverTimerTimer();
 
   // View buttons.
@@ -243,8 +243,8 @@ class TZabkolexMainForm : public QWidget, public IMainWindowHooks, public IViewH
   TZabkolexFlow& Flow() override;
 
   // IViewHost.
-  void AddAnswer(qint32 wordId, quint8 kind, const TDataPacket* detail) override;
-  void MoveWord(TWord& word, int fromStatus, int toStatus) override;
+  void AddAnswer(qint32 wordId, AnswerKind kind, const TDataPacket* detail) override;
+  void MoveWord(TWord& word, TWordStatus fromStatus, TWordStatus toStatus) override;
   bool ConfirmLeaveTest() override;
   bool IsLeftToRight() const override;
   void ClearLetter() override;

@@ -559,7 +559,7 @@ void TZabkolexMainForm::SelectLanguagePack(int languageCode) {
   UpdateMainCaption();
   if (searchFrm_) searchFrm_->ShowPack(languageCode);
   if (hotWordsFrm_) hotWordsFrm_->PackChanged();
-  pack->RefreshCounts(-2);
+  pack->RefreshCounts(kSelectedLetter);
 }
 
 void TZabkolexMainForm::BuildSubjectList(TSubjectItemList& list, TLetterSpan letters) {
@@ -575,7 +575,7 @@ void TZabkolexMainForm::BuildSubjectList(TSubjectItemList& list, TLetterSpan let
 void TZabkolexMainForm::BuildSubjectListOfSubject(qint32 subject, TSubjectItemList& list,
                                                   TLetterSpan letters) {
   list = SubjectEntries([&](const TWordList& words, TSubjectCountList& counts) {
-    if (subject == -2) return;
+    if (subject == kAllSubjects) return;
     for (int level = letters.First; level <= letters.Last; ++level)
       words.GetSubjectCounts(level, subject, counts);
   });
@@ -608,7 +608,7 @@ TSubjectItemList TZabkolexMainForm::SubjectEntries(
                        return LocaleCompare(a.Name, b.Name, true) < 0;
                      });
   }
-  entries.prepend({Text("OptionsForm.AllSubject"), -2});
+  entries.prepend({Text("OptionsForm.AllSubject"), kAllSubjects});
   return entries;
 }
 

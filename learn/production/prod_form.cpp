@@ -431,12 +431,12 @@ void TProdForm::ShowSummary() {
                                                                 : "ProdForm.BySubjectOrder"));
     const qint32 subject = options_->GetSubjectId();
     const qint32 subSubject = options_->GetSubSubjectId();
-    if (subject == -2 && subSubject == -2) {
+    if (subject == kAllSubjects && subSubject == kAllSubjects) {
       sivugLbl_->SetCaption(ViewText("ProdForm.AllSubject"));
-    } else if (subject == -2) {
+    } else if (subject == kAllSubjects) {
       sivugLbl_->SetCaption(
           TWStr::Format(ViewText("ProdForm.SubSubject"), {options_->SubjectNameById(subSubject)}));
-    } else if (subSubject == -2) {
+    } else if (subSubject == kAllSubjects) {
       sivugLbl_->SetCaption(options_->SubjectNameById(subject));
     } else {
       sivugLbl_->SetCaption(options_->SubjectNameById(subject) + QStringLiteral(" / ") +

@@ -299,7 +299,8 @@ void TFilterForm::ShowAllBtnClick() {
 }
 
 void TFilterForm::FlushChanges() {
-  model_.Pending().Flush([this](qint32 id, quint8 kind) { host_.AddAnswer(id, kind, nullptr); });
+  model_.Pending().Flush(
+      [this](qint32 id, AnswerKind kind) { host_.AddAnswer(id, kind, nullptr); });
 }
 
 void TFilterForm::NextBtnClick() {

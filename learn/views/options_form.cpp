@@ -366,12 +366,12 @@ void TOptionsForm::SetQuestionCount(int count) {
 
 qint32 TOptionsForm::GetSubjectId() const {
   const int i = sivugCB_->findText(subjectName_);
-  return i < 0 ? -2 : sivugCB_->itemData(i).toInt();
+  return i < 0 ? kAllSubjects : sivugCB_->itemData(i).toInt();
 }
 
 qint32 TOptionsForm::GetSubSubjectId() const {
   const int i = tatSivugCB_->findText(subSubjectName_);
-  return i < 0 ? -2 : tatSivugCB_->itemData(i).toInt();
+  return i < 0 ? kAllSubjects : tatSivugCB_->itemData(i).toInt();
 }
 
 QString TOptionsForm::SubjectNameById(qint32 id) const {
@@ -452,7 +452,8 @@ void TOptionsForm::SivugCBChange() {
   subjectName_ = sivugCB_->currentText();
   const bool all = subjectName_ == ViewText(QStringLiteral("OptionsForm.AllSubject"));
   TSubjectItemList subs;
-  const qint32 subject = sivugCB_->currentIndex() >= 0 ? sivugCB_->currentData().toInt() : -2;
+  const qint32 subject =
+      sivugCB_->currentIndex() >= 0 ? sivugCB_->currentData().toInt() : kAllSubjects;
   host_.BuildSubjectListOfSubject(subject, subs, {GetFromLetter(), GetToLetter()});
   tatSivugCB_->clear();
   for (const TSubjectItem& e : subs) tatSivugCB_->addItem(e.Name, e.Id);

@@ -123,7 +123,7 @@ void TAnswerReportBuilder::AnswersShown(const TTestQuestion& q, TQuestionKind ki
   }
   report_.SetInteger(report::kKind,
                      static_cast<int>(kind) + (practice ? report::kPracticeOffset : 0));
-  report_.SetInteger(report::kCurrentStatus, q.CurrentStatus);
+  report_.SetInteger(report::kCurrentStatus, static_cast<int>(q.CurrentStatus));
   report_.SetInteger(report::kLetterScore, letterScore);
   report_.SetInteger(report::kAverageScore, averageScore);
   startTick_ = clock_.TickCount();

@@ -57,7 +57,7 @@ void TPendingMarks::Add(TWord* word) {
   if (word) items_.emplace(QByteArray::number(word->Id), word);
 }
 
-void TPendingMarks::Flush(const std::function<void(qint32, quint8)>& report) {
+void TPendingMarks::Flush(const std::function<void(qint32, AnswerKind)>& report) {
   while (!items_.empty()) {
     const auto first = items_.begin();
     TWord* word = first->second;

@@ -10,6 +10,8 @@
 #include <functional>
 #include <map>
 
+#include "net/answer_holder.h"
+
 namespace zabko {
 
 class TRegistryIniFile;
@@ -45,9 +47,9 @@ class TPendingMarks {
  public:
   void Add(TWord* word);
   int Count() const { return static_cast<int>(items_.size()); }
-  // Reports each change, first to last, as kind 3 when the word is marked now and 4 when not,
-  // and empties the queue.
-  void Flush(const std::function<void(qint32 wordId, quint8 kind)>& report);
+  // Reports each change, first to last, as kAnswerMarkedKnown when the word is marked now and
+  // kAnswerMarkRemoved when not, and empties the queue.
+  void Flush(const std::function<void(qint32 wordId, AnswerKind kind)>& report);
 
  private:
   std::map<QByteArray, TWord*> items_;

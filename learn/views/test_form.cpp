@@ -268,11 +268,11 @@ TDataPacket& TTestForm::CurrentReport() {
   return UpperForm()->GetAnswerPacket();
 }
 
-void TTestForm::AddAnswer(qint32 wordId, quint8 kind, const TDataPacket& report) {
+void TTestForm::AddAnswer(qint32 wordId, AnswerKind kind, const TDataPacket& report) {
   host_.AddAnswer(wordId, kind, &report);
 }
 
-void TTestForm::MoveWord(TWord& word, int fromStatus, int toStatus) {
+void TTestForm::MoveWord(TWord& word, TWordStatus fromStatus, TWordStatus toStatus) {
   host_.MoveWord(word, fromStatus, toStatus);
 }
 

@@ -75,8 +75,8 @@ class TTestForm : public QWidget, private ITestRunHost {
   bool FetchBatch(const TTestSettings& settings, std::vector<TTestQuestion>& batch) override;
   void ShowTooManyQuestions(int asked, int offered) override;
   TDataPacket& CurrentReport() override;
-  void AddAnswer(qint32 wordId, quint8 kind, const TDataPacket& report) override;
-  void MoveWord(TWord& word, int fromStatus, int toStatus) override;
+  void AddAnswer(qint32 wordId, AnswerKind kind, const TDataPacket& report) override;
+  void MoveWord(TWord& word, TWordStatus fromStatus, TWordStatus toStatus) override;
   void NextQuestion() override;
   void ShowWordList(const QString& titleKey, const QList<TWord*>& words) override;
   void PlaySound(const QByteArray& fileName) override;

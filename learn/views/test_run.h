@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "core/data_packet.h"
+#include "core/word_list.h"
+#include "core/word_status.h"
 #include "learn/start/sub_test_event.h"
 #include "learn/views/test_options.h"
+#include "net/answer_holder.h"
 #include "net/zabkolex_client.h"
 
 namespace zabko {
@@ -26,8 +29,8 @@ struct TTestSettings {
   TQuestionKind QuestionKind = kKindNormal;
   int FromLetter = 0;
   int ToLetter = 0;
-  qint32 SubjectId = -2;
-  qint32 SubSubjectId = -2;
+  qint32 SubjectId = kAllSubjects;
+  qint32 SubSubjectId = kAllSubjects;
 };
 
 class ITestRunHost {
@@ -40,8 +43,8 @@ class ITestRunHost {
   virtual void ShowTooManyQuestions(int asked, int offered) = 0;
   // The answer report of the panel that shows the current question.
   virtual TDataPacket& CurrentReport() = 0;
-  virtual void AddAnswer(qint32 wordId, quint8 kind, const TDataPacket& report) = 0;
-  virtual void MoveWord(TWord& word, int fromStatus, int toStatus) = 0;
+  virtual void AddAnswer(qint32 wordId, AnswerKind kind, const TDataPacket& report) = 0;
+  virtual void MoveWord(TWord& word, TWordStatus fromStatus, TWordStatus toStatus) = 0;
   // Shows the next question (or, when the run says it is the last, the summary).
   virtual void NextQuestion() = 0;
   virtual void ShowWordList(const QString& titleKey, const QList<TWord*>& words) = 0;

@@ -8,7 +8,10 @@
 #include <QList>
 #include <QString>
 
+#include "core/word_list.h"
+#include "core/word_status.h"
 #include "learn/frames/frame_host.h"
+#include "net/answer_holder.h"
 
 class QComboBox;
 
@@ -17,10 +20,10 @@ namespace zabko {
 class TDataPacket;
 class TWord;
 
-// One entry of a subject box: the shown name and the subject id (-2 for all subjects).
+// One entry of a subject box: the shown name and the subject id (kAllSubjects for all).
 struct TSubjectItem {
   QString Name;
-  qint32 Id = -2;
+  qint32 Id = kAllSubjects;
 };
 using TSubjectItemList = QList<TSubjectItem>;
 
@@ -36,9 +39,9 @@ QString ViewText(const QString& key);
 class IViewHost : public IFrameHost {
  public:
   // One answer of the current pack for the answer holder; Detail may be none.
-  virtual void AddAnswer(qint32 wordId, quint8 kind, const TDataPacket* detail) = 0;
+  virtual void AddAnswer(qint32 wordId, AnswerKind kind, const TDataPacket* detail) = 0;
   // Moves the word between status slots of its letter in the current pack.
-  virtual void MoveWord(TWord& word, int fromStatus, int toStatus) = 0;
+  virtual void MoveWord(TWord& word, TWordStatus fromStatus, TWordStatus toStatus) = 0;
   // Asks whether to abandon a running practice or exam; true to go on.
   virtual bool ConfirmLeaveTest() = 0;
   // The connection error message with its home page link.
@@ -55,7 +58,7 @@ class IViewHost : public IFrameHost {
 
   // Subject entries of the words of the letters, "all subjects" first.
   virtual void BuildSubjectList(TSubjectItemList& list, TLetterSpan letters) = 0;
-  // The same for one subject's sub-subjects; subject -2 gives only "all subjects".
+  // The same for one subject's sub-subjects; kAllSubjects gives only "all subjects".
   virtual void BuildSubjectListOfSubject(qint32 subject, TSubjectItemList& list,
                                          TLetterSpan letters) = 0;
   // The drop-down of the box as wide as its widest item, at most Limit pixels (0: no limit).

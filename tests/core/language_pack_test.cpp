@@ -31,6 +31,24 @@ QString ErrorOf(const std::function<void()>& f) {
   return {};
 }
 
+// The server's numbers: its question records, mark results and per-letter counts give word
+// statuses by these numbers, and its requests (and the stored options) take -2 for all subjects.
+TEST(ServerNumbers, WordStatusesAndAllSubjects) {
+  const struct {
+    const char* name;
+    int value, server;
+  } numbers[] = {
+      {"kStatusNotKnown", kStatusNotKnown, 0},
+      {"kStatusPartlyKnown", kStatusPartlyKnown, 1},
+      {"kStatusKnown", kStatusKnown, 2},
+      {"kStatusCountedOnly3", kStatusCountedOnly3, 3},
+      {"kStatusCountedOnly4", kStatusCountedOnly4, 4},
+      {"kAllSubjects", kAllSubjects, -2},
+  };
+  for (const auto& n : numbers) EXPECT_EQ(n.value, n.server) << n.name;
+  EXPECT_EQ(TLanguagePack::kStatusCount, 5);
+}
+
 TEST(LanguageClassTest, HebrewAlphabetSkipsTheFinalForms) {
   const TLanguageClass& he = THebrewLanguage::LanguageClass();
   const char16_t expected[22] = {0x5D0, 0x5D1, 0x5D2, 0x5D3, 0x5D4, 0x5D5, 0x5D6, 0x5D7,
@@ -226,21 +244,21 @@ TEST_F(LanguagePackTest, AudioFolders) {
 
 TEST_F(LanguagePackTest, CountsAndStatusMoves) {
   auto pack = MakeEnglish({});
-  for (int s = 0; s < 5; ++s) pack->SetCount(3, s, 10 + s);
-  EXPECT_EQ(pack->GetCount(3, 4), 14);
+  for (int s = 0; s < 5; ++s) pack->SetCount(3, static_cast<TWordStatus>(s), 10 + s);
+  EXPECT_EQ(pack->GetCount(3, kStatusCountedOnly4), 14);
   EXPECT_EQ(pack->GetLetterTotal(3), 10 + 11 + 12);  // statuses 3 and 4 are not summed
 
   shown_.clear();
-  pack->MoveWord(3, 0, 2);
-  EXPECT_EQ(pack->GetCount(3, 0), 9);
-  EXPECT_EQ(pack->GetCount(3, 2), 13);
+  pack->MoveWord(3, kStatusNotKnown, kStatusKnown);
+  EXPECT_EQ(pack->GetCount(3, kStatusNotKnown), 9);
+  EXPECT_EQ(pack->GetCount(3, kStatusKnown), 13);
   ASSERT_EQ(shown_.size(), 1u);  // nothing selected: the totals of all letters
   EXPECT_EQ(shown_.back(), (Shown{9, 11, 13, 33}));
 
   // From an empty counter nothing moves and nothing is shown.
-  pack->MoveWord(4, 1, 2);
-  EXPECT_EQ(pack->GetCount(4, 1), 0);
-  EXPECT_EQ(pack->GetCount(4, 2), 0);
+  pack->MoveWord(4, kStatusPartlyKnown, kStatusKnown);
+  EXPECT_EQ(pack->GetCount(4, kStatusPartlyKnown), 0);
+  EXPECT_EQ(pack->GetCount(4, kStatusKnown), 0);
   EXPECT_EQ(shown_.size(), 1u);
 }
 
@@ -249,21 +267,24 @@ TEST_F(LanguagePackTest, CountsAndStatusMoves) {
 TEST_F(LanguagePackTest, MarkResultsMoveACountOnlyWhenTheKnownStateChanges) {
   auto pack =
       MakeEnglish(kEnglishWords);  // "apple" (1) under A, "to go" (2) and "Gate" (3) under G
-  pack->SetCount(0, 0, 5);
-  pack->SetCount(6, 1, 2);
+  pack->SetCount(0, kStatusNotKnown, 5);
+  pack->SetCount(6, kStatusPartlyKnown, 2);
   pack->SetCountedKnown({3, 77});  // "Gate" known at the last word status
   struct TStep {
     qint32 id;
-    int status;
+    TWordStatus status;
     bool known;
     bool moved;
     int letter, count;  // the count of (letter, status) afterwards
   } const steps[] = {
-      {1, 0, false, false, 0, 5},  // marked and unmarked before a flush: a removal
-      {1, 0, true, true, 0, 4},   {1, 0, true, false, 0, 4},  // the same mark again
-      {1, 0, false, true, 0, 5},  {3, 1, false, true, 6, 3},  // known at log-on, mark removed
-      {3, 1, true, true, 6, 2},   {2, 2, true, false, 6, 0},  // an empty count stays at 0
-      {99, 0, true, false, 0, 5},                             // a word the list does not hold
+      {1, kStatusNotKnown, false, false, 0, 5},  // marked and unmarked before a flush: a removal
+      {1, kStatusNotKnown, true, true, 0, 4},
+      {1, kStatusNotKnown, true, false, 0, 4},  // the same mark again
+      {1, kStatusNotKnown, false, true, 0, 5},
+      {3, kStatusPartlyKnown, false, true, 6, 3},  // known at log-on, mark removed
+      {3, kStatusPartlyKnown, true, true, 6, 2},
+      {2, kStatusKnown, true, false, 6, 0},      // an empty count stays at 0
+      {99, kStatusNotKnown, true, false, 0, 5},  // a word the list does not hold
   };
   for (const TStep& step : steps) {
     SCOPED_TRACE(testing::Message() << step.id << (step.known ? " set" : " removed"));
@@ -277,22 +298,24 @@ TEST_F(LanguagePackTest, MarkResultsMoveACountOnlyWhenTheKnownStateChanges) {
 
 TEST_F(LanguagePackTest, LetterIndexesOutsideTheAlphabetAreChecked) {
   auto pack = MakeEnglish(kEnglishWords);
-  pack->SetCount(0, 0, 5);
+  pack->SetCount(0, kStatusNotKnown, 5);
   for (int letter : {-65, -14, -1, 26, 1000}) {
     SCOPED_TRACE(letter);
-    pack->SetCount(letter, 0, 7);
-    pack->MoveWord(letter, 0, 1);
-    EXPECT_EQ(pack->GetCount(letter, 0), 0);
+    pack->SetCount(letter, kStatusNotKnown, 7);
+    pack->MoveWord(letter, kStatusNotKnown, kStatusPartlyKnown);
+    EXPECT_EQ(pack->GetCount(letter, kStatusNotKnown), 0);
     EXPECT_EQ(pack->GetLetterTotal(letter), 0);
     EXPECT_EQ(pack->LetterScore(letter), 100);
   }
-  for (int status : {-1, 5}) {
+  // A status byte outside 0..4 (0xFF is -1 as a byte).
+  for (int byte : {0xFF, 5}) {
+    const auto status = static_cast<TWordStatus>(byte);
     pack->SetCount(0, status, 3);
     EXPECT_EQ(pack->GetCount(0, status), 0);
-    pack->MoveWord(0, 0, status);
-    pack->MoveWord(0, status, 0);
+    pack->MoveWord(0, kStatusNotKnown, status);
+    pack->MoveWord(0, status, kStatusNotKnown);
   }
-  EXPECT_EQ(pack->GetCount(0, 0), 5);
+  EXPECT_EQ(pack->GetCount(0, kStatusNotKnown), 5);
   shown_.clear();
   pack->RefreshCounts(26);
   EXPECT_EQ(shown_, (std::vector<Shown>{{0, 0, 0, 0}}));
@@ -305,20 +328,20 @@ constexpr int kMax = std::numeric_limits<int>::max();
 
 TEST_F(LanguagePackTest, TotalsOfServerCountsDoNotOverflow) {
   auto pack = MakeEnglish({});
-  for (int s = 0; s < 3; ++s) pack->SetCount(0, s, kMax);
-  pack->SetCount(1, 0, kMax);
-  pack->SetCount(2, 0, -kMax);
-  pack->SetCount(2, 1, -kMax);
+  for (int s = 0; s < 3; ++s) pack->SetCount(0, static_cast<TWordStatus>(s), kMax);
+  pack->SetCount(1, kStatusNotKnown, kMax);
+  pack->SetCount(2, kStatusNotKnown, -kMax);
+  pack->SetCount(2, kStatusPartlyKnown, -kMax);
   EXPECT_EQ(pack->GetLetterTotal(0), kMax);
   EXPECT_EQ(pack->GetLetterTotal(2), std::numeric_limits<int>::min());
   shown_.clear();
-  pack->RefreshCounts(-1);  // the sums over all letters
+  pack->RefreshCounts(kAllLetters);  // the sums over all letters
   pack->RefreshCounts(0);
   EXPECT_EQ(shown_, (std::vector<Shown>{{kMax, 0, kMax, kMax}, {kMax, kMax, kMax, kMax}}));
   // A word moving into a full counter is not counted twice over the edge.
-  pack->MoveWord(0, 0, 1);
-  EXPECT_EQ(pack->GetCount(0, 0), kMax);
-  EXPECT_EQ(pack->GetCount(0, 1), kMax);
+  pack->MoveWord(0, kStatusNotKnown, kStatusPartlyKnown);
+  EXPECT_EQ(pack->GetCount(0, kStatusNotKnown), kMax);
+  EXPECT_EQ(pack->GetCount(0, kStatusPartlyKnown), kMax);
 }
 
 TEST_F(LanguagePackTest, Scores) {
@@ -340,10 +363,10 @@ TEST_F(LanguagePackTest, Scores) {
   qint64 sum = 0;
   for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
     const auto& c = cases[i];
-    pack->SetCount(i, 0, c.c0);
-    pack->SetCount(i, 1, c.c1);
-    pack->SetCount(i, 2, c.c2);
-    pack->SetCount(i, 3, 50);  // never part of a score
+    pack->SetCount(i, kStatusNotKnown, c.c0);
+    pack->SetCount(i, kStatusPartlyKnown, c.c1);
+    pack->SetCount(i, kStatusKnown, c.c2);
+    pack->SetCount(i, kStatusCountedOnly3, 50);  // never part of a score
     EXPECT_EQ(pack->LetterScore(i), c.score) << i;
     sum += c.score;
   }
@@ -354,10 +377,10 @@ TEST_F(LanguagePackTest, Scores) {
 TEST_F(LanguagePackTest, ClickFlowThroughTheButtons) {
   auto pack = MakeEnglish({});
   FakeButtons& b = *buttons_;
-  pack->SetCount(2, 0, 1);
-  pack->SetCount(2, 1, 2);
-  pack->SetCount(2, 2, 3);
-  pack->SetCount(5, 2, 7);
+  pack->SetCount(2, kStatusNotKnown, 1);
+  pack->SetCount(2, kStatusPartlyKnown, 2);
+  pack->SetCount(2, kStatusKnown, 3);
+  pack->SetCount(5, kStatusKnown, 7);
   shown_.clear();
 
   // A refused click changes nothing.

@@ -124,7 +124,8 @@ class QuestionGameFixture : public ShootGameFixture {
       if (failFetch_) throw Exception("Failed to get questions from server");
       record = NextRecord();
     });
-    game_->AnswerCallback = [this](qint32 id, int kind, int choice, const TTestQuestion& record) {
+    game_->AnswerCallback = [this](qint32 id, AnswerKind kind, int choice,
+                                   const TTestQuestion& record) {
       answers_.push_back({id, kind, choice, record.WordId});
     };
     game_->Init();
@@ -143,7 +144,15 @@ class QuestionGameFixture : public ShootGameFixture {
   TTestQuestion NextRecord() {
     const int n = ++served_;
     const qint32 base = 101 + (n - 1) % 9;
-    TTestQuestion q{base, base + 1, base + 2, base + 3, base + (n - 1) % 4, 1, 0, 0, 0};
+    TTestQuestion q{base,
+                    base + 1,
+                    base + 2,
+                    base + 3,
+                    base + (n - 1) % 4,
+                    kStatusPartlyKnown,
+                    kStatusNotKnown,
+                    kStatusNotKnown,
+                    0};
     return q;
   }
 

@@ -61,12 +61,12 @@ class TFakeViewHost : public IViewHost {
   }
 
   // What the views ask besides.
-  void AddAnswer(qint32 wordId, quint8 kind, const TDataPacket* detail) override {
+  void AddAnswer(qint32 wordId, AnswerKind kind, const TDataPacket* detail) override {
     answers.push_back({wordId, kind});
     Central().AnswerHolder().AddAnswer(Central().CurrentLanguagePack()->GetCode(), wordId, detail,
                                        kind);
   }
-  void MoveWord(TWord& word, int from, int to) override {
+  void MoveWord(TWord& word, TWordStatus from, TWordStatus to) override {
     TLanguagePack* pack = Central().CurrentLanguagePack();
     pack->MoveWord(pack->GetLetterIndex(word), from, to);
     moves.push_back({word.Id, to});
@@ -99,8 +99,8 @@ class TFakeViewHost : public IViewHost {
   TWordItemList shown;
   bool leaveAnswer = true;
   bool canChangeLetter = true;
-  std::vector<std::pair<qint32, quint8>> answers;
-  std::vector<std::pair<qint32, int>> moves;  // word id, new status
+  std::vector<std::pair<qint32, AnswerKind>> answers;
+  std::vector<std::pair<qint32, TWordStatus>> moves;  // word id, new status
   int connectionErrors = 0;
   bool confirmAnswer = true;
   bool leftToRight = false;

@@ -18,7 +18,8 @@ class ViewTest : public FrameTest {
 
   void SetUp() override {
     FrameTest::SetUp();
-    view.subjects = {{QStringLiteral("All subjects"), -2}, {QStringLiteral("General"), 1}};
+    view.subjects = {{QStringLiteral("All subjects"), kAllSubjects},
+                     {QStringLiteral("General"), 1}};
     view.subSubjects[1] = {{QStringLiteral("Home"), 2}};
     WriteLargerEnglish();
     LoadPacks();

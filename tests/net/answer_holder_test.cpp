@@ -10,6 +10,7 @@
 #include "core/data_packet.h"
 #include "core/exception_log.h"
 #include "core/language_code.h"
+#include "core/word_list.h"
 #include "net/db_handler.h"
 #include "platform/exception.h"
 #include "tests/common/test_util.h"
@@ -87,7 +88,7 @@ TEST_P(AnswerHolderTest, KnownMarksAreReportedBackExceptForNoResult) {
   holder_.AddAnswer(kHebrewCode, 999999, nullptr, kAnswerMarkedKnown);  // no such word: 0xFF
   holder_.AddAnswer(kEnglishCode, 20003, nullptr, kAnswerMarkRemoved);
   std::vector<std::tuple<qint32, qint32, quint8, bool>> results;
-  holder_.OnMarkResult = [&](qint32 lang, qint32 id, quint8 status, bool removed) {
+  holder_.OnMarkResult = [&](qint32 lang, qint32 id, TWordStatus status, bool removed) {
     results.emplace_back(lang, id, status, removed);
   };
   ASSERT_TRUE(holder_.Upload(*client_));
@@ -141,11 +142,23 @@ TEST(AnswerHolderReply, BytesWithoutKnownMarksFailTheUpload) {
   EXPECT_TRUE(holder.IsEmpty());
 }
 
+// The kinds are the numbers of the answers file: a file saved by an earlier run reads the same.
+TEST(AnswerHolderKinds, KeepTheNumbersOfTheAnswersFile) {
+  const std::pair<AnswerKind, qint32> kinds[] = {
+      {kAnswerWrong, 0}, {kAnswerRight, 2}, {kAnswerMarkedKnown, 3}, {kAnswerMarkRemoved, 4}};
+  TAnswerHolder holder;
+  for (const auto& [kind, stored] : kinds) {
+    holder.AddAnswer(kHebrewCode, 10001, nullptr, kind);
+    EXPECT_EQ(holder.Data().GetPacket(2)->GetInteger(holder.Count() - 1), stored);
+  }
+}
+
 TEST_P(AnswerHolderTest, ABatchSentAgainIsCountedOnce) {
   LogOn();
   std::vector<TTestQuestion> questions;
   const auto practise = [&] {
-    ASSERT_TRUE(client_->GetQuestions(0, 25, kEnglishCode, -2, -2, 5, true, false, questions));
+    ASSERT_TRUE(client_->GetQuestions(0, 25, kEnglishCode, kAllSubjects, kAllSubjects, 5, true,
+                                      false, questions));
   };
   practise();
   holder_.AddAnswer(kEnglishCode, 20001, Report(20001, 1).get(), kAnswerRight);

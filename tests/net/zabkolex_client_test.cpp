@@ -12,6 +12,7 @@
 #include "core/exception_log.h"
 #include "core/language_code.h"
 #include "core/word_choice.h"
+#include "core/word_list.h"
 #include "devserver/dev_server.h"
 #include "net/answer_holder.h"
 #include "platform/exception.h"
@@ -53,7 +54,7 @@ const std::vector<ClientTest::TRequestRow>& ClientTest::RequestTable() {
       {"GetFilterList", true,
        [](TZabkolexClient& c) {
          QStringList list;
-         c.GetFilterList(list, 1, 3, kWordsAll, kEnglishCode, -2, 7);
+         c.GetFilterList(list, 1, 3, kWordsAll, kEnglishCode, kAllSubjects, 7);
        },
        [](TDataPacket& a) {
          a.AddByte(1), a.AddByte(3), a.AddByte(kWordsAll);
@@ -85,7 +86,7 @@ const std::vector<ClientTest::TRequestRow>& ClientTest::RequestTable() {
       {"GetQuestions", true,
        [](TZabkolexClient& c) {
          std::vector<TTestQuestion> questions;
-         c.GetQuestions(2, 4, kEnglishCode, 1, -2, 20, true, false, questions);
+         c.GetQuestions(2, 4, kEnglishCode, 1, kAllSubjects, 20, true, false, questions);
        },
        [](TDataPacket& a) {
          a.AddByte(2), a.AddByte(4);
@@ -252,7 +253,8 @@ TEST_P(ClientTest, LogOnKeepsTheSessionAndFiresOnLogOn) {
 TEST_P(ClientTest, QuestionsComeFromTheAskedLettersWithDistinctAnswers) {
   LogOn();
   std::vector<TTestQuestion> questions;
-  ASSERT_TRUE(client_->GetQuestions(2, 4, kEnglishCode, -2, -2, 20, false, false, questions));
+  ASSERT_TRUE(client_->GetQuestions(2, 4, kEnglishCode, kAllSubjects, kAllSubjects, 20, false,
+                                    false, questions));
   ASSERT_EQ(questions.size(), 12u) << "three letters of four words each";
   std::set<qint32> asked;
   server_->WithState([&](dev::TDevProtocol& p) {
@@ -276,7 +278,8 @@ TEST_P(ClientTest, QuestionsComeFromTheAskedLettersWithDistinctAnswers) {
 TEST_P(ClientTest, ListsAndDataCountsReadBack) {
   LogOn();
   QStringList all, unknown;
-  ASSERT_TRUE(client_->GetFilterList(all, 0, 0, kWordsNeverRight, kHebrewCode, -2, -2));
+  ASSERT_TRUE(
+      client_->GetFilterList(all, 0, 0, kWordsNeverRight, kHebrewCode, kAllSubjects, kAllSubjects));
   EXPECT_EQ(all, (QStringList{"10001", "10002", "10003", "10004"}));
   ASSERT_TRUE(client_->GetFilterList2(unknown, 0, 1, 0, 0, kHebrewCode));
   EXPECT_EQ(unknown.size(), 8);
@@ -389,7 +392,8 @@ TEST_P(ClientTest, AnExpiredSessionIsRenewed) {
   LogOn();
   server_->WithState([](dev::TDevProtocol& p) { p.Store().DropAllSessions(); });
   std::vector<TTestQuestion> questions;
-  ASSERT_TRUE(client_->GetQuestions(0, 0, kHebrewCode, -2, -2, 2, true, false, questions));
+  ASSERT_TRUE(client_->GetQuestions(0, 0, kHebrewCode, kAllSubjects, kAllSubjects, 2, true, false,
+                                    questions));
   EXPECT_EQ(questions.size(), 2u);
 }
 
@@ -421,11 +425,13 @@ TEST_P(ClientTest, FaultSwitchesGiveFalseOrTheServerError) {
       } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), c.message) << c.name;
       }
-      EXPECT_THROW(client_->GetQuestions(0, 1, kHebrewCode, -2, -2, 5, true, false, questions),
+      EXPECT_THROW(client_->GetQuestions(0, 1, kHebrewCode, kAllSubjects, kAllSubjects, 5, true,
+                                         false, questions),
                    Exception);
     } else {
       EXPECT_FALSE(client_->GetDataCount(count)) << c.name;
-      EXPECT_EQ(client_->GetQuestions(0, 1, kHebrewCode, -2, -2, 5, true, false, questions),
+      EXPECT_EQ(client_->GetQuestions(0, 1, kHebrewCode, kAllSubjects, kAllSubjects, 5, true, false,
+                                      questions),
                 c.emptyBatch)
           << c.name;
     }
@@ -545,7 +551,8 @@ TEST_F(ClientReplyTest, LogOnWithAKeyThatCannotNameFilesFails) {
 TEST_F(ClientReplyTest, EmptyFilterListAndShortQuestions) {
   channel->Queue(test::Reply("Success"));
   QStringList list{"kept"};
-  EXPECT_TRUE(client.GetFilterList(list, 0, 1, kWordsNeverRight, kHebrewCode, -2, -2));
+  EXPECT_TRUE(
+      client.GetFilterList(list, 0, 1, kWordsNeverRight, kHebrewCode, kAllSubjects, kAllSubjects));
   EXPECT_EQ(list, QStringList{"kept"});
 
   channel->Queue(test::Reply("Success", [](TDataPacket& p) {
@@ -554,7 +561,8 @@ TEST_F(ClientReplyTest, EmptyFilterListAndShortQuestions) {
     q->AddByte(0), q->AddByte(1);  // one status byte short
   }));
   std::vector<TTestQuestion> questions(2);
-  EXPECT_FALSE(client.GetQuestions(0, 1, kHebrewCode, -2, -2, 1, true, false, questions));
+  EXPECT_FALSE(client.GetQuestions(0, 1, kHebrewCode, kAllSubjects, kAllSubjects, 1, true, false,
+                                   questions));
   EXPECT_TRUE(questions.empty());
 }
 

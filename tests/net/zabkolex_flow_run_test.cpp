@@ -88,7 +88,7 @@ TEST_F(FlowTest, NewUsersFirstRunReachesTheWorkingServerAndLoadsEverything) {
   TLanguagePack& english = *central_->LanguagePacks()[1];
   const TWord* book = english.WordList().FindById(20002);
   ASSERT_NE(book, nullptr);
-  EXPECT_EQ(english.GetCount(english.GetLetterIndex(*book), 1), 1);
+  EXPECT_EQ(english.GetCount(english.GetLetterIndex(*book), kStatusPartlyKnown), 1);
   EXPECT_TRUE(english.WordList().FindById(20003)->Known);
   EXPECT_FALSE(book->Known);
   EXPECT_EQ(window_->hotWordCalls, 1);

@@ -332,13 +332,14 @@ TEST_F(FlowTest, WordStatusMarksKnownWordsAndRefusesAShortPacket) {
   shortStatus.Assign(status);
   shortStatus.GetPacket(3)->DeleteInteger(shortStatus.GetPacket(3)->IntegerCount() - 1);
   EXPECT_NE(MessageOf([&] { flow_->ApplyWordsStatus(shortStatus); }), "(no exception)");
-  EXPECT_EQ(packs[0]->GetCount(2, 1), 0);
+  EXPECT_EQ(packs[0]->GetCount(2, kStatusPartlyKnown), 0);
   EXPECT_EQ(flow_->Messages.PacketCount(), 0);
 
   flow_->ApplyWordsStatus(status);
   for (const auto& pack : packs) {
-    EXPECT_EQ(pack->GetCount(2, 0), 20);
-    EXPECT_EQ(pack->GetCount(pack->AlphabetSize() - 1, 2), (pack->AlphabetSize() - 1) * 10 + 2);
+    EXPECT_EQ(pack->GetCount(2, kStatusNotKnown), 20);
+    EXPECT_EQ(pack->GetCount(pack->AlphabetSize() - 1, kStatusKnown),
+              (pack->AlphabetSize() - 1) * 10 + 2);
   }
   EXPECT_TRUE(packs[1]->WordList().FindById(20001)->Known);
   EXPECT_FALSE(packs[1]->WordList().FindById(20002)->Known);

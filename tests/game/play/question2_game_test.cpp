@@ -225,7 +225,8 @@ TEST_F(QuestionGameTest, AWrongHitKeepsTheQuestion) {
 // no longer match their answers: the stage change must keep every answer where it is, so the
 // question keeps one right answer while the hit one explodes.
 TEST_F(QuestionGameTest, AStageUpAfterAWrongAnswerHasGoneKeepsEveryAnswerWithItsCharacter) {
-  game_->AnswerCallback = [this](qint32 id, int kind, int choice, const TTestQuestion& record) {
+  game_->AnswerCallback = [this](qint32 id, AnswerKind kind, int choice,
+                                 const TTestQuestion& record) {
     answers_.push_back({id, kind, choice, record.WordId});
     if (kind == kAnswerRight) game_->SetStage(game_->Stage + 1);
   };

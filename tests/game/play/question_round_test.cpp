@@ -42,8 +42,9 @@ class QuestionRoundTest : public test::GameServerTest {
     game_->SoundOutput = [this](const QByteArray& name) { sounds_ << QString::fromLatin1(name); };
     game_->WordLookup = [this](qint32 id) { return center_->FindWord(id); };
     game_->SetQuestionSource([this](TTestQuestion& record) { record = center_->NextQuestion(); });
-    game_->AnswerCallback = [this](qint32 id, int kind, int choice, const TTestQuestion& record) {
-      center_->RecordAnswer(id, static_cast<quint8>(kind), choice, record);
+    game_->AnswerCallback = [this](qint32 id, AnswerKind kind, int choice,
+                                   const TTestQuestion& record) {
+      center_->RecordAnswer(id, kind, choice, record);
     };
     game_->SetSoundOn(true);
     game_->TimeOut = 10000;

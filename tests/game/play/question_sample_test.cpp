@@ -116,8 +116,10 @@ TEST_F(QuestionSampleTest, SavesAPictureOfAQuestion) {
     const auto it = words.find(wordId);
     return it == words.end() ? nullptr : it->second.get();
   };
-  game->SetQuestionSource(
-      [](TTestQuestion& q) { q = {20002, 20001, 20004, 20003, 20001, 1, 0, 0, 0}; });
+  game->SetQuestionSource([](TTestQuestion& q) {
+    q = {20002,           20001,           20004, 20003, 20001, kStatusPartlyKnown,
+         kStatusNotKnown, kStatusNotKnown, 0};
+  });
   game->Init();
   game->Lives = 5;
   game->Reload(6);

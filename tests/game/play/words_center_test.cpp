@@ -124,7 +124,8 @@ TEST_P(WordsCenterTest, FindsWordsInEitherList) {
 TEST_P(WordsCenterTest, AnswerRowsCarryTheGameKind) {
   TWordsCenter& center = MakeCenter();
   center.SetRange(0, 25, false, true);
-  TTestQuestion q{20005, 20002, 20007, 20003, 20002, 2, 0, 1, 0};
+  TTestQuestion q{
+      20005, 20002, 20007, 20003, 20002, kStatusKnown, kStatusNotKnown, kStatusPartlyKnown, 0};
   center.RecordAnswer(20002, kAnswerRight, 2, q);
   center.RecordAnswer(20002, kAnswerWrong, 4, q);
   const TDataPacket& data = center.Answers().Data();  // columns: codes, ids, kinds, rows

@@ -112,7 +112,7 @@ class FollowFrameTest : public FrameTest {
     FrameTest::SetUp();
     LoadPacks();
     hebrew = central_->LanguagePacks()[0].get();
-    for (int i = 0; i < hebrew->AlphabetSize(); ++i) hebrew->SetCount(i, 0, 10);
+    for (int i = 0; i < hebrew->AlphabetSize(); ++i) hebrew->SetCount(i, kStatusNotKnown, 10);
   }
   std::unique_ptr<TFollowFrm> Start() {
     auto frame = std::make_unique<TFollowFrm>(&panel, &manager, &host);

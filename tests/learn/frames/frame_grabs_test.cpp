@@ -57,9 +57,9 @@ class FrameGrabsTest : public FrameTest {
   }
   void LetterCounts(TLanguagePack& pack) {
     for (int i = 0; i < pack.AlphabetSize(); ++i) {
-      pack.SetCount(i, 0, 10 + i % 4);
-      pack.SetCount(i, 1, i < 6 ? 4 : 0);
-      pack.SetCount(i, 2, i < 4 ? 6 : 0);
+      pack.SetCount(i, kStatusNotKnown, 10 + i % 4);
+      pack.SetCount(i, kStatusPartlyKnown, i < 6 ? 4 : 0);
+      pack.SetCount(i, kStatusKnown, i < 4 ? 6 : 0);
     }
   }
 
@@ -99,7 +99,7 @@ TEST_F(FrameGrabsTest, LettersBar) {
     frame.LoadCaptions();
     LetterCounts(*central_->LanguagePacks()[0]);
     LetterCounts(*central_->LanguagePacks()[1]);
-    central_->LanguagePacks()[0]->RefreshCounts(-1);
+    central_->LanguagePacks()[0]->RefreshCounts(kAllLetters);
     Grab(frame, leftToRight ? "letters_mirrored" : "letters_hebrew");
     if (leftToRight) break;
     // English in a narrow window: two rows.

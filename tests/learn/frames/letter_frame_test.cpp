@@ -143,10 +143,10 @@ TEST_F(LetterFrameTest, WideCaptionsWidenTheirButtons) {
 TEST_F(LetterFrameTest, ShowsTheCountsOfThePack) {
   SetUpBar();
   TLanguagePack& hebrew = *central_->LanguagePacks()[0];
-  hebrew.SetCount(0, 0, 3);
-  hebrew.SetCount(1, 1, 5);
-  hebrew.SetCount(2, 2, 1200);
-  hebrew.RefreshCounts(-1);
+  hebrew.SetCount(0, kStatusNotKnown, 3);
+  hebrew.SetCount(1, kStatusPartlyKnown, 5);
+  hebrew.SetCount(2, kStatusKnown, 1200);
+  hebrew.RefreshCounts(kAllLetters);
   EXPECT_EQ(Find<TTntLabel>("NoLbl")->Caption(), "3");
   EXPECT_EQ(Find<TTntLabel>("PartialLbl")->Caption(), "5");
   EXPECT_EQ(Find<TTntLabel>("YesLbl")->Caption(), "1200");

@@ -29,7 +29,7 @@ class ProdFormTest : public test::FrameTest {
     FrameTest::SetUp();
     StartAndLogOn();
     central_->CurrentLanguageId = 1;  // English words: apple, book, cat
-    host.subjects = {{ViewText("OptionsForm.AllSubject"), -2}};
+    host.subjects = {{ViewText("OptionsForm.AllSubject"), kAllSubjects}};
     manager.SetFilename(test::DemoSkin());
     WriteSounds();
   }

@@ -98,8 +98,8 @@ TEST(QuestionRules, ParityAndRightAnswer) {
   EXPECT_EQ(ParityLook(false).RadioX, 13);
   EXPECT_EQ(ParityLook(true).FooterY, 21);
   EXPECT_EQ(ParityLook(false).SummaryX, 207);
-  EXPECT_EQ(RightAnswerIndex({5, 6, 7, 8, 7, 0, 0, 0, 0}), 2);
-  EXPECT_EQ(RightAnswerIndex({5, 6, 7, 8, 9, 0, 0, 0, 0}), 3);
+  EXPECT_EQ(RightAnswerIndex({5, 6, 7, 8, 7}), 2);
+  EXPECT_EQ(RightAnswerIndex({5, 6, 7, 8, 9}), 3);
   EXPECT_EQ(HeaderHeight(173, false), 39);
   EXPECT_EQ(HeaderHeight(400, false), 100);
   EXPECT_EQ(HeaderHeight(400, true), 70);
@@ -127,7 +127,8 @@ TEST(QuestionRules, SoundRule) {
 TEST(QuestionPanelModel, StepsOfAPracticeAnExamASummaryAndTheWordCard) {
   TManualTickClock clock;
   TQuestionPanelModel m(clock);
-  const TTestQuestion q{100, 101, 102, 103, 102, 3, 1, 2, 0};
+  const TTestQuestion q{100,          101, 102, 103, 102, kStatusCountedOnly3, kStatusPartlyKnown,
+                        kStatusKnown, 0};
 
   m.Ask(q, false, kKindUpsideDown, 20, 2);
   EXPECT_EQ(m.Step(), TQuestionStep::Asking);
@@ -206,7 +207,8 @@ TEST(QuestionPanelModel, VerdictsTheirEventsAndTheReport) {
        TSubTestEvent::Wrong, 4},
   };
   TManualTickClock clock;
-  const TTestQuestion q{100, 101, 102, 103, 102, 3, 1, 2, 0};
+  const TTestQuestion q{100,          101, 102, 103, 102, kStatusCountedOnly3, kStatusPartlyKnown,
+                        kStatusKnown, 0};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TQuestionPanelModel m(clock);
@@ -248,7 +250,8 @@ TEST(QuestionPanelModel, VerdictsTheirEventsAndTheReport) {
 // An answer is chosen only at Choosing: in every other step Choose answers false and changes
 // nothing.
 TEST(QuestionPanelModel, ChooseAppliesOnlyWhileChoosing) {
-  const TTestQuestion q{100, 101, 102, 103, 102, 3, 1, 2, 0};
+  const TTestQuestion q{100,          101, 102, 103, 102, kStatusCountedOnly3, kStatusPartlyKnown,
+                        kStatusKnown, 0};
   // A practice question answered with the second answer and checked.
   const auto checked = [&](TQuestionPanelModel& m) {
     m.Ask(q, false, kKindNormal, 20, 1);
@@ -335,7 +338,8 @@ class ReportBuilderTest : public ::testing::Test {
   }
   TManualTickClock clock;
   TWord words[4];
-  TTestQuestion q{100, 101, 102, 103, 102, 3, 1, 2, 0};
+  TTestQuestion q{100,          101, 102, 103, 102, kStatusCountedOnly3, kStatusPartlyKnown,
+                  kStatusKnown, 0};
 
   void ShowAll(TAnswerReportBuilder& b, bool practice, TQuestionKind kind) {
     std::array<QString, 4> shown = {"beta0", "alpha1", "nothing", "beta3"};

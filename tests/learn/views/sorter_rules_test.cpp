@@ -74,7 +74,7 @@ TEST(SorterRules, PendingListOrderAndFlushKinds) {
   m.SetWordKnown(nullptr, true);
   EXPECT_EQ(m.Pending().Count(), 3);
   std::vector<std::pair<qint32, quint8>> flushed;
-  m.Pending().Flush([&](qint32 id, quint8 kind) { flushed.emplace_back(id, kind); });
+  m.Pending().Flush([&](qint32 id, AnswerKind kind) { flushed.emplace_back(id, kind); });
   EXPECT_EQ(flushed, (std::vector<std::pair<qint32, quint8>>{{10, 3}, {2, 4}, {9, 3}}));
   EXPECT_EQ(m.Pending().Count(), 0);
 }

@@ -159,8 +159,9 @@ TEST_F(TestFormTest, PracticeRecordsEveryAnswerAndTheServerAgreesWithTheLettersB
   EXPECT_EQ(updates[0].arguments->PacketCount(), 5);
   TLanguagePack* pack = central_->CurrentLanguagePack();
   for (int status = 0; status <= 2; ++status)
-    EXPECT_EQ(ServerStatusCount(status), pack->GetCount(kLetterD, status)) << "status " << status;
-  EXPECT_EQ(pack->GetCount(kLetterD, 1), 3);
+    EXPECT_EQ(ServerStatusCount(status), pack->GetCount(kLetterD, static_cast<TWordStatus>(status)))
+        << "status " << status;
+  EXPECT_EQ(pack->GetCount(kLetterD, kStatusPartlyKnown), 3);
 
   SaveFrameGrab(*form, "test_form_intro");
 }

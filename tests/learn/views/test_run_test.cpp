@@ -18,13 +18,13 @@ class FakeRunHost : public ITestRunHost {
  public:
   struct Answer {
     qint32 wordId;
-    quint8 kind;
+    AnswerKind kind;
     qint32 count;
     qint32 position;
   };
   struct Move {
     qint32 wordId;
-    int from, to;
+    TWordStatus from, to;
   };
 
   std::deque<std::optional<std::vector<TTestQuestion>>> batches;  // none: a failed fetch
@@ -52,11 +52,13 @@ class FakeRunHost : public ITestRunHost {
     tooMany.emplace_back(asked, offered);
   }
   TDataPacket& CurrentReport() override { return report; }
-  void AddAnswer(qint32 wordId, quint8 kind, const TDataPacket& r) override {
+  void AddAnswer(qint32 wordId, AnswerKind kind, const TDataPacket& r) override {
     answers.push_back(
         {wordId, kind, r.GetInteger(report::kQuestionCount), r.GetInteger(report::kPosition)});
   }
-  void MoveWord(TWord& word, int from, int to) override { moves.push_back({word.Id, from, to}); }
+  void MoveWord(TWord& word, TWordStatus from, TWordStatus to) override {
+    moves.push_back({word.Id, from, to});
+  }
   void NextQuestion() override {
     ++nextCalls;
     run->Advance();
@@ -94,7 +96,8 @@ class TestRunTest : public ::testing::Test {
     std::vector<TTestQuestion> b;
     for (int i = 0; i < n; ++i) {
       const qint32 id = firstId + i;
-      b.push_back({id, 30, 29, 28, id, /*right*/ 1, /*wrong*/ 0, /*current*/ 2, 0});
+      b.push_back({id, 30, 29, 28, id, /*right*/ kStatusPartlyKnown, /*wrong*/ kStatusNotKnown,
+                   /*current*/ kStatusKnown, 0});
     }
     return b;
   }

@@ -381,7 +381,10 @@ class SubTestFormTest : public ViewTest {
     form.reset();
     ViewTest::TearDown();
   }
-  TTestQuestion Question() const { return {ids[0], ids[1], ids[2], ids[3], ids[2], 1, 0, 0, 0}; }
+  TTestQuestion Question() const {
+    return {ids[0],          ids[1],          ids[2], ids[3], ids[2], kStatusPartlyKnown,
+            kStatusNotKnown, kStatusNotKnown, 0};
+  }
 
   TManualTickClock tick;
   std::unique_ptr<TSubTestForm> form;
