@@ -1,0 +1,211 @@
+#include "tests/core/settings_keys_check.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <vector>
+
+namespace zabko::test {
+namespace {
+
+constexpr const char* kHeader = "core/settings_keys.h";
+
+// The folders of the programs' sources.
+constexpr const char* kSourceFolders[] = {"core", "net", "audio", "ui", "learn", "game", "apps"};
+
+// The store itself and the typed functions over it pass sections and names along.
+bool IsStore(const QString& file) {
+  static const QStringList stores = {
+      "platform/registry_ini_file.h", "platform/registry_ini_file.cpp", "core/setting_key.h",
+      "game/play/parameters.h",       "game/play/parameters.cpp",
+  };
+  return stores.contains(file);
+}
+
+struct Source {
+  QString name;  // relative to the root
+  QString text;
+};
+
+std::vector<Source> ReadSources(const QString& root) {
+  std::vector<Source> sources;
+  for (const char* folder : kSourceFolders) {
+    QDirIterator it(root + '/' + QLatin1String(folder), {"*.cpp", "*.h"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      QFile file(it.next());
+      if (!file.open(QIODevice::ReadOnly)) continue;
+      sources.push_back({file.fileName().mid(root.size() + 1), QString::fromUtf8(file.readAll())});
+    }
+  }
+  return sources;
+}
+
+int LineAt(const QString& text, qsizetype offset) {
+  return static_cast<int>(text.left(offset).count('\n')) + 1;
+}
+
+// Whether the offset lies in a line comment.
+bool InComment(const QString& text, qsizetype offset) {
+  const qsizetype lineStart = text.lastIndexOf('\n', offset - 1) + 1;
+  return text.mid(lineStart, offset - lineStart).contains(QLatin1String("//"));
+}
+
+// A C++ string literal's text.
+QString Unescape(const QString& literal) {
+  QString out;
+  for (qsizetype i = 0; i < literal.size(); ++i) {
+    if (literal[i] == '\\' && i + 1 < literal.size()) ++i;
+    out += literal[i];
+  }
+  return out;
+}
+
+struct Section {
+  QString constant;
+  QString file;
+  QString pattern;
+  int line;
+};
+
+struct Key {
+  QString constant;
+  QString section;  // the section's constant
+  QString name;
+  QString def;  // the default as written, empty where reads give theirs
+  int line;
+};
+
+QString FileLabel(const QString& file) {
+  return file == QLatin1String("kGameSettings") ? QStringLiteral("the game's file")
+                                                : QStringLiteral("the learning program's file");
+}
+
+// Names the store keeps without case; a run-time part matches any other.
+QString Folded(const QString& pattern) {
+  static const QRegularExpression part(QStringLiteral("%[1-9]"));
+  return QString(pattern).replace(part, QStringLiteral("%")).toLower();
+}
+
+}  // namespace
+
+SettingsKeysReport CheckSettingsKeys(const QString& root) {
+  SettingsKeysReport report;
+  QStringList& problems = report.problems;
+  // Each message takes its values in one arg() call: a pattern's "%1" among them must not be
+  // filled in by a later call.
+  const auto problem = [&](const QString& file, int line, const QString& what) {
+    problems << QStringLiteral("%1:%2: %3").arg(file, QString::number(line), what);
+  };
+
+  QFile headerFile(root + '/' + QLatin1String(kHeader));
+  if (!headerFile.open(QIODevice::ReadOnly)) {
+    problems << QStringLiteral("%1: cannot be read").arg(QLatin1String(kHeader));
+    return report;
+  }
+  const QString header = QString::fromUtf8(headerFile.readAll());
+
+  // Every declaration is one statement "inline constexpr TSetting... k...{...};".
+  static const QRegularExpression statement(
+      QStringLiteral(R"re(inline\s+constexpr\s+TSetting[^;]*;)re"));
+  static const QRegularExpression sectionDecl(QStringLiteral(
+      R"re(^inline\s+constexpr\s+TSettingSection(?:\s*<\s*\d\s*>)?\s+(k\w+)\s*\{\s*(k\w+)\s*,\s*"((?:[^"\\]|\\.)*)"\s*\}\s*;$)re"));
+  static const QRegularExpression keyDecl(QStringLiteral(
+      R"re(^inline\s+constexpr\s+TSettingKey\s*<[^>]*>\s+(k\w+)\s*\{\s*(k\w+)\s*,\s*"((?:[^"\\]|\\.)*)"\s*(?:,\s*([^{}]*?))?\s*\}\s*;$)re"));
+  std::vector<Section> sections;
+  std::vector<Key> keys;
+  for (const auto& m : statement.globalMatch(header)) {
+    if (InComment(header, m.capturedStart())) continue;
+    const QString text = m.captured();
+    const int line = LineAt(header, m.capturedStart());
+    if (const auto s = sectionDecl.match(text); s.hasMatch()) {
+      sections.push_back({s.captured(1), s.captured(2), Unescape(s.captured(3)), line});
+    } else if (const auto k = keyDecl.match(text); k.hasMatch()) {
+      keys.push_back({k.captured(1), k.captured(2), Unescape(k.captured(3)),
+                      k.captured(4).simplified(), line});
+    } else {
+      problem(kHeader, line,
+              QStringLiteral("a declaration this check cannot read: ") + text.simplified());
+    }
+  }
+  report.sections = static_cast<int>(sections.size());
+  report.keys = static_cast<int>(keys.size());
+
+  // Each section and key once in its file.
+  QHash<QString, const Section*> sectionByConstant;
+  QHash<QString, const Section*> sectionByName;
+  for (const Section& s : sections) {
+    sectionByConstant.insert(s.constant, &s);
+    const QString id = s.file + '|' + Folded(s.pattern);
+    if (const Section* first = sectionByName.value(id)) {
+      problem(kHeader, s.line,
+              QStringLiteral("section [%1] of %2 is declared twice: %3 (line %4) and %5")
+                  .arg(s.pattern, FileLabel(s.file), first->constant, QString::number(first->line),
+                       s.constant));
+    } else {
+      sectionByName.insert(id, &s);
+    }
+  }
+  QHash<QString, const Key*> keyByName;
+  for (const Key& k : keys) {
+    const Section* section = sectionByConstant.value(k.section);
+    if (!section) {
+      problem(kHeader, k.line,
+              QStringLiteral("%1 names the section %2, which is not declared before it")
+                  .arg(k.constant, k.section));
+      continue;
+    }
+    const QString id = section->file + '|' + Folded(section->pattern) + '|' + Folded(k.name);
+    const Key* first = keyByName.value(id);
+    if (!first) {
+      keyByName.insert(id, &k);
+      continue;
+    }
+    QString what = QStringLiteral("key [%1] %2 of %3 is declared twice: %4 (line %5) and %6")
+                       .arg(section->pattern, k.name, FileLabel(section->file), first->constant,
+                            QString::number(first->line), k.constant);
+    if (first->def != k.def) {
+      const auto shown = [](const QString& def) {
+        return def.isEmpty() ? QStringLiteral("the caller's") : def;
+      };
+      what += QStringLiteral(", read with two defaults: %1 and %2")
+                  .arg(shown(first->def), shown(k.def));
+    }
+    problem(kHeader, k.line, what);
+  }
+
+  // The programs' sources: no key without its declaration, and no declaration unused.
+  static const QRegularExpression rawCall(QStringLiteral(
+      R"re((?:\.|->)\s*(ReadString|WriteString|ReadWideString|WriteWideString|ReadInteger|WriteInteger|ReadBool|WriteBool|ReadDateTime|WriteDateTime|ReadFloat|WriteFloat|ValueExists|SectionExists|ReadSection|ReadSubSections|EraseSection|DeleteKey|OpenSubKey)\s*\()re"));
+  QString used;
+  for (const Source& source : ReadSources(root)) {
+    if (source.name == QLatin1String(kHeader)) continue;
+    used += source.text;
+    if (IsStore(source.name)) continue;
+    for (const auto& m : rawCall.globalMatch(source.text)) {
+      if (InComment(source.text, m.capturedStart())) continue;
+      problem(source.name, LineAt(source.text, m.capturedStart()),
+              QStringLiteral("%1 names a settings key or section without its declaration in %2: "
+                             "use ReadSetting, WriteSetting, ... with a key declared there")
+                  .arg(m.captured(1), QLatin1String(kHeader)));
+    }
+  }
+  const auto isUsed = [&](const QString& constant, const QString& text) {
+    return text.contains(
+        QRegularExpression(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(constant))));
+  };
+  for (const Key& k : keys) {
+    if (!isUsed(k.constant, used))
+      problem(kHeader, k.line,
+              QStringLiteral("%1 is declared, but no source reads or writes it").arg(k.constant));
+  }
+  for (const Section& s : sections) {
+    if (!isUsed(s.constant, used + header.mid(header.indexOf(s.constant) + s.constant.size())))
+      problem(kHeader, s.line,
+              QStringLiteral("%1 is declared, but no key lies in it").arg(s.constant));
+  }
+  return report;
+}
+
+}  // namespace zabko::test
