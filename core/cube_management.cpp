@@ -1,19 +1,11 @@
 #include "core/cube_management.h"
 
 #include "core/data_packet.h"
+#include "core/settings_keys.h"
 #include "platform/exception.h"
 #include "platform/registry_ini_file.h"
 
 namespace zabko {
-namespace {
-
-const QString kUsers = QStringLiteral("Users");
-
-QString UserSection(const QByteArray& key) {
-  return kUsers + '\\' + QString::fromLatin1(key);
-}
-
-}  // namespace
 
 TCubeManagement::TCubeManagement(TRegistryIniFile& settings) : settings_(settings) {}
 
@@ -43,56 +35,48 @@ void TCubeManagement::LoadUser(const QByteArray& key) {
   ClearFields();
   if (!IsSafeUserKey(key)) return;
   UserKey = key;
-  const QString section = UserSection(key);
-  Username = settings_.ReadString(section, QStringLiteral("Username"), QByteArray());
-  CubeId = settings_.ReadString(section, QStringLiteral("CubeId"), QByteArray());
-  State = static_cast<quint8>(settings_.ReadInteger(section, QStringLiteral("State"), 0));
-  CubeServer = settings_.ReadString(section, QStringLiteral("CubeServer"), QByteArray());
-  CubeMemberIndex = settings_.ReadInteger(section, QStringLiteral("CubeMemberIndex"), 0);
-  const QString members = section + QStringLiteral("\\CubeMembers");
-  const QString indexes = members + QStringLiteral("\\Indexes");
+  Username = ReadSetting(settings_, kUserUsername.At(key));
+  CubeId = ReadSetting(settings_, kUserCubeId.At(key));
+  State = static_cast<quint8>(ReadSetting(settings_, kUserState.At(key)));
+  CubeServer = ReadSetting(settings_, kUserCubeServer.At(key));
+  CubeMemberIndex = ReadSetting(settings_, kUserCubeMemberIndex.At(key));
   for (int n = 0;; ++n) {
-    const QString name = QString::number(n);
-    const QByteArray url = settings_.ReadString(members, name, QByteArray());
+    const QByteArray url = ReadSetting(settings_, kCubeMemberURL.At(key, n));
     if (url.isEmpty()) break;
-    CubeMembers.push_back({url, settings_.ReadInteger(indexes, name, -1)});
+    CubeMembers.push_back({url, ReadSetting(settings_, kCubeMemberIndex.At(key, n))});
   }
   if (CubeServer.isEmpty()) State = 0;
 }
 
 void TCubeManagement::SaveUser() {
   if (UserKey.isEmpty()) return;
-  const QString section = UserSection(UserKey);
   // One rewrite of the settings file: a failure on the way never leaves a record without its
   // members, after which no log-on could find a working server.
   TRegistryBatch batch(settings_);
-  settings_.WriteString(kUsers, QStringLiteral("LastUser"), UserKey);
-  settings_.WriteString(section, QStringLiteral("Username"), Username);
-  settings_.WriteString(section, QStringLiteral("CubeId"), CubeId);
-  settings_.WriteInteger(section, QStringLiteral("State"), State);
-  settings_.WriteString(section, QStringLiteral("CubeServer"), CubeServer);
-  settings_.WriteInteger(section, QStringLiteral("CubeMemberIndex"), CubeMemberIndex);
-  const QString members = section + QStringLiteral("\\CubeMembers");
-  const QString indexes = members + QStringLiteral("\\Indexes");
-  settings_.EraseSection(members);
+  WriteSetting(settings_, kUsersLastUser, UserKey);
+  WriteSetting(settings_, kUserUsername.At(UserKey), Username);
+  WriteSetting(settings_, kUserCubeId.At(UserKey), CubeId);
+  WriteSetting(settings_, kUserState.At(UserKey), State);
+  WriteSetting(settings_, kUserCubeServer.At(UserKey), CubeServer);
+  WriteSetting(settings_, kUserCubeMemberIndex.At(UserKey), CubeMemberIndex);
+  EraseSettingSection(settings_, kSectionCubeMembers.At(UserKey));
   for (size_t n = 0; n < CubeMembers.size(); ++n) {
     const QString name = QString::number(n);
-    settings_.WriteString(members, name, CubeMembers[n].url);
-    settings_.WriteInteger(indexes, name, CubeMembers[n].index);
+    WriteSetting(settings_, kCubeMemberURL.At(UserKey, name), CubeMembers[n].url);
+    WriteSetting(settings_, kCubeMemberIndex.At(UserKey, name), CubeMembers[n].index);
   }
   batch.Commit();
 }
 
 void TCubeManagement::ClearUser() {
-  settings_.WriteString(kUsers, QStringLiteral("LastUser"), QByteArray());
+  WriteSetting(settings_, kUsersLastUser, QByteArray());
   ClearFields();
 }
 
 bool TCubeManagement::SelectUserByName(const QByteArray& name) {
-  const std::unique_ptr<TRegistryIniFile> users = settings_.OpenSubKey(kUsers);
   QStringList matches;
-  for (const QString& key : users->ReadSections()) {
-    if (users->ReadString(key, QStringLiteral("Username"), QByteArray()) == name) matches << key;
+  for (const QString& key : SettingSubSections(settings_, kSectionUsers)) {
+    if (ReadSetting(settings_, kUserUsername.At(key)) == name) matches << key;
   }
   if (matches.size() == 1) {
     LoadUser(matches.first().toLatin1());
@@ -100,7 +84,7 @@ bool TCubeManagement::SelectUserByName(const QByteArray& name) {
   }
   if (matches.size() > 1) {
     TRegistryBatch batch(settings_);
-    for (const QString& key : matches) users->EraseSection(key);
+    for (const QString& key : matches) EraseSettingSection(settings_, kSectionUser.At(key));
     batch.Commit();
   }
   return false;
@@ -162,8 +146,7 @@ QByteArray TCubeManagement::StripAccessPage(const QByteArray& url) {
 }
 
 QByteArray TCubeManagement::DefaultServer() const {
-  const QByteArray configured =
-      settings_.ReadString(QStringLiteral("Main"), QStringLiteral("ConnectionURL"), QByteArray());
+  const QByteArray configured = ReadSetting(settings_, kMainConnectionURL);
   return configured.isEmpty() ? QByteArray(kDefaultServerURL) : configured;
 }
 
@@ -226,8 +209,7 @@ int TCubeManagement::CandidateCount() const {
 
 std::unique_ptr<TCubeManagement> CreateCubeManagement(TRegistryIniFile& settings) {
   auto cube = std::make_unique<TCubeManagement>(settings);
-  const QByteArray last =
-      settings.ReadString(QStringLiteral("Users"), QStringLiteral("LastUser"), QByteArray());
+  const QByteArray last = ReadSetting(settings, kUsersLastUser);
   if (!last.isEmpty()) cube->LoadUser(last);
   return cube;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/settings_keys.h"
 #include "core/str.h"
 #include "platform/exception.h"
 #include "platform/registry_ini_file.h"
@@ -250,15 +251,15 @@ int TLanguagePack::AverageScore() const {
 }
 
 QString TLanguagePack::FollowSupposedName() const {
-  return QStringLiteral("FollowSupposed") + QString::number(GetCode());
+  return kMainFollowSupposed.At(GetCode()).Name();
 }
 
 int TLanguagePack::ReadFollowSupposed(const TRegistryIniFile& settings, int def) const {
-  return settings.ReadInteger(QStringLiteral("Main"), FollowSupposedName(), def);
+  return ReadSetting(settings, kMainFollowSupposed.At(GetCode()), def);
 }
 
 void TLanguagePack::WriteFollowSupposed(TRegistryIniFile& settings, int value) const {
-  settings.WriteInteger(QStringLiteral("Main"), FollowSupposedName(), value);
+  WriteSetting(settings, kMainFollowSupposed.At(GetCode()), value);
 }
 
 // ---------------------------------------------------------------------------------------------
