@@ -7,6 +7,7 @@
 #include "core/exception_log.h"
 #include "core/language_pack.h"
 #include "core/res_manager.h"
+#include "core/settings_keys.h"
 #include "core/zabkolex_app.h"
 #include "core/zabkolex_strings.h"
 #include "net/answer_holder.h"
@@ -79,7 +80,7 @@ TZabkolexCentral::~TZabkolexCentral() {
 }
 
 void TZabkolexCentral::StartProductionLog() {
-  if (settings_->ReadBool(QStringLiteral("Main"), QStringLiteral("UseLog"), false))
+  if (ReadSetting(*settings_, kMainUseLog))
     InstallProductionLog(dataManager_->GetPath(QStringLiteral("MainLog.txt")));
 }
 
@@ -141,8 +142,7 @@ void TZabkolexCentral::BuildAudioResources() {
                     return failing;
                   });
   if (hooks_.makePlayer) {
-    const int option =
-        settings_->ReadInteger(QStringLiteral("Settings"), QStringLiteral("Audio"), 6);
+    const int option = ReadSetting(*settings_, kSettingsAudio);
     player_ = hooks_.makePlayer(resManager_.get(), option, 2);
   }
 }

@@ -14,6 +14,7 @@
 #include "core/cube_management.h"
 #include "core/exception_log.h"
 #include "core/file.h"
+#include "core/settings_keys.h"
 #include "core/str.h"
 #include "core/zabkolex_strings.h"
 #include "net/answer_holder.h"
@@ -300,12 +301,6 @@ bool TZabkolexFlow::SaveAnswers(const QString& fileName) {
 
 namespace {
 
-constexpr char kSentAnswers[] = "SentAnswers";
-
-QString SentAnswersSection(const QByteArray& userKey) {
-  return QStringLiteral("Users\\") + QString::fromLatin1(userKey);
-}
-
 // A digest of the file's bytes, empty when it cannot be read.
 QByteArray FileDigest(const QString& fileName) {
   QFile file(fileName);
@@ -325,13 +320,12 @@ void TZabkolexFlow::LoadAnswersFile(const QString& fileName) {
   fileSent_ = 0;
   const QByteArray key = Client().UserKey;
   TRegistryIniFile& settings = AppCentral->Settings();
-  const QList<QByteArray> record =
-      settings.ReadString(SentAnswersSection(key), kSentAnswers, QByteArray()).split(' ');
+  const QList<QByteArray> record = ReadSetting(settings, kUserSentAnswers.At(key)).split(' ');
   if (record.size() != 2) return;
   if (record[0] != FileDigest(fileName)) {
     // The file was written since: the record is of no use any more.
     try {
-      settings.DeleteKey(SentAnswersSection(key), kSentAnswers);
+      DeleteSetting(settings, kUserSentAnswers.At(key));
     } catch (const Exception& e) {
       LogLine("Cannot forget the answers sent from " + fileName.toUtf8() + ": " +
               e.Message().toUtf8());
@@ -359,14 +353,14 @@ void TZabkolexFlow::AnswersFileSaved(const QString& fileName, bool saved) {
     if (saved) {
       fileAnswers_ = AppCentral->AnswerHolder().Count();
       fileSent_ = 0;
-      if (settings.ValueExists(SentAnswersSection(key), kSentAnswers))
-        settings.DeleteKey(SentAnswersSection(key), kSentAnswers);
+      if (SettingExists(settings, kUserSentAnswers.At(key)))
+        DeleteSetting(settings, kUserSentAnswers.At(key));
       return;
     }
     const QByteArray digest = FileDigest(fileName);
     if (fileSent_ > 0 && !digest.isEmpty())
-      settings.WriteString(SentAnswersSection(key), kSentAnswers,
-                           digest + ' ' + QByteArray::number(fileSent_));
+      WriteSetting(settings, kUserSentAnswers.At(key),
+                   digest + ' ' + QByteArray::number(fileSent_));
   } catch (const Exception& e) {
     LogLine("Cannot note the answers sent from " + fileName.toUtf8() + ": " + e.Message().toUtf8());
   }
@@ -404,16 +398,16 @@ bool TZabkolexFlow::ShowMessage(const TDataPacket& message) {
   if (now < message.GetDate(0) || today > message.GetDate(1)) return false;
 
   TRegistryIniFile& settings = AppCentral->Settings();
-  const QString section = "Messages\\" + QString::number(message.GetInteger(0));
-  const qint32 count = settings.ReadInteger(section, "Count", message.GetInteger(1));
+  const qint32 id = message.GetInteger(0);
+  const qint32 count = ReadSetting(settings, kMessageCount.At(id), message.GetInteger(1));
   if (count <= 0) return false;
   const qint32 period = message.GetInteger(2);
-  const TDateTime last = settings.ReadDateTime(section, "Last", today - period - 1);
+  const TDateTime last = ReadSetting(settings, kMessageLast.At(id), today - period - 1);
   if (last + period > today) return false;
 
   TRegistryBatch batch(settings);
-  settings.WriteDateTime(section, "Last", today);
-  settings.WriteInteger(section, "Count", count - 1);
+  WriteSetting(settings, kMessageLast.At(id), today);
+  WriteSetting(settings, kMessageCount.At(id), count - 1);
   batch.Commit();
   const QByteArray link = message.StringCount() > 0 ? message.GetString(0) : QByteArray();
   const QString caption = message.UTFStringCount() > 0 ? message.GetUTFString(0) : QString();
