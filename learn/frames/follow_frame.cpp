@@ -10,6 +10,7 @@
 #include "core/app_type_specific.h"
 #include "core/language_code.h"
 #include "core/language_pack.h"
+#include "core/settings_keys.h"
 #include "core/word.h"
 #include "core/word_list.h"
 #include "core/zabkolex_strings.h"
@@ -37,8 +38,6 @@ namespace {
 QString Text(const QString& key) {
   return Central().Strings().GetString(key);
 }
-
-const QString kMain = QStringLiteral("Main");
 
 QDate ToDate(TDateTime value) {
   const DateTimeFields f = DecodeDateTime(std::floor(value));
@@ -221,17 +220,17 @@ void TFollowFrm::Init() {
 
   TRegistryIniFile& settings = central.Settings();
   const TDateTime today = std::floor(host_->FlowClock().Now());
-  SetTestDate(settings.ReadDateTime(kMain, QStringLiteral("Test"), today + 90));
-  SetStartDate(settings.ReadDateTime(kMain, QStringLiteral("Start"), today));
-  if (settings.ReadBool(kMain, QStringLiteral("NoDatesYet"), true)) {
-    settings.WriteBool(kMain, QStringLiteral("NoDatesYet"), false);
+  SetTestDate(ReadSetting(settings, kMainTestDate, today + 90));
+  SetStartDate(ReadSetting(settings, kMainStartDate, today));
+  if (ReadSetting(settings, kMainNoDatesYet)) {
+    WriteSetting(settings, kMainNoDatesYet, false);
     ShowDates(true);
   } else {
     ShowDates(false);
   }
   collapsedHeight_ = nStatic1_->height();
   expandedHeight_ = nStatic1_->height() + background_->height();
-  if (!settings.ReadBool(kMain, QStringLiteral("ShowFollow"), true)) MiniBtnClick();
+  if (!ReadSetting(settings, kMainShowFollow)) MiniBtnClick();
 
   const TLanguagePack& pack = FollowPack();
   const int before = pack.ReadFollowSupposed(settings, -1);
@@ -293,8 +292,8 @@ void TFollowFrm::Recompute() {
 
 void TFollowFrm::WriteDates() {
   TRegistryIniFile& settings = Central().Settings();
-  settings.WriteDateTime(kMain, QStringLiteral("Test"), TestDate());
-  settings.WriteDateTime(kMain, QStringLiteral("Start"), StartDate());
+  WriteSetting(settings, kMainTestDate, TestDate());
+  WriteSetting(settings, kMainStartDate, StartDate());
 }
 
 void TFollowFrm::StartDPChange() {
@@ -310,8 +309,7 @@ void TFollowFrm::TestDPChange() {
 }
 
 void TFollowFrm::MiniBtnClick() {
-  ToggleCollapse(this, miniBtn_, collapsedHeight_, expandedHeight_, QStringLiteral("ShowFollow"),
-                 sizeChanged_);
+  ToggleCollapse(this, miniBtn_, collapsedHeight_, expandedHeight_, kMainShowFollow, sizeChanged_);
 }
 
 void TFollowFrm::ApplyLeftToRight() {

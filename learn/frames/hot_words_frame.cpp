@@ -2,6 +2,7 @@
 
 #include "core/app_type_specific.h"
 #include "core/data_packet.h"
+#include "core/settings_keys.h"
 #include "core/word.h"
 #include "core/word_list.h"
 #include "core/zabkolex_strings.h"
@@ -95,8 +96,7 @@ void THotWordsFrm::SetPacket(const TDataPacket& packet) {
 void THotWordsFrm::Init() {
   collapsedHeight_ = title_.Bar->height();
   expandedHeight_ = title_.Bar->height() + nFrameStatic1_->height();
-  if (!Central().Settings().ReadBool(QStringLiteral("Main"), QStringLiteral("ShowHotWords"), true))
-    MiniBtnClick();
+  if (!ReadSetting(Central().Settings(), kMainShowHotWords)) MiniBtnClick();
 }
 
 void THotWordsFrm::PackChanged() {
@@ -156,8 +156,8 @@ void THotWordsFrm::WordsLblClick() {
 void THotWordsFrm::MiniBtnClick() {
   // The main window hides the panel by giving it no height: then the button does nothing.
   if (DockPanel(this)->height() == 0) return;
-  ToggleCollapse(this, title_.MiniBtn, collapsedHeight_, expandedHeight_,
-                 QStringLiteral("ShowHotWords"), sizeChanged_);
+  ToggleCollapse(this, title_.MiniBtn, collapsedHeight_, expandedHeight_, kMainShowHotWords,
+                 sizeChanged_);
 }
 
 void THotWordsFrm::LoadCaptions() {

@@ -11,6 +11,7 @@
 #include <QTextOption>
 
 #include "core/app_type_specific.h"
+#include "core/settings_keys.h"
 #include "core/str.h"
 #include "core/word.h"
 #include "core/word_list.h"
@@ -119,8 +120,7 @@ void TSearchFrm::Setup(int screenHeight) {
   dropWidths_.assign(boxes_.size(), 0);
   collapsedHeight_ = title_.Bar->height();
   expandedHeight_ = title_.Bar->height() + kFrameHeight;
-  if (!Central().Settings().ReadBool(QStringLiteral("Main"), QStringLiteral("ShowSearch"),
-                                     screenHeight > 660)) {
+  if (!ReadSetting(Central().Settings(), kMainShowSearch, screenHeight > 660)) {
     MiniBtnClick();
   }
 }
@@ -293,8 +293,8 @@ void TSearchFrm::QSearchBtnClick() {
 }
 
 void TSearchFrm::MiniBtnClick() {
-  ToggleCollapse(this, title_.MiniBtn, collapsedHeight_, expandedHeight_,
-                 QStringLiteral("ShowSearch"), sizeChanged_);
+  ToggleCollapse(this, title_.MiniBtn, collapsedHeight_, expandedHeight_, kMainShowSearch,
+                 sizeChanged_);
 }
 
 void TSearchFrm::LoadCaptions() {

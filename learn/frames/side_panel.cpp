@@ -40,7 +40,7 @@ QWidget* DockPanel(QWidget* frame) {
 }
 
 void ToggleCollapse(QWidget* frame, TNButton* miniBtn, int collapsedHeight, int expandedHeight,
-                    const QString& registryValue, const TSizeChanged& sizeChanged) {
+                    const TSettingPlace<bool>& shown, const TSizeChanged& sizeChanged) {
   QWidget* panel = DockPanel(frame);
   const bool expand = panel->height() == collapsedHeight;
   panel->resize(panel->width(), expand ? expandedHeight : collapsedHeight);
@@ -49,7 +49,7 @@ void ToggleCollapse(QWidget* frame, TNButton* miniBtn, int collapsedHeight, int 
   x = 25 - x;
   miniBtn->SetX(x + (mirrored ? 50 : 0));
   miniBtn->ReloadAndRepaint();
-  Central().Settings().WriteBool(QStringLiteral("Main"), registryValue, expand);
+  WriteSetting(Central().Settings(), shown, expand);
   if (sizeChanged) sizeChanged(frame);
 }
 

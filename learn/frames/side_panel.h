@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+#include "core/setting_key.h"
+
 class QWidget;
 
 namespace zabko {
@@ -32,9 +34,10 @@ QWidget* DockPanel(QWidget* frame);
 
 // Expands the dock panel when it stands at the collapsed height, else collapses it; the button's
 // sprite column toggles between 0 and 25 (50 and 75 in a left-to-right layout, whose mirrored
-// sprites stand 50 further); "Main"/RegistryValue := expanded; then the callback.
+// sprites stand 50 further); the panel's setting Shown (core/settings_keys.h) := expanded; then
+// the callback.
 void ToggleCollapse(QWidget* frame, TNButton* miniBtn, int collapsedHeight, int expandedHeight,
-                    const QString& registryValue, const TSizeChanged& sizeChanged);
+                    const TSettingPlace<bool>& shown, const TSizeChanged& sizeChanged);
 
 // The title bar read left to right: the button at the bar's left with its mirrored sprites, the
 // bar's picture mirrored, the caption left to right in a smaller font, 3 px lower.

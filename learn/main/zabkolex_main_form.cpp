@@ -18,6 +18,7 @@
 #include "core/exception_log.h"
 #include "core/file.h"
 #include "core/language_pack.h"
+#include "core/settings_keys.h"
 #include "core/str.h"
 #include "core/word_list.h"
 #include "core/zabkolex_strings.h"
@@ -322,11 +323,11 @@ void TZabkolexMainForm::FormShow() {
   if (hotWordsFrm_) hotWordsFrm_->Init();
 
   TRegistryIniFile& settings = central_->Settings();
-  const int stored = settings.ReadInteger(QStringLiteral("Main"), QStringLiteral("ColorIndex"), 2);
+  const int stored = ReadSetting(settings, kMainColorIndex);
   // A negative stored index would give a negative remainder: it takes the default.
-  colorIndex_ = stored < 0 ? 2 : stored % 8;
+  colorIndex_ = stored < 0 ? kMainColorIndex.DeclaredDefault() : stored % 8;
   ApplyColor();
-  settings.WriteInteger(QStringLiteral("Main"), QStringLiteral("Version"), kFormVersion);
+  WriteSetting(settings, kMainVersion, kFormVersion);
 
   FitWindowToScreen();
   EnterPhase(TPhase::Running);

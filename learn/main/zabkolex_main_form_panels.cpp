@@ -15,6 +15,7 @@
 #include "core/exception_log.h"
 #include "core/file.h"
 #include "core/language_pack.h"
+#include "core/settings_keys.h"
 #include "core/word_list.h"
 #include "core/zabkolex_strings.h"
 #include "learn/frames/follow_frame.h"
@@ -287,8 +288,7 @@ void TZabkolexMainForm::GamesBtnClick() {
 
 void TZabkolexMainForm::FormClick() {
   colorIndex_ = (colorIndex_ + 1) % 8;
-  central_->Settings().WriteInteger(QStringLiteral("Main"), QStringLiteral("ColorIndex"),
-                                    colorIndex_);
+  WriteSetting(central_->Settings(), kMainColorIndex, colorIndex_);
   ApplyColor();
 }
 
@@ -299,9 +299,9 @@ void TZabkolexMainForm::HintPnlClick() {
 void TZabkolexMainForm::ShowLanguageHint() {
   if (central_->FollowLanguageMode() != 0) return;
   TRegistryIniFile& settings = central_->Settings();
-  const int shown = settings.ReadInteger(QStringLiteral("Main"), QStringLiteral("EngHebHint"), 0);
+  const int shown = ReadSetting(settings, kMainEngHebHint);
   if (shown > 2) return;
-  settings.WriteInteger(QStringLiteral("Main"), QStringLiteral("EngHebHint"), shown + 1);
+  WriteSetting(settings, kMainEngHebHint, shown + 1);
   hintShp_->SetBrushClear(false);
   // The bubble stands beside the language switch it points at.
   if (const QWidget* target =

@@ -10,6 +10,7 @@
 
 #include "audio/prod_audio.h"
 #include "core/app_type_specific.h"
+#include "core/settings_keys.h"
 #include "core/str.h"
 #include "core/window_services.h"
 #include "core/word_choice.h"
@@ -45,8 +46,9 @@ namespace {
 
 constexpr TColor kFormColour = 0xF3ECD9;
 constexpr TColor kHeaderInk = 0x9F7829;
-constexpr const char* kSection = "Prod";
 constexpr const char* kMissing = "NO_WAY_THIS_STRING_IS_HERE";
+// The print kind's default is the first choice.
+static_assert(kProdPrintKind.DeclaredDefault() == TProdForm::kPrintCards8);
 constexpr int kTracksByItems = 6;
 
 TTntLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, int width,
@@ -91,15 +93,11 @@ QString DefaultFolder(const QString& kind) {
 
 }  // namespace
 
-QString ReadWideSetting(const TRegistryIniFile& settings, const QString& section,
-                        const QString& key, const QString& def) {
-  const QString value = settings.ReadWideString(section, key, QString::fromLatin1(kMissing));
+QString ReadWideSetting(const TRegistryIniFile& settings,
+                        const TSettingKey<TSettingWideText, 0, kCallerDefault>& key,
+                        const QString& def) {
+  const QString value = ReadSetting(settings, key, QString::fromLatin1(kMissing));
   return value == QLatin1String(kMissing) ? def : value;
-}
-
-void WriteWideSetting(TRegistryIniFile& settings, const QString& section, const QString& key,
-                      const QString& value) {
-  settings.WriteWideString(section, key, value);
 }
 
 int ParseRightSpace(const QString& text) {
@@ -299,17 +297,13 @@ TProdForm::~TProdForm() {
 
 void TProdForm::LoadSettings() {
   const TRegistryIniFile& settings = Central().Settings();
-  const QString section = QString::fromLatin1(kSection);
-  storedPrintKind_ = settings.ReadInteger(section, QStringLiteral("PrintKind"), kPrintCards8);
-  exportPathEdt_->setText(
-      ReadWideSetting(settings, section, QStringLiteral("Mp3ExportPath"), DefaultFolder("Mp3")));
-  exportPath2Edt_->setText(
-      ReadWideSetting(settings, section, QStringLiteral("CDExportPath"), DefaultFolder("CD")));
-  noHebrewCB_->setChecked(settings.ReadBool(section, QStringLiteral("Mp3NoHebrew"), false));
-  createSubDirCB_->setChecked(settings.ReadBool(section, QStringLiteral("Mp3CreateSubDir"), false));
-  storedTracksBy_ = settings.ReadInteger(section, QStringLiteral("TracksBy"), 0);
-  rightSpaceEdt_->setText(
-      QString::fromLatin1(settings.ReadString(section, QStringLiteral("RightSpace"), "0")));
+  storedPrintKind_ = ReadSetting(settings, kProdPrintKind);
+  exportPathEdt_->setText(ReadWideSetting(settings, kProdMp3ExportPath, DefaultFolder("Mp3")));
+  exportPath2Edt_->setText(ReadWideSetting(settings, kProdCDExportPath, DefaultFolder("CD")));
+  noHebrewCB_->setChecked(ReadSetting(settings, kProdMp3NoHebrew));
+  createSubDirCB_->setChecked(ReadSetting(settings, kProdMp3CreateSubDir));
+  storedTracksBy_ = ReadSetting(settings, kProdTracksBy);
+  rightSpaceEdt_->setText(QString::fromLatin1(ReadSetting(settings, kProdRightSpace)));
 }
 
 int TProdForm::PrintKind() const {
@@ -324,18 +318,17 @@ int TProdForm::PrintKind() const {
 
 void TProdForm::SaveSettings() {
   TRegistryIniFile& settings = Central().Settings();
-  const QString section = QString::fromLatin1(kSection);
   TRegistryBatch batch(settings);
-  settings.WriteInteger(section, QStringLiteral("PrintKind"), PrintKind());
-  WriteWideSetting(settings, section, QStringLiteral("Mp3ExportPath"), exportPathEdt_->text());
-  WriteWideSetting(settings, section, QStringLiteral("CDExportPath"), exportPath2Edt_->text());
-  settings.WriteBool(section, QStringLiteral("Mp3NoHebrew"), noHebrewCB_->isChecked());
-  settings.WriteBool(section, QStringLiteral("Mp3CreateSubDir"), createSubDirCB_->isChecked());
+  WriteSetting(settings, kProdPrintKind, PrintKind());
+  WriteSetting(settings, kProdMp3ExportPath, exportPathEdt_->text());
+  WriteSetting(settings, kProdCDExportPath, exportPath2Edt_->text());
+  WriteSetting(settings, kProdMp3NoHebrew, noHebrewCB_->isChecked());
+  WriteSetting(settings, kProdMp3CreateSubDir, createSubDirCB_->isChecked());
   const int tracksBy = tracksByCombo_->currentIndex() >= 0
                            ? tracksByCombo_->currentIndex()
                            : Clamp(storedTracksBy_, 0, kTracksByItems - 1);
-  settings.WriteInteger(section, QStringLiteral("TracksBy"), tracksBy);
-  settings.WriteString(section, QStringLiteral("RightSpace"), rightSpaceEdt_->text().toLatin1());
+  WriteSetting(settings, kProdTracksBy, tracksBy);
+  WriteSetting(settings, kProdRightSpace, rightSpaceEdt_->text().toLatin1());
   batch.Commit();
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "core/language_pack.h"
+#include "core/setting_key.h"
 
 class QCheckBox;
 class QComboBox;
@@ -35,10 +36,9 @@ class TTntLabel;
 
 // A wide setting, kept as UTF-8, told apart from a missing one by reading with the default
 // "NO_WAY_THIS_STRING_IS_HERE": a stored empty text stays empty.
-QString ReadWideSetting(const TRegistryIniFile& settings, const QString& section,
-                        const QString& key, const QString& def);
-void WriteWideSetting(TRegistryIniFile& settings, const QString& section, const QString& key,
-                      const QString& value);
+QString ReadWideSetting(const TRegistryIniFile& settings,
+                        const TSettingKey<TSettingWideText, 0, kCallerDefault>& key,
+                        const QString& def);
 
 // The right space field as a whole number of millimetres 0 to 50; anything else fails with the
 // conversion error "'<text>' is not a valid integer value".

@@ -7,6 +7,7 @@
 #include <QShowEvent>
 
 #include "core/app_type_specific.h"
+#include "core/settings_keys.h"
 #include "core/zabkolex_strings.h"
 #include "learn/start/splash_form.h"
 #include "net/zabkolex_central.h"
@@ -25,8 +26,6 @@
 namespace zabko {
 
 namespace {
-
-const QString kLogin = QStringLiteral("Login");
 
 // The edits hold 8-bit text: what the code page cannot carry is shown as it will be sent.
 void KeepCodePage(QLineEdit* edit) {
@@ -137,11 +136,9 @@ void TLogin::FormShow() {
   for (QWidget* control :
        QList<QWidget*>{usernameLbl_, passwordLbl_, userNameEdt_, passwordEdt_, enterBtn_})
     control->show();
-  userNameEdt_->setText(
-      Cp1255ToWide(settings.ReadString(kLogin, QStringLiteral("User"), QByteArray())));
+  userNameEdt_->setText(Cp1255ToWide(ReadSetting(settings, kLoginUser)));
   if (appType.RememberPassword()) {
-    passwordEdt_->setText(
-        Cp1255ToWide(settings.ReadString(kLogin, QStringLiteral("Password"), QByteArray())));
+    passwordEdt_->setText(Cp1255ToWide(ReadSetting(settings, kLoginPassword)));
   } else {
     passwordEdt_->clear();
     passwordEdt_->setFocus();
@@ -186,8 +183,8 @@ void TLogin::EnterBtnClick() {
   const QByteArray password = WideToCp1255(passwordEdt_->text());
   {
     TRegistryBatch batch(settings);
-    settings.WriteString(kLogin, QStringLiteral("User"), userName);
-    settings.WriteString(kLogin, QStringLiteral("Password"), password);
+    WriteSetting(settings, kLoginUser, userName);
+    WriteSetting(settings, kLoginPassword, password);
     batch.Commit();
   }
   busy_ = true;
@@ -200,8 +197,8 @@ void TLogin::EnterBtnClick() {
   const TZabkolexClient& client = central.Client();
   {
     TRegistryBatch batch(settings);
-    settings.WriteString(kLogin, QStringLiteral("LastUsername"), client.UserName);
-    settings.WriteString(kLogin, QStringLiteral("LastPassword"), client.Password);
+    WriteSetting(settings, kLoginLastUsername, client.UserName);
+    WriteSetting(settings, kLoginLastPassword, client.Password);
     batch.Commit();
   }
   SetModalResult(loggedOn ? mrOk : mrNone);

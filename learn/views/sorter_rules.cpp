@@ -2,21 +2,12 @@
 
 #include <cmath>
 
+#include "core/settings_keys.h"
 #include "core/word.h"
 #include "net/answer_holder.h"
 #include "platform/registry_ini_file.h"
 
 namespace zabko {
-
-namespace {
-
-const QString kFilterSection = QStringLiteral("Filter");
-
-QString PackPageKey(int packCode, int letter) {
-  return u'L' + QString::number(packCode) + u'_' + QString::number(letter);
-}
-
-}  // namespace
 
 int RoundHalfEven(double value) {
   const double down = std::floor(value);
@@ -43,14 +34,13 @@ TPageButtons SorterPageButtons(int page, int pageCount, bool leftToRight) {
 }
 
 int ReadSorterPage(const TRegistryIniFile& settings, int packCode, int letter) {
-  const QString key = PackPageKey(packCode, letter);
-  if (settings.ValueExists(kFilterSection, key))
-    return settings.ReadInteger(kFilterSection, key, 0);
-  return settings.ReadInteger(kFilterSection, u'L' + QString::number(letter), 0);
+  const auto key = kFilterPackPage.At(packCode, letter);
+  if (SettingExists(settings, key)) return ReadSetting(settings, key);
+  return ReadSetting(settings, kFilterLetterPage.At(letter));
 }
 
 void WriteSorterPage(TRegistryIniFile& settings, int packCode, int letter, int page) {
-  settings.WriteInteger(kFilterSection, PackPageKey(packCode, letter), page);
+  WriteSetting(settings, kFilterPackPage.At(packCode, letter), page);
 }
 
 void TPendingMarks::Add(TWord* word) {

@@ -6,6 +6,7 @@
 #include "audio/res_player.h"
 #include "core/app_type_specific.h"
 #include "core/language_pack.h"
+#include "core/settings_keys.h"
 #include "core/window_services.h"
 #include "core/word.h"
 #include "core/word_list.h"
@@ -29,12 +30,6 @@
 #include "ui/win_font.h"
 
 namespace zabko {
-
-namespace {
-
-const QString kTestSection = QStringLiteral("Test");
-
-}  // namespace
 
 TTestForm::TTestForm(QWidget* parent, IViewHost& host, TNManager* manager, TOptionsForm& options,
                      TWordSummary* summary, const ITickClock& clock)
@@ -160,7 +155,7 @@ bool TTestForm::OnIntroPage() const {
 void TTestForm::ShowIntro() {
   timer_.stop();
   playTimer_.stop();
-  speakerBtn_->SetDown(Central().Settings().ReadBool(kTestSection, QStringLiteral("Sound"), false));
+  speakerBtn_->SetDown(ReadSetting(Central().Settings(), kTestSound));
   notebook_->setCurrentWidget(introPage_);
   options_.setParent(introPage_);
   options_.setGeometry(notebook_->rect());
@@ -204,13 +199,12 @@ void TTestForm::LetterChosen() {
 void TTestForm::StartTest() {
   TRegistryIniFile& settings = Central().Settings();
   if (Central().AppType().ShowDidYouKnow()) {
-    const QString name = QStringLiteral("DidYouKnowShow") +
-                         (IsExam ? QStringLiteral("Exam") : QStringLiteral("Test"));
-    if (!settings.ReadBool(kTestSection, name, false)) {
+    const TSettingKey<bool>& shown = IsExam ? kTestDidYouKnowShowExam : kTestDidYouKnowShowTest;
+    if (!ReadSetting(settings, shown)) {
       host_.MessageService().ShowMessageWithLinks(
           ViewText(QStringLiteral("Test.DidYouKnowCaption")),
           ViewText(QStringLiteral("Test.DidYouKnowContent")), {});
-      settings.WriteBool(kTestSection, name, true);
+      WriteSetting(settings, shown, true);
     }
   }
   host_.FocusCurrentView();
@@ -372,7 +366,7 @@ void TTestForm::OnSubTestEvent(TSubTestEvent event) {
 
 void TTestForm::SpeakerBtnClick() {
   speakerBtn_->SetDown(!speakerBtn_->Down());
-  Central().Settings().WriteBool(kTestSection, QStringLiteral("Sound"), speakerBtn_->Down());
+  WriteSetting(Central().Settings(), kTestSound, speakerBtn_->Down());
 }
 
 void TTestForm::FinishBtnClick() {

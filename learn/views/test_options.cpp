@@ -2,9 +2,15 @@
 
 #include <algorithm>
 
+#include "core/settings_keys.h"
 #include "platform/registry_ini_file.h"
 
 namespace zabko {
+
+// The options' defaults are the values' own.
+static_assert(kOptionRange.DeclaredDefault() == kRangeAll);
+static_assert(kOptionOrder.DeclaredDefault() == kNoOrder);
+static_assert(kOptionKnow.DeclaredDefault() == kKnowDontKnow);
 
 QString ModeSection(int mode) {
   switch (mode) {
@@ -12,10 +18,6 @@ QString ModeSection(int mode) {
     case kModeProd: return QStringLiteral("Prod");
     default: return QStringLiteral("Test");
   }
-}
-
-QString OptionsSection(int mode, int languageCode) {
-  return ModeSection(mode) + u'\\' + QString::number(languageCode);
 }
 
 int TOptionValues::FromLetter(int firstLetter) const {
@@ -31,42 +33,42 @@ int TOptionValues::ToLetter(int lastLetter) const {
 }
 
 TOptionValues ReadOptionValues(const TRegistryIniFile& s, int mode, int code, int alphabetSize) {
-  const QString section = OptionsSection(mode, code);
+  const auto at = [&](const auto& key) { return key.At(ModeSection(mode), code); };
   TOptionValues v;
-  const auto letter = [&](const char* name) {
-    const int value = s.ReadInteger(section, QString::fromLatin1(name), 0);
+  const auto letter = [&](const TSettingKey<qint32, 2>& key) {
+    const int value = ReadSetting(s, at(key));
     return std::clamp(value, 0, std::max(0, alphabetSize - 1));
   };
-  v.Range = static_cast<quint8>(s.ReadInteger(section, QStringLiteral("Range"), kRangeAll));
-  v.Unit = letter("Unit");
-  v.From = letter("From");
-  v.To = std::max(v.From, letter("To"));
-  v.Sivug = s.ReadInteger(section, QStringLiteral("Sivug"), -1);
-  v.TatSivug = s.ReadInteger(section, QStringLiteral("TatSivug"), -1);
-  v.Order = static_cast<quint8>(s.ReadInteger(section, QStringLiteral("Order"), kNoOrder));
-  v.QCount = s.ReadInteger(section, QStringLiteral("QCount"), 10);
-  v.QuestionKind = static_cast<TQuestionKind>(
-      static_cast<quint8>(s.ReadInteger(section, QStringLiteral("QuestionKind"), 0)));
-  v.Time = s.ReadInteger(section, QStringLiteral("Time"), 20);
-  v.Know = s.ReadInteger(section, QStringLiteral("Know"), kKnowDontKnow);
+  v.Range = static_cast<quint8>(ReadSetting(s, at(kOptionRange)));
+  v.Unit = letter(kOptionUnit);
+  v.From = letter(kOptionFrom);
+  v.To = std::max(v.From, letter(kOptionTo));
+  v.Sivug = ReadSetting(s, at(kOptionSivug));
+  v.TatSivug = ReadSetting(s, at(kOptionTatSivug));
+  v.Order = static_cast<quint8>(ReadSetting(s, at(kOptionOrder)));
+  v.QCount = ReadSetting(s, at(kOptionQCount));
+  v.QuestionKind =
+      static_cast<TQuestionKind>(static_cast<quint8>(ReadSetting(s, at(kOptionQuestionKind))));
+  v.Time = ReadSetting(s, at(kOptionTime));
+  v.Know = ReadSetting(s, at(kOptionKnow));
   return v;
 }
 
 void WriteOptionValues(TRegistryIniFile& s, int mode, int code, const TOptionValues& v) {
-  const QString section = OptionsSection(mode, code);
+  const auto at = [&](const auto& key) { return key.At(ModeSection(mode), code); };
   TRegistryBatch batch(s);
-  s.WriteInteger(section, QStringLiteral("LanguageId"), code);
-  s.WriteInteger(section, QStringLiteral("Range"), v.Range);
-  s.WriteInteger(section, QStringLiteral("Unit"), static_cast<quint8>(v.Unit));
-  s.WriteInteger(section, QStringLiteral("From"), static_cast<quint8>(v.From));
-  s.WriteInteger(section, QStringLiteral("To"), static_cast<quint8>(v.To));
-  s.WriteInteger(section, QStringLiteral("Sivug"), v.Sivug);
-  s.WriteInteger(section, QStringLiteral("TatSivug"), v.TatSivug);
-  s.WriteInteger(section, QStringLiteral("Order"), v.Order);
-  s.WriteInteger(section, QStringLiteral("QCount"), v.QCount);
-  s.WriteInteger(section, QStringLiteral("QuestionKind"), v.QuestionKind);
-  s.WriteInteger(section, QStringLiteral("Time"), v.Time);
-  s.WriteInteger(section, QStringLiteral("Know"), v.Know);
+  WriteSetting(s, at(kOptionLanguageId), code);
+  WriteSetting(s, at(kOptionRange), v.Range);
+  WriteSetting(s, at(kOptionUnit), static_cast<quint8>(v.Unit));
+  WriteSetting(s, at(kOptionFrom), static_cast<quint8>(v.From));
+  WriteSetting(s, at(kOptionTo), static_cast<quint8>(v.To));
+  WriteSetting(s, at(kOptionSivug), v.Sivug);
+  WriteSetting(s, at(kOptionTatSivug), v.TatSivug);
+  WriteSetting(s, at(kOptionOrder), v.Order);
+  WriteSetting(s, at(kOptionQCount), v.QCount);
+  WriteSetting(s, at(kOptionQuestionKind), v.QuestionKind);
+  WriteSetting(s, at(kOptionTime), v.Time);
+  WriteSetting(s, at(kOptionKnow), v.Know);
   batch.Commit();
 }
 

@@ -14,8 +14,6 @@ enum TOptionsMode : quint8 { kModeTest = 0, kModeExam = 1, kModeProd = 2 };
 
 // "Test", "Exam" or "Prod".
 QString ModeSection(int mode);
-// The settings section of a mode and language: "Exam\20".
-QString OptionsSection(int mode, int languageCode);
 
 // Letter choice of the page.
 enum TLetterRange : quint8 { kRangeSingle = 0, kRangeSpan = 1, kRangeAll = 2 };

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <cstring>
 
+#include "core/settings_keys.h"
 #include "learn/views/options_form.h"
 #include "platform/gui/printer_canvas.h"
 #include "platform/registry_ini_file.h"
@@ -322,9 +323,10 @@ TEST_F(ProdFormTest, SettingsMissingOrEmptyAndWrittenBackWhenTheViewGoes) {
   form_->Cards8RBClick(Find<TNButton>("Cards4RB"));
   form_.reset();
   EXPECT_EQ(s.ReadInteger("Prod", "PrintKind", 0), 2);
-  EXPECT_EQ(ReadWideSetting(s, "Prod", "Mp3ExportPath", "default"), dir_.path() + "/picked");
-  EXPECT_EQ(ReadWideSetting(s, "Prod", "CDExportPath", "default"), QString::fromUtf8("/tmp/קול"));
-  EXPECT_EQ(ReadWideSetting(s, "Prod", "Missing", "default"), "default");
+  EXPECT_EQ(s.ReadWideString("Prod", "Mp3ExportPath", "default"), dir_.path() + "/picked");
+  EXPECT_EQ(s.ReadWideString("Prod", "CDExportPath", "default"), QString::fromUtf8("/tmp/קול"));
+  s.DeleteKey("Prod", "CDExportPath");
+  EXPECT_EQ(ReadWideSetting(s, kProdCDExportPath, "default"), "default");
   EXPECT_TRUE(s.ReadBool("Prod", "Mp3CreateSubDir", false));
   EXPECT_EQ(s.ReadInteger("Prod", "TracksBy", -1), 5);
 }
