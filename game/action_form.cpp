@@ -15,6 +15,7 @@
 #include "core/integer_list.h"
 #include "core/language_pack.h"
 #include "core/res_manager.h"
+#include "core/settings_keys.h"
 #include "core/window_services.h"
 #include "game/play/game_utils.h"
 #include "game/play/parameters.h"
@@ -118,8 +119,7 @@ TActionForm::TActionForm(TZabkoGameMainForm& main, TOptions options)
     const QString soundsFile = folder.filePath(QStringLiteral("Sounds.dat"));
     try {
       sounds_ = std::make_unique<TResManager>(QStringList{soundsFile}, options_.programFolder);
-      const int audio = main_.Parameters().ReadInteger(
-          QString::fromLatin1(kMainSection), QString::fromLatin1(kAudioValue), kDefaultAudio);
+      const int audio = ReadSetting(main_.Parameters(), kGameAudio);
       player_ = std::make_unique<TResPlayer>(sounds_.get(), kSoundCacheLimit,
                                              SoundPlayTypeFromOption(audio));
     } catch (const Exception& e) {
@@ -225,8 +225,7 @@ void TActionForm::CreateGame() {
                                  const TTestQuestion& record) {
     OnAnswer(wordId, kind, choice, record);
   };
-  game_->SetSoundOn(main_.Parameters().ReadBool(
-      QString::fromLatin1(kMainSection), QString::fromLatin1(kSoundOnValue), kDefaultSoundOn));
+  game_->SetSoundOn(ReadSetting(main_.Parameters(), kGameSoundOn));
   game_->TimeOut = kTimeOutMs;
   game_->Init();
 }

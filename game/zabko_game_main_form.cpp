@@ -18,6 +18,7 @@
 #include "core/exception_log.h"
 #include "core/file.h"
 #include "core/language_pack.h"
+#include "core/settings_keys.h"
 #include "core/str.h"
 #include "core/window_services.h"
 #include "game/custom_game_form.h"
@@ -99,10 +100,8 @@ TZabkoGameMainForm::TZabkoGameMainForm(TOptions options)
   dataManager_ = std::make_unique<TAppDataManager>(QStringLiteral("Kestrani Zabkolex"));
   client_->FailureText = strings_->GetString(QStringLiteral("GameWebControl.FailedConnection"));
   learningKey_ = std::make_unique<TRegistryIniFile>(LearningRegistryKey(*strings_));
-  client_->UserName =
-      learningKey_->ReadString(QStringLiteral("Login"), QStringLiteral("LastUsername"), {});
-  client_->Password =
-      learningKey_->ReadString(QStringLiteral("Login"), QStringLiteral("LastPassword"), {});
+  client_->UserName = ReadSetting(*learningKey_, kLoginLastUsername);
+  client_->Password = ReadSetting(*learningKey_, kLoginLastPassword);
 
   BuildComponents();
   setFixedSize(kWidth, kHeight);
@@ -259,8 +258,8 @@ TNButton* TZabkoGameMainForm::Button(const char* name) const {
 }
 
 bool TZabkoGameMainForm::HasLearningProgramLogin() const {
-  return !learningKey_->ReadString(QStringLiteral("Login"), QStringLiteral("Id"), {}).isEmpty() ||
-         !learningKey_->ReadString(QStringLiteral("Login"), QStringLiteral("User"), {}).isEmpty();
+  return !ReadSetting(*learningKey_, kLoginId).isEmpty() ||
+         !ReadSetting(*learningKey_, kLoginUser).isEmpty();
 }
 
 QByteArray TZabkoGameMainForm::GetServerURL() const {
@@ -278,8 +277,7 @@ void TZabkoGameMainForm::StartSession(IProgress& progress) {
   progress.Step();
   client_->SetBaseURL(GetServerURL());
   if (!client_->UserName.isEmpty() && LogOn()) client_->Authenticated = true;
-  uid_ = parameters_->ReadString(QString::fromLatin1(kMainSection), QString::fromLatin1(kUIdValue),
-                                 {});
+  uid_ = ReadSetting(*parameters_, kGameUId);
   session_ = -1;
   QString message;
   bool ok = false;
@@ -288,7 +286,7 @@ void TZabkoGameMainForm::StartSession(IProgress& progress) {
   } catch (const Exception& e) {
     message = e.Message();
   }
-  parameters_->WriteString(QString::fromLatin1(kMainSection), QString::fromLatin1(kUIdValue), uid_);
+  WriteSetting(*parameters_, kGameUId, uid_);
   if (ok) {
     progress.SetCaption(strings_->GetString(QStringLiteral("UpdatingFiles")));
     progress.Step();

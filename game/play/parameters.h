@@ -3,7 +3,8 @@
 // (platform/registry_ini_file.h), sections as sub-keys and keys as values.
 //
 // The game keeps its own key ("Main": "UId", "Audio", "SoundOn") and reads the learning
-// program's key, which it never writes: that store is opened read-only.
+// program's key, which it never writes: that store is opened read-only. The keys of both are
+// declared in core/settings_keys.h and read through those declarations (core/setting_key.h).
 #pragma once
 
 #include <QByteArray>
@@ -99,13 +100,5 @@ class TRegistryParameters : public TBaseIniParameters {
 QString GameRegistryKey(const TZabkolexStrings& strings);
 // The learning program's key, "RegistryPath" + "ZabkoExeName" of the game's text pack.
 QString LearningRegistryKey(const TZabkolexStrings& strings);
-
-// The game's settings.
-inline constexpr const char* kMainSection = "Main";
-inline constexpr const char* kUIdValue = "UId";
-inline constexpr const char* kAudioValue = "Audio";
-inline constexpr const char* kSoundOnValue = "SoundOn";
-inline constexpr int kDefaultAudio = 6;
-inline constexpr bool kDefaultSoundOn = true;
 
 }  // namespace zabko

@@ -159,7 +159,7 @@ TEST_P(GameMainFormSessionTest, ConnectOutcomes) {
     download_.folders.clear();
     auto form = MakeForm();
     // A user id from an earlier game goes with the handshake.
-    form->Parameters().WriteString(kMainSection, kUIdValue, "G77");
+    form->Parameters().WriteString("Main", "UId", "G77");
     server_->ClearLog();
     form->FormActivate();
     EXPECT_EQ(form->Client().Authenticated, c.authenticated);
@@ -171,7 +171,7 @@ TEST_P(GameMainFormSessionTest, ConnectOutcomes) {
     EXPECT_EQ(shakes[0].arguments->GetString(0), "G77");
     EXPECT_EQ(shakes[0].arguments->IntegerCount(), 1) << "no session yet";
     // The user id is written back whatever the handshake answered.
-    EXPECT_EQ(form->Parameters().ReadString(kMainSection, kUIdValue, "-"), "G77");
+    EXPECT_EQ(form->Parameters().ReadString("Main", "UId", "-"), "G77");
     if (c.message.isEmpty()) {
       EXPECT_TRUE(messages_.isEmpty()) << messages_.join('|').toStdString();
       EXPECT_EQ(download_.folders.size(), 1) << "the music is fetched";
@@ -196,7 +196,7 @@ TEST_P(GameMainFormSessionTest, TheConnectJobRunsOnceAndAuthenticatesAStoredLogO
   ASSERT_EQ(runner_.runs.size(), 1u) << "the connect job runs once";
   EXPECT_EQ(download_.folders.size(), 1);
   EXPECT_FALSE(form->UId().isEmpty()) << "a first game gets its user id";
-  EXPECT_EQ(form->Parameters().ReadString(kMainSection, kUIdValue, ""), form->UId());
+  EXPECT_EQ(form->Parameters().ReadString("Main", "UId", ""), form->UId());
 }
 
 // A first game on a disk that cannot take the game's settings (a full disk, here a file size
@@ -205,23 +205,23 @@ TEST_P(GameMainFormSessionTest, TheConnectJobRunsOnceAndAuthenticatesAStoredLogO
 TEST_P(GameMainFormSessionTest, ASettingsFileThatCannotBeWrittenEndsNothingAndIsToldOnce) {
   TStoredLogOn logOn(kUser, kPassword);
   auto form = MakeForm();
-  form->Parameters().WriteString(kMainSection, kUIdValue, "");
+  form->Parameters().WriteString("Main", "UId", "");
   const QString file = TRegistryIniFile(GameRegistryKey(form->Strings())).FileName();
   {
     test::FileSizeCap cap(4);
     form->FormActivate();
-    form->Parameters().WriteBool(kMainSection, kSoundOnValue, false);
+    form->Parameters().WriteBool("Main", "SoundOn", false);
   }
   EXPECT_EQ(ended_, 0);
   EXPECT_TRUE(form->Client().Authenticated);
   EXPECT_EQ(download_.folders.size(), 1) << "the music is fetched";
   ASSERT_FALSE(form->UId().isEmpty());
-  EXPECT_EQ(form->Parameters().ReadString(kMainSection, kUIdValue, ""), form->UId());
-  EXPECT_FALSE(form->Parameters().ReadBool(kMainSection, kSoundOnValue, true));
+  EXPECT_EQ(form->Parameters().ReadString("Main", "UId", ""), form->UId());
+  EXPECT_FALSE(form->Parameters().ReadBool("Main", "SoundOn", true));
   ASSERT_EQ(messages_.size(), 1) << messages_.join('|').toStdString();
   EXPECT_TRUE(messages_[0].contains(file)) << messages_[0].toStdString();
   // Written once there is room.
-  form->Parameters().WriteInteger(kMainSection, kAudioValue, 3);
+  form->Parameters().WriteInteger("Main", "Audio", 3);
   EXPECT_TRUE(ReadAll(file).contains("UId=" + form->UId()));
 }
 

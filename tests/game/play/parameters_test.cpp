@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include "core/settings_keys.h"
 #include "core/zabkolex_strings.h"
 #include "platform/registry_ini_file.h"
 #include "tests/common/test_util.h"
@@ -21,20 +22,21 @@ TEST(GameParametersTest, ValuesGoUnderSectionsOfTheKeyAndDefaultsFillTheGaps) {
     TRegistryParameters store(Key("RoundTrip"));
     EXPECT_EQ(store.Path(), Key("RoundTrip"));
     EXPECT_FALSE(store.ReadOnly());
-    EXPECT_EQ(store.ReadString(kMainSection, kUIdValue, ""), "");
-    EXPECT_EQ(store.ReadInteger(kMainSection, kAudioValue, kDefaultAudio), 6);
-    EXPECT_TRUE(store.ReadBool(kMainSection, kSoundOnValue, kDefaultSoundOn));
-    store.WriteString(kMainSection, kUIdValue, "u-42");
-    store.WriteInteger(kMainSection, kAudioValue, 2);
-    store.WriteBool(kMainSection, kSoundOnValue, false);
+    // The game's keys read their declared defaults through the store.
+    EXPECT_EQ(ReadSetting(store, kGameUId), "");
+    EXPECT_EQ(ReadSetting(store, kGameAudio), 6);
+    EXPECT_TRUE(ReadSetting(store, kGameSoundOn));
+    store.WriteString("Main", "UId", "u-42");
+    store.WriteInteger("Main", "Audio", 2);
+    store.WriteBool("Main", "SoundOn", false);
   }
   // A new store over the same key reads what the first wrote, from the settings file.
   TRegistryParameters again(Key("RoundTrip"));
   EXPECT_EQ(again.ReadString("main", "uid", ""), "u-42") << "names compare without case";
-  EXPECT_EQ(again.ReadInteger(kMainSection, kAudioValue, 6), 2);
-  EXPECT_FALSE(again.ReadBool(kMainSection, kSoundOnValue, true));
+  EXPECT_EQ(again.ReadInteger("Main", "Audio", 6), 2);
+  EXPECT_FALSE(again.ReadBool("Main", "SoundOn", true));
   QStringList names{"stale"};
-  again.ReadSection(kMainSection, names);
+  again.ReadSection("Main", names);
   EXPECT_EQ(names, QStringList({"UId", "Audio", "SoundOn"}));
   EXPECT_EQ(TRegistryIniFile(Key("RoundTrip")).ReadString("Main", "UId", ""), "u-42");
 }
