@@ -11,6 +11,17 @@
 namespace zabko::test {
 namespace {
 
+// The programs' sources read and write every settings key through its one declaration.
+TEST(SettingsKeys, EveryKeyOfTheProgramsIsDeclaredOnceAndReadThroughItsDeclaration) {
+  const QString root = QStringLiteral(ZABKO_SOURCE_DIR);
+  ASSERT_TRUE(QFileInfo::exists(root + QStringLiteral("/core/settings_keys.h")));
+  const SettingsKeysReport report = CheckSettingsKeys(root);
+  // Guards the check itself: a header it could not read would leave nothing to compare.
+  EXPECT_GT(report.sections, 0);
+  EXPECT_GT(report.keys, 0);
+  for (const QString& problem : report.problems) ADD_FAILURE() << problem.toStdString();
+}
+
 // A small tree: a header of declarations and sources that use them; each case adds to the
 // header, or adds a source file, or both. The same name lies in both programs' files.
 const char* const kHeaderText = R"(#pragma once
