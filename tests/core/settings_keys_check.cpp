@@ -12,7 +12,13 @@ namespace {
 constexpr const char* kHeader = "core/settings_keys.h";
 
 // The folders of the programs' sources.
-constexpr const char* kSourceFolders[] = {"core", "net", "audio", "ui", "learn", "game", "apps"};
+constexpr const char* kSourceFolders[] = {"platform", "core",  "net",  "audio",
+                                          "ui",       "learn", "game", "apps"};
+
+// The files that may declare keys: the declarations, and the types they are made of.
+bool MayDeclare(const QString& file) {
+  return file == QLatin1String(kHeader) || file == QLatin1String("core/setting_key.h");
+}
 
 // The store itself and the typed functions over it pass sections and names along.
 bool IsStore(const QString& file) {
@@ -46,10 +52,49 @@ int LineAt(const QString& text, qsizetype offset) {
   return static_cast<int>(text.left(offset).count('\n')) + 1;
 }
 
-// Whether the offset lies in a line comment.
-bool InComment(const QString& text, qsizetype offset) {
-  const qsizetype lineStart = text.lastIndexOf('\n', offset - 1) + 1;
-  return text.mid(lineStart, offset - lineStart).contains(QLatin1String("//"));
+// The text with its comments blanked out, and with the contents of its string and character
+// literals blanked out too unless they are kept; lines and offsets stay where they were, so a
+// match in it names the line of the source. A "//" inside a string is not a comment, and a call
+// written in a comment or a string is not a call.
+QString Blanked(const QString& text, bool keepStrings) {
+  QString out = text;
+  const qsizetype n = text.size();
+  const auto blank = [&](qsizetype from, qsizetype to) {
+    for (qsizetype i = from; i < to && i < n; ++i)
+      if (out[i] != '\n') out[i] = ' ';
+  };
+  qsizetype i = 0;
+  while (i < n) {
+    const QChar c = text[i];
+    const QChar next = i + 1 < n ? text[i + 1] : QChar();
+    if (c == '/' && next == '/') {
+      qsizetype end = text.indexOf('\n', i);
+      if (end < 0) end = n;
+      blank(i, end);
+      i = end;
+    } else if (c == '/' && next == '*') {
+      qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
+      end = end < 0 ? n : end + 2;
+      blank(i, end);
+      i = end;
+    } else if (c == 'R' && next == '"' && (i == 0 || !text[i - 1].isLetterOrNumber())) {
+      const qsizetype open = text.indexOf('(', i + 2);
+      if (open < 0) break;
+      const QString close = ')' + text.mid(i + 2, open - i - 2) + '"';
+      qsizetype end = text.indexOf(close, open + 1);
+      end = end < 0 ? n : end + close.size();
+      if (!keepStrings) blank(open + 1, end - close.size());
+      i = end;
+    } else if (c == '"' || (c == '\'' && (i == 0 || !text[i - 1].isLetterOrNumber()))) {
+      qsizetype end = i + 1;
+      while (end < n && text[end] != c && text[end] != '\n') end += text[end] == '\\' ? 2 : 1;
+      if (!keepStrings) blank(i + 1, end);
+      i = end + 1;
+    } else {
+      ++i;
+    }
+  }
+  return out;
 }
 
 // A C++ string literal's text.
@@ -104,7 +149,7 @@ SettingsKeysReport CheckSettingsKeys(const QString& root) {
     problems << QStringLiteral("%1: cannot be read").arg(QLatin1String(kHeader));
     return report;
   }
-  const QString header = QString::fromUtf8(headerFile.readAll());
+  const QString header = Blanked(QString::fromUtf8(headerFile.readAll()), true);
 
   // Every declaration is one statement "inline constexpr TSetting... k...{...};".
   static const QRegularExpression statement(
@@ -116,7 +161,6 @@ SettingsKeysReport CheckSettingsKeys(const QString& root) {
   std::vector<Section> sections;
   std::vector<Key> keys;
   for (const auto& m : statement.globalMatch(header)) {
-    if (InComment(header, m.capturedStart())) continue;
     const QString text = m.captured();
     const int line = LineAt(header, m.capturedStart());
     if (const auto s = sectionDecl.match(text); s.hasMatch()) {
@@ -176,16 +220,29 @@ SettingsKeysReport CheckSettingsKeys(const QString& root) {
   }
 
   // The programs' sources: no key without its declaration, and no declaration unused.
+  // A call of the store's key-taking methods, through an object or from within a class of the
+  // store's own (unqualified).
   static const QRegularExpression rawCall(QStringLiteral(
-      R"re((?:\.|->)\s*(ReadString|WriteString|ReadWideString|WriteWideString|ReadInteger|WriteInteger|ReadBool|WriteBool|ReadDateTime|WriteDateTime|ReadFloat|WriteFloat|ValueExists|SectionExists|ReadSection|ReadSubSections|EraseSection|DeleteKey|OpenSubKey)\s*\()re"));
+      R"re(\b(ReadString|WriteString|ReadWideString|WriteWideString|ReadInteger|WriteInteger|ReadBool|WriteBool|ReadDateTime|WriteDateTime|ReadFloat|WriteFloat|ValueExists|SectionExists|ReadSection\w*|ReadSubSections|EraseSection|DeleteKey|OpenSubKey)\s*\()re"));
+  // A key or section declared outside the header, where the check would not see it.
+  static const QRegularExpression declaration(
+      QStringLiteral(R"re(\bTSetting(?:Key|Section)\b(?:\s*<[^;{}()]*>)?\s+(k\w+)\s*[{=])re"));
   QString used;
   for (const Source& source : ReadSources(root)) {
     if (source.name == QLatin1String(kHeader)) continue;
-    used += source.text;
+    const QString code = Blanked(source.text, false);
+    used += Blanked(source.text, true);
+    if (!MayDeclare(source.name)) {
+      for (const auto& m : declaration.globalMatch(code)) {
+        problem(source.name, LineAt(code, m.capturedStart()),
+                QStringLiteral("%1 declares a settings key or section outside %2: declare it "
+                               "there, once")
+                    .arg(m.captured(1), QLatin1String(kHeader)));
+      }
+    }
     if (IsStore(source.name)) continue;
-    for (const auto& m : rawCall.globalMatch(source.text)) {
-      if (InComment(source.text, m.capturedStart())) continue;
-      problem(source.name, LineAt(source.text, m.capturedStart()),
+    for (const auto& m : rawCall.globalMatch(code)) {
+      problem(source.name, LineAt(code, m.capturedStart()),
               QStringLiteral("%1 names a settings key or section without its declaration in %2: "
                              "use ReadSetting, WriteSetting, ... with a key declared there")
                   .arg(m.captured(1), QLatin1String(kHeader)));
