@@ -133,135 +133,164 @@ QString Folded(const QString& pattern) {
   return QString(pattern).replace(part, QStringLiteral("%")).toLower();
 }
 
+// One run of the check over a tree: the header's declarations, then each rule in turn, adding to
+// the report's problems.
+class TCheck {
+ public:
+  explicit TCheck(SettingsKeysReport& report) : problems_(report.problems) {}
+
+  // Reads the header's declarations; false when there is no header to read.
+  bool ReadDeclarations(const QString& root) {
+    QFile headerFile(root + '/' + QLatin1String(kHeader));
+    if (!headerFile.open(QIODevice::ReadOnly)) {
+      problems_ << QStringLiteral("%1: cannot be read").arg(QLatin1String(kHeader));
+      return false;
+    }
+    header_ = Blanked(QString::fromUtf8(headerFile.readAll()), true);
+    // Every declaration is one statement "inline constexpr TSetting... k...{...};".
+    static const QRegularExpression statement(
+        QStringLiteral(R"re(inline\s+constexpr\s+TSetting[^;]*;)re"));
+    static const QRegularExpression sectionDecl(QStringLiteral(
+        R"re(^inline\s+constexpr\s+TSettingSection(?:\s*<\s*\d\s*>)?\s+(k\w+)\s*\{\s*(k\w+)\s*,\s*"((?:[^"\\]|\\.)*)"\s*\}\s*;$)re"));
+    static const QRegularExpression keyDecl(QStringLiteral(
+        R"re(^inline\s+constexpr\s+TSettingKey\s*<[^>]*>\s+(k\w+)\s*\{\s*(k\w+)\s*,\s*"((?:[^"\\]|\\.)*)"\s*(?:,\s*([^{}]*?))?\s*\}\s*;$)re"));
+    for (const auto& m : statement.globalMatch(header_)) {
+      const QString text = m.captured();
+      const int line = LineAt(header_, m.capturedStart());
+      if (const auto s = sectionDecl.match(text); s.hasMatch()) {
+        sections_.push_back({s.captured(1), s.captured(2), Unescape(s.captured(3)), line});
+      } else if (const auto k = keyDecl.match(text); k.hasMatch()) {
+        keys_.push_back({k.captured(1), k.captured(2), Unescape(k.captured(3)),
+                         k.captured(4).simplified(), line});
+      } else {
+        Problem(kHeader, line,
+                QStringLiteral("a declaration this check cannot read: ") + text.simplified());
+      }
+    }
+    return true;
+  }
+
+  int Sections() const { return static_cast<int>(sections_.size()); }
+  int Keys() const { return static_cast<int>(keys_.size()); }
+
+  // Each section and key once in its file, and each key in a declared section.
+  void CheckEachDeclaredOnce() {
+    QHash<QString, const Section*> sectionByConstant;
+    QHash<QString, const Section*> sectionByName;
+    for (const Section& s : sections_) {
+      sectionByConstant.insert(s.constant, &s);
+      const QString id = s.file + '|' + Folded(s.pattern);
+      if (const Section* first = sectionByName.value(id)) {
+        Problem(kHeader, s.line,
+                QStringLiteral("section [%1] of %2 is declared twice: %3 (line %4) and %5")
+                    .arg(s.pattern, FileLabel(s.file), first->constant,
+                         QString::number(first->line), s.constant));
+      } else {
+        sectionByName.insert(id, &s);
+      }
+    }
+    QHash<QString, const Key*> keyByName;
+    for (const Key& k : keys_) {
+      const Section* section = sectionByConstant.value(k.section);
+      if (!section) {
+        Problem(kHeader, k.line,
+                QStringLiteral("%1 names the section %2, which is not declared before it")
+                    .arg(k.constant, k.section));
+        continue;
+      }
+      const QString id = section->file + '|' + Folded(section->pattern) + '|' + Folded(k.name);
+      if (const Key* first = keyByName.value(id)) {
+        Problem(kHeader, k.line, TwiceDeclared(*section, *first, k));
+      } else {
+        keyByName.insert(id, &k);
+      }
+    }
+  }
+
+  // The programs' sources: no key without its declaration, no declaration outside the header,
+  // and no declaration unused.
+  void CheckSources(const QString& root) {
+    // A call of the store's key-taking methods, through an object or from within a class of the
+    // store's own (unqualified).
+    static const QRegularExpression rawCall(QStringLiteral(
+        R"re(\b(ReadString|WriteString|ReadWideString|WriteWideString|ReadInteger|WriteInteger|ReadBool|WriteBool|ReadDateTime|WriteDateTime|ReadFloat|WriteFloat|ValueExists|SectionExists|ReadSection\w*|ReadSubSections|EraseSection|DeleteKey|OpenSubKey)\s*\()re"));
+    // A key or section declared outside the header, where this check would not see it.
+    static const QRegularExpression declaration(
+        QStringLiteral(R"re(\bTSetting(?:Key|Section)\b(?:\s*<[^;{}()]*>)?\s+(k\w+)\s*[{=])re"));
+    QString used;
+    for (const Source& source : ReadSources(root)) {
+      if (source.name == QLatin1String(kHeader)) continue;
+      const QString code = Blanked(source.text, false);
+      used += Blanked(source.text, true);
+      if (!MayDeclare(source.name)) {
+        for (const auto& m : declaration.globalMatch(code)) {
+          Problem(source.name, LineAt(code, m.capturedStart()),
+                  QStringLiteral("%1 declares a settings key or section outside %2: declare it "
+                                 "there, once")
+                      .arg(m.captured(1), QLatin1String(kHeader)));
+        }
+      }
+      if (IsStore(source.name)) continue;
+      for (const auto& m : rawCall.globalMatch(code)) {
+        Problem(source.name, LineAt(code, m.capturedStart()),
+                QStringLiteral("%1 names a settings key or section without its declaration in "
+                               "%2: use ReadSetting, WriteSetting, ... with a key declared there")
+                    .arg(m.captured(1), QLatin1String(kHeader)));
+      }
+    }
+    const auto isUsed = [](const QString& constant, const QString& text) {
+      return text.contains(
+          QRegularExpression(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(constant))));
+    };
+    for (const Key& k : keys_) {
+      if (!isUsed(k.constant, used))
+        Problem(kHeader, k.line,
+                QStringLiteral("%1 is declared, but no source reads or writes it").arg(k.constant));
+    }
+    for (const Section& s : sections_) {
+      if (!isUsed(s.constant, used + header_.mid(header_.indexOf(s.constant) + s.constant.size())))
+        Problem(kHeader, s.line,
+                QStringLiteral("%1 is declared, but no key lies in it").arg(s.constant));
+    }
+  }
+
+ private:
+  // Each message takes its values in one arg() call: a pattern's "%1" among them must not be
+  // filled in by a later call.
+  void Problem(const QString& file, int line, const QString& what) {
+    problems_ << QStringLiteral("%1:%2: %3").arg(file, QString::number(line), what);
+  }
+
+  static QString TwiceDeclared(const Section& section, const Key& first, const Key& k) {
+    QString what = QStringLiteral("key [%1] %2 of %3 is declared twice: %4 (line %5) and %6")
+                       .arg(section.pattern, k.name, FileLabel(section.file), first.constant,
+                            QString::number(first.line), k.constant);
+    if (first.def != k.def) {
+      const auto shown = [](const QString& def) {
+        return def.isEmpty() ? QStringLiteral("the caller's") : def;
+      };
+      what +=
+          QStringLiteral(", read with two defaults: %1 and %2").arg(shown(first.def), shown(k.def));
+    }
+    return what;
+  }
+
+  QStringList& problems_;
+  QString header_;
+  std::vector<Section> sections_;
+  std::vector<Key> keys_;
+};
+
 }  // namespace
 
 SettingsKeysReport CheckSettingsKeys(const QString& root) {
   SettingsKeysReport report;
-  QStringList& problems = report.problems;
-  // Each message takes its values in one arg() call: a pattern's "%1" among them must not be
-  // filled in by a later call.
-  const auto problem = [&](const QString& file, int line, const QString& what) {
-    problems << QStringLiteral("%1:%2: %3").arg(file, QString::number(line), what);
-  };
-
-  QFile headerFile(root + '/' + QLatin1String(kHeader));
-  if (!headerFile.open(QIODevice::ReadOnly)) {
-    problems << QStringLiteral("%1: cannot be read").arg(QLatin1String(kHeader));
-    return report;
-  }
-  const QString header = Blanked(QString::fromUtf8(headerFile.readAll()), true);
-
-  // Every declaration is one statement "inline constexpr TSetting... k...{...};".
-  static const QRegularExpression statement(
-      QStringLiteral(R"re(inline\s+constexpr\s+TSetting[^;]*;)re"));
-  static const QRegularExpression sectionDecl(QStringLiteral(
-      R"re(^inline\s+constexpr\s+TSettingSection(?:\s*<\s*\d\s*>)?\s+(k\w+)\s*\{\s*(k\w+)\s*,\s*"((?:[^"\\]|\\.)*)"\s*\}\s*;$)re"));
-  static const QRegularExpression keyDecl(QStringLiteral(
-      R"re(^inline\s+constexpr\s+TSettingKey\s*<[^>]*>\s+(k\w+)\s*\{\s*(k\w+)\s*,\s*"((?:[^"\\]|\\.)*)"\s*(?:,\s*([^{}]*?))?\s*\}\s*;$)re"));
-  std::vector<Section> sections;
-  std::vector<Key> keys;
-  for (const auto& m : statement.globalMatch(header)) {
-    const QString text = m.captured();
-    const int line = LineAt(header, m.capturedStart());
-    if (const auto s = sectionDecl.match(text); s.hasMatch()) {
-      sections.push_back({s.captured(1), s.captured(2), Unescape(s.captured(3)), line});
-    } else if (const auto k = keyDecl.match(text); k.hasMatch()) {
-      keys.push_back({k.captured(1), k.captured(2), Unescape(k.captured(3)),
-                      k.captured(4).simplified(), line});
-    } else {
-      problem(kHeader, line,
-              QStringLiteral("a declaration this check cannot read: ") + text.simplified());
-    }
-  }
-  report.sections = static_cast<int>(sections.size());
-  report.keys = static_cast<int>(keys.size());
-
-  // Each section and key once in its file.
-  QHash<QString, const Section*> sectionByConstant;
-  QHash<QString, const Section*> sectionByName;
-  for (const Section& s : sections) {
-    sectionByConstant.insert(s.constant, &s);
-    const QString id = s.file + '|' + Folded(s.pattern);
-    if (const Section* first = sectionByName.value(id)) {
-      problem(kHeader, s.line,
-              QStringLiteral("section [%1] of %2 is declared twice: %3 (line %4) and %5")
-                  .arg(s.pattern, FileLabel(s.file), first->constant, QString::number(first->line),
-                       s.constant));
-    } else {
-      sectionByName.insert(id, &s);
-    }
-  }
-  QHash<QString, const Key*> keyByName;
-  for (const Key& k : keys) {
-    const Section* section = sectionByConstant.value(k.section);
-    if (!section) {
-      problem(kHeader, k.line,
-              QStringLiteral("%1 names the section %2, which is not declared before it")
-                  .arg(k.constant, k.section));
-      continue;
-    }
-    const QString id = section->file + '|' + Folded(section->pattern) + '|' + Folded(k.name);
-    const Key* first = keyByName.value(id);
-    if (!first) {
-      keyByName.insert(id, &k);
-      continue;
-    }
-    QString what = QStringLiteral("key [%1] %2 of %3 is declared twice: %4 (line %5) and %6")
-                       .arg(section->pattern, k.name, FileLabel(section->file), first->constant,
-                            QString::number(first->line), k.constant);
-    if (first->def != k.def) {
-      const auto shown = [](const QString& def) {
-        return def.isEmpty() ? QStringLiteral("the caller's") : def;
-      };
-      what += QStringLiteral(", read with two defaults: %1 and %2")
-                  .arg(shown(first->def), shown(k.def));
-    }
-    problem(kHeader, k.line, what);
-  }
-
-  // The programs' sources: no key without its declaration, and no declaration unused.
-  // A call of the store's key-taking methods, through an object or from within a class of the
-  // store's own (unqualified).
-  static const QRegularExpression rawCall(QStringLiteral(
-      R"re(\b(ReadString|WriteString|ReadWideString|WriteWideString|ReadInteger|WriteInteger|ReadBool|WriteBool|ReadDateTime|WriteDateTime|ReadFloat|WriteFloat|ValueExists|SectionExists|ReadSection\w*|ReadSubSections|EraseSection|DeleteKey|OpenSubKey)\s*\()re"));
-  // A key or section declared outside the header, where the check would not see it.
-  static const QRegularExpression declaration(
-      QStringLiteral(R"re(\bTSetting(?:Key|Section)\b(?:\s*<[^;{}()]*>)?\s+(k\w+)\s*[{=])re"));
-  QString used;
-  for (const Source& source : ReadSources(root)) {
-    if (source.name == QLatin1String(kHeader)) continue;
-    const QString code = Blanked(source.text, false);
-    used += Blanked(source.text, true);
-    if (!MayDeclare(source.name)) {
-      for (const auto& m : declaration.globalMatch(code)) {
-        problem(source.name, LineAt(code, m.capturedStart()),
-                QStringLiteral("%1 declares a settings key or section outside %2: declare it "
-                               "there, once")
-                    .arg(m.captured(1), QLatin1String(kHeader)));
-      }
-    }
-    if (IsStore(source.name)) continue;
-    for (const auto& m : rawCall.globalMatch(code)) {
-      problem(source.name, LineAt(code, m.capturedStart()),
-              QStringLiteral("%1 names a settings key or section without its declaration in %2: "
-                             "use ReadSetting, WriteSetting, ... with a key declared there")
-                  .arg(m.captured(1), QLatin1String(kHeader)));
-    }
-  }
-  const auto isUsed = [&](const QString& constant, const QString& text) {
-    return text.contains(
-        QRegularExpression(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(constant))));
-  };
-  for (const Key& k : keys) {
-    if (!isUsed(k.constant, used))
-      problem(kHeader, k.line,
-              QStringLiteral("%1 is declared, but no source reads or writes it").arg(k.constant));
-  }
-  for (const Section& s : sections) {
-    if (!isUsed(s.constant, used + header.mid(header.indexOf(s.constant) + s.constant.size())))
-      problem(kHeader, s.line,
-              QStringLiteral("%1 is declared, but no key lies in it").arg(s.constant));
-  }
+  TCheck check(report);
+  if (!check.ReadDeclarations(root)) return report;
+  report.sections = check.Sections();
+  report.keys = check.Keys();
+  check.CheckEachDeclaredOnce();
+  check.CheckSources(root);
   return report;
 }
 
