@@ -316,7 +316,7 @@ void TZabkolexMainForm::FormShow() {
   if (searchFrm_) searchFrm_->FillPacks();
   if (TLanguagePack* pack = CurrentLanguagePack()) pack->RefreshCounts(kSelectedLetter);
 
-  EnterView(TView::Welcome, welcome_);
+  EnterView(TView::Welcome);
   // The follow-up panel's first-start notice waits until the window shows.
   heldNotices_ = std::make_unique<THeldNotices>(flowWindows_->Messages());
   if (followFrm_) followFrm_->Init();
@@ -451,18 +451,19 @@ bool TZabkolexMainForm::LeaveView(bool force) {
 bool TZabkolexMainForm::SwitchView(TView view, TNButton* button) {
   HighlightButton(button);
   // The views' forms are made before the shown view is left.
-  QWidget* form = views_[view].Form();
+  views_[view].Form();
   if (view == currentView_) return Shown().MayLeave();
   const bool refused = LeaveView(false);
   if (refused) return false;
-  EnterView(view, form);
+  EnterView(view);
   return true;
 }
 
-void TZabkolexMainForm::EnterView(TView view, QWidget* form) {
+void TZabkolexMainForm::EnterView(TView view) {
   currentView_ = view;
   Shown().Entering();
-  if (form) DockView(form);
+  // Asked again after the leaving, whose upload runs the event loop.
+  if (QWidget* form = Shown().Form()) DockView(form);
 }
 
 void TZabkolexMainForm::DockView(QWidget* form) {

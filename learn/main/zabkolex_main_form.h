@@ -339,8 +339,8 @@ class TZabkolexMainForm : public QWidget, public IMainWindowHooks, public IViewH
   // asks first (MayLeave). True when the view shows and its entry step is to run, again for a
   // view that showed already.
   [[nodiscard]] bool SwitchView(TView view, TNButton* button);
-  // Makes the view the current one and docks Form, its form (none: no home page was given).
-  void EnterView(TView view, QWidget* form);
+  // Makes the view the current one and docks its form (none: no home page was given).
+  void EnterView(TView view);
   // The word summary hands its list to production.
   void ProduceList(const QStringList& ids, const QString& title);
   // The entries of a subject list: the pairs Collect gives, merged, those of 10 words and more

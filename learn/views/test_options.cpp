@@ -33,7 +33,8 @@ int TOptionValues::ToLetter(int lastLetter) const {
 }
 
 TOptionValues ReadOptionValues(const TRegistryIniFile& s, int mode, int code, int alphabetSize) {
-  const auto at = [&](const auto& key) { return key.At(ModeSection(mode), code); };
+  const QString section = ModeSection(mode);
+  const auto at = [&](const auto& key) { return key.At(section, code); };
   TOptionValues v;
   const auto letter = [&](const TSettingKey<qint32, 2>& key) {
     const int value = ReadSetting(s, at(key));
@@ -55,7 +56,8 @@ TOptionValues ReadOptionValues(const TRegistryIniFile& s, int mode, int code, in
 }
 
 void WriteOptionValues(TRegistryIniFile& s, int mode, int code, const TOptionValues& v) {
-  const auto at = [&](const auto& key) { return key.At(ModeSection(mode), code); };
+  const QString section = ModeSection(mode);
+  const auto at = [&](const auto& key) { return key.At(section, code); };
   TRegistryBatch batch(s);
   WriteSetting(s, at(kOptionLanguageId), code);
   WriteSetting(s, at(kOptionRange), v.Range);
