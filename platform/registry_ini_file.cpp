@@ -1,11 +1,13 @@
 #include "platform/registry_ini_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QMutex>
 #include <algorithm>
+#include <cerrno>
 #include <iterator>
 #include <map>
 #include <utility>
@@ -368,8 +370,24 @@ class IniStore {
     }
   }
 
+  // A settings file that cannot be written as it stands (its owner took away its write bit, or
+  // the system refuses it) is the user's to keep so: the rename of a new file over it would
+  // need only the folder's permission, so it is asked here. Root, whom the system lets write
+  // any file, is held to the owner's write bit too.
+  void FailIfReadOnly() const {
+    const QByteArray name = QFile::encodeName(fileName_);
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0) return;  // missing: it is made
+    if ((st.st_mode & S_IWUSR) == 0) throw TFileWriteError(fileName_, EACCES);
+    if (::access(name.constData(), W_OK) != 0) {
+      const int error = errno;
+      if (error != ENOENT) throw TFileWriteError(fileName_, error);
+    }
+  }
+
   void Write() {
     FailIfUnreadable();
+    FailIfReadOnly();
     QByteArray out;
     for (const Section& s : sections_) {
       out += '[' + EscapeSection(s.name).toUtf8() + "]\n";

@@ -15,7 +15,9 @@
 // writes it with everything else, the whole file at once. Meanwhile the file is not read again,
 // so a change by another process is overwritten then. The first failure after a good write of
 // the file is told to the program's ISettingsWriteFailure. A file that is there but cannot be
-// read is never overwritten: its writes fail in the same way.
+// read, and one that may not be written (its owner's write bit is off, or the system refuses
+// it), is never overwritten or replaced: its writes fail in the same way, and it keeps its
+// content and its mode.
 #pragma once
 
 #include <QByteArray>

@@ -2,6 +2,8 @@
 // event loop of ProgramBody, with its modal windows answered from a script as a learner would.
 #include "apps/program_body.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
@@ -939,6 +941,31 @@ TEST_F(ProgramTest, OnAFullHomeDiskTheLogOnCompletesTheAnswersGoUpAndTheProgramE
   qint64 counted = 0;
   WithStore([&](dev::TDevStore& store) { counted = store.Counter("answers"); });
   EXPECT_EQ(counted, 150);
+  EXPECT_EQ(Count("LogOff"), 1);
+  EXPECT_TRUE(plainBoxes.isEmpty()) << plainBoxes.join("; ").toStdString();
+}
+
+// A settings file the learner made read-only (0444) in a folder that can be written: the
+// program runs as it does with a read-only folder. One box says that the settings cannot be
+// kept, with the file's path; the file keeps its content and its mode through the whole run.
+TEST_F(ProgramTest, AReadOnlySettingsFileIsToldOnceAndLeftAsItIs) {
+  const QString settingsFile = Settings().FileName();
+  const QByteArray file = QFile::encodeName(settingsFile);
+  ASSERT_EQ(::chmod(file.constData(), 0444), 0);
+  const QByteArray before = ReadFile(settingsFile);
+  const int status =
+      Run({EnterInLogin(), AnswerBox("SettingsNotKept"), AnswerBox("TimeToStudyLetter"),
+           AnswerBox("SwitchLangNotice"), WhenStarted([](TScreen& s) { s.window.Close(); }),
+           AnswerBox("DoYouWantToExit")});
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(stepsDone, 6u) << boxTexts.join(" | ").toStdString();
+  const auto compact = [](QString text) { return text.remove(' '); };
+  ASSERT_GE(boxTexts.size(), 1);
+  EXPECT_TRUE(compact(boxTexts[0]).contains(compact(settingsFile))) << boxTexts[0].toStdString();
+  EXPECT_TRUE(compact(boxTexts[0]).contains(compact(TextOf("NotWritableReason"))))
+      << boxTexts[0].toStdString();
+  EXPECT_EQ(ReadFile(settingsFile), before);
+  EXPECT_EQ(test::FileMode(settingsFile), 0444);
   EXPECT_EQ(Count("LogOff"), 1);
   EXPECT_TRUE(plainBoxes.isEmpty()) << plainBoxes.join("; ").toStdString();
 }

@@ -1,6 +1,7 @@
 #include "game/zabko_game_main_form.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 #include "audio/acm_wrapper.h"
 #include "core/cube_management.h"
@@ -199,30 +201,46 @@ TEST_P(GameMainFormSessionTest, TheConnectJobRunsOnceAndAuthenticatesAStoredLogO
   EXPECT_EQ(form->Parameters().ReadString("Main", "UId", ""), form->UId());
 }
 
-// A first game on a disk that cannot take the game's settings (a full disk, here a file size
-// limit): the connect job goes on, the user id the server gave is kept in memory, and the
-// player is told once, with the settings file's path.
+// A first game whose settings cannot be written: a full disk (here a file size limit), or a
+// settings file the player made read-only (0444, in a folder that can be written). The connect
+// job goes on, the user id the server gave is kept in memory, and the player is told once, with
+// the settings file's path; a read-only file keeps its content and its mode.
 TEST_P(GameMainFormSessionTest, ASettingsFileThatCannotBeWrittenEndsNothingAndIsToldOnce) {
-  TStoredLogOn logOn(kUser, kPassword);
-  auto form = MakeForm();
-  form->Parameters().WriteString("Main", "UId", "");
-  const QString file = TRegistryIniFile(GameRegistryKey(form->Strings())).FileName();
-  {
-    test::FileSizeCap cap(4);
-    form->FormActivate();
-    form->Parameters().WriteBool("Main", "SoundOn", false);
+  for (const bool readOnlyFile : {false, true}) {
+    SCOPED_TRACE(readOnlyFile ? "read-only file" : "full disk");
+    messages_.clear();
+    TStoredLogOn logOn(kUser, kPassword);
+    auto form = MakeForm();
+    form->Parameters().WriteString("Main", "UId", "");
+    const QString file = TRegistryIniFile(GameRegistryKey(form->Strings())).FileName();
+    const QByteArray before = ReadAll(file);
+    {
+      std::optional<test::FileSizeCap> cap;
+      if (readOnlyFile)
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+      else
+        cap.emplace(4);
+      form->FormActivate();
+      form->Parameters().WriteBool("Main", "SoundOn", false);
+    }
+    EXPECT_EQ(ended_, 0);
+    EXPECT_TRUE(form->Client().Authenticated);
+    EXPECT_EQ(download_.folders.size(), 1) << "the music is fetched";
+    download_.folders.clear();
+    ASSERT_FALSE(form->UId().isEmpty());
+    EXPECT_EQ(form->Parameters().ReadString("Main", "UId", ""), form->UId());
+    EXPECT_FALSE(form->Parameters().ReadBool("Main", "SoundOn", true));
+    ASSERT_EQ(messages_.size(), 1) << messages_.join('|').toStdString();
+    EXPECT_TRUE(messages_[0].contains(file)) << messages_[0].toStdString();
+    if (readOnlyFile) {
+      EXPECT_EQ(ReadAll(file), before);
+      EXPECT_EQ(test::FileMode(file), 0444);
+      ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0600), 0);
+    }
+    // Written once there is room, or the file may be written again.
+    form->Parameters().WriteInteger("Main", "Audio", 3);
+    EXPECT_TRUE(ReadAll(file).contains("UId=" + form->UId()));
   }
-  EXPECT_EQ(ended_, 0);
-  EXPECT_TRUE(form->Client().Authenticated);
-  EXPECT_EQ(download_.folders.size(), 1) << "the music is fetched";
-  ASSERT_FALSE(form->UId().isEmpty());
-  EXPECT_EQ(form->Parameters().ReadString("Main", "UId", ""), form->UId());
-  EXPECT_FALSE(form->Parameters().ReadBool("Main", "SoundOn", true));
-  ASSERT_EQ(messages_.size(), 1) << messages_.join('|').toStdString();
-  EXPECT_TRUE(messages_[0].contains(file)) << messages_[0].toStdString();
-  // Written once there is room.
-  form->Parameters().WriteInteger("Main", "Audio", 3);
-  EXPECT_TRUE(ReadAll(file).contains("UId=" + form->UId()));
 }
 
 TEST_P(GameMainFormSessionTest,

@@ -1,6 +1,7 @@
 #include "platform/registry_ini_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -146,6 +147,38 @@ TEST_F(RegistryIniFileTest, AFileThatCannotBeReadIsNeverOverwritten) {
 QByteArray FileBytes(const QString& name) {
   QFile f(name);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A settings file that its owner made read-only, in a folder that can be written: its writes
+// fail as in a read-only folder (the value kept in memory, the failure told once, "not
+// writable"), and the file keeps its content and its mode. Run as root, whom the system lets
+// write any file, the owner's write bit decides the same. Writable again, the next write
+// carries every held change.
+TEST_F(RegistryIniFileTest, AReadOnlySettingsFileIsNeitherReplacedNorChanged) {
+  for (const int mode : {0444, 0400}) {
+    SCOPED_TRACE(QString::number(mode, 8).toStdString());
+    TToldFailures told;
+    TRegistryIniFile ini("Software\\Kestrani\\ReadOnly" + QString::number(mode, 8));
+    ini.WriteString("Main", "X", "1");
+    const QString file = ini.FileName();
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), static_cast<mode_t>(mode)), 0);
+    const QByteArray before = FileBytes(file);
+    EXPECT_NO_THROW(ini.WriteString("Main", "X", "2"));
+    EXPECT_NO_THROW(ini.WriteInteger("Main", "Y", 3));
+    EXPECT_EQ(ini.ReadString("Main", "X", ""), QByteArray("2"));
+    EXPECT_EQ(ini.ReadInteger("Main", "Y", 0), 3);
+    EXPECT_EQ(FileBytes(file), before);
+    EXPECT_EQ(test::FileMode(file), mode);
+    ASSERT_EQ(told.failures.size(), 1u);
+    EXPECT_EQ(told.failures[0].fileName, file);
+    EXPECT_EQ(told.failures[0].error, EACCES);
+    EXPECT_TRUE(told.failures[0].message.contains(file)) << told.failures[0].message.toStdString();
+
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0600), 0);
+    ini.UpdateFile();
+    const QByteArray after = FileBytes(file);
+    EXPECT_TRUE(after.contains("X=2") && after.contains("Y=3")) << after.constData();
+  }
 }
 
 TEST_F(RegistryIniFileTest, ABatchIsWrittenOnceAtItsCommit) {
