@@ -163,15 +163,20 @@ class TZabkolexFlow : private ISettingsWriteFailure {
   TAnswerHolder unsaved_;
   QByteArray unsavedOwner_;
 
-  // An answers file that cannot be rewritten still holds answers that went up: how many of its
-  // first answers did is kept in the settings store beside a digest of the file, so that a later
-  // start that finds the same file sends only the rest.
+  // An answers file that cannot be rewritten still holds answers that went up. Once every one
+  // of them has, the file is emptied in place (which needs no free space). Until then, how many
+  // of its first answers went up is kept in the settings store beside the file's digest and
+  // which writing of it this is (inode and time), so that a later start that finds that very
+  // file sends only the rest, and a record left behind matches no later file. With neither file
+  // writable the count lives in memory only: a start after a session that ended with part of
+  // the file sent sends that part again.
   void LoadAnswersFile(const QString& fileName);
   void AnswersWentUp(int count);
   void AnswersFileSaved(const QString& fileName, bool saved);
-  QString answersFile_;  // the file below, as loaded or last written
-  int fileAnswers_ = 0;  // the answers it holds
-  int fileSent_ = 0;     // how many of its first answers went up since
+  QString answersFile_;       // the file below, as loaded or last written
+  int fileAnswers_ = 0;       // the answers it holds
+  int fileSent_ = 0;          // how many of its first answers went up since
+  bool fileEmptied_ = false;  // emptied in place, and not written since
   // This flow is told of failed settings writes while it lives; declared last, so that it stops
   // listening before anything it tells with goes.
   TSettingsWriteListening settingsListening_{this};

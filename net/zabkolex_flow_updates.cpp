@@ -1,5 +1,9 @@
 // The second half of the connection flow: language and data files, answer upload, server
 // messages, log-off and the exit page.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -293,8 +297,15 @@ void TZabkolexFlow::SettingsNotWritten(const QString& fileName, int error, const
 }
 
 bool TZabkolexFlow::SaveAnswers(const QString& fileName) {
+  // A file emptied in place holds an empty queue already. Written anyway, it would take the
+  // room that emptying it freed on a full disk, and the next of the user's files would fail
+  // (and be told) anew.
+  if (fileEmptied_ && fileName == answersFile_ && AppCentral->AnswerHolder().IsEmpty() &&
+      QFileInfo(fileName).size() == 0)
+    return true;
   const bool saved =
       KeepOnThisComputer(fileName, [&] { AppCentral->AnswerHolder().SaveToFile(fileName); });
+  if (saved) fileEmptied_ = false;
   AnswersFileSaved(fileName, saved);
   return saved;
 }
@@ -310,6 +321,38 @@ QByteArray FileDigest(const QString& fileName) {
   return hash.result().toHex();
 }
 
+// Which writing of the file this is: its inode and the time of its last change. A rewrite is a
+// new file renamed over the old one, made while the old one still holds its inode, and emptying
+// the file changes its time; so two writings never share this, even with equal bytes. Empty
+// when the file is missing.
+QByteArray FileWriting(const QString& fileName) {
+  struct stat st;
+  if (::stat(QFile::encodeName(fileName).constData(), &st) != 0) return {};
+  return QByteArray::number(static_cast<qulonglong>(st.st_ino)) + '.' +
+         QByteArray::number(static_cast<qlonglong>(st.st_mtim.tv_sec)) + '.' +
+         QByteArray::number(static_cast<qlonglong>(st.st_mtim.tv_nsec));
+}
+
+// What the record of the answers sent from a file ties it to: its bytes and its writing.
+QByteArray FileTie(const QString& fileName) {
+  const QByteArray digest = FileDigest(fileName);
+  const QByteArray writing = FileWriting(fileName);
+  if (digest.isEmpty() || writing.isEmpty()) return {};
+  return digest + ' ' + writing;
+}
+
+// Cuts a file to nothing where it is. That needs no free space, and the file is left whole or
+// empty, never in part. False (logged) when the file cannot be written.
+bool EmptyInPlace(const QString& fileName) {
+  const int fd = ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+  bool emptied = fd >= 0 && ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
+  const int error = errno;
+  if (fd >= 0 && ::close(fd) != 0) emptied = false;
+  if (!emptied)
+    LogLine("Cannot empty " + fileName.toUtf8() + ": " + QByteArray(std::strerror(error)));
+  return emptied;
+}
+
 }  // namespace
 
 void TZabkolexFlow::LoadAnswersFile(const QString& fileName) {
@@ -318,12 +361,16 @@ void TZabkolexFlow::LoadAnswersFile(const QString& fileName) {
   answersFile_ = fileName;
   fileAnswers_ = holder.Count();
   fileSent_ = 0;
+  fileEmptied_ = false;
   const QByteArray key = Client().UserKey;
   TRegistryIniFile& settings = AppCentral->Settings();
+  // The record: the file's digest, how many of its first answers went up, the file's writing.
   const QList<QByteArray> record = ReadSetting(settings, kUserSentAnswers.At(key)).split(' ');
-  if (record.size() != 2) return;
-  if (record[0] != FileDigest(fileName)) {
-    // The file was written since: the record is of no use any more.
+  if (record.size() == 1 && record[0].isEmpty()) return;
+  const QByteArray tie = FileTie(fileName);
+  if (record.size() != 3 || tie.isEmpty() || record[0] + ' ' + record[2] != tie) {
+    // The file was written since (or the record is of an older kind that a file with the same
+    // bytes could match): the record is of no use any more.
     try {
       DeleteSetting(settings, kUserSentAnswers.At(key));
     } catch (const Exception& e) {
@@ -350,17 +397,28 @@ void TZabkolexFlow::AnswersFileSaved(const QString& fileName, bool saved) {
   const QByteArray key = Client().UserKey;
   TRegistryIniFile& settings = AppCentral->Settings();
   try {
-    if (saved) {
-      fileAnswers_ = AppCentral->AnswerHolder().Count();
+    // Every answer the file held went up and it cannot be rewritten: emptied where it is, it
+    // is an empty queue, and no record is needed (a full disk takes no settings either). A file
+    // that still holds an answer the server did not take is never cut.
+    bool emptied = false;
+    if (!saved && fileAnswers_ > 0 && fileSent_ == fileAnswers_ && EmptyInPlace(fileName)) {
+      LogLine(QByteArray::number(fileAnswers_) + " answers of " + fileName.toUtf8() +
+              " went up and the file could not be rewritten; it is emptied in place");
+      emptied = true;
+    }
+    if (saved || emptied) {
+      // The file now holds the queue, or nothing.
+      if (emptied) fileEmptied_ = true;
+      fileAnswers_ = saved ? AppCentral->AnswerHolder().Count() : 0;
       fileSent_ = 0;
       if (SettingExists(settings, kUserSentAnswers.At(key)))
         DeleteSetting(settings, kUserSentAnswers.At(key));
       return;
     }
-    const QByteArray digest = FileDigest(fileName);
-    if (fileSent_ > 0 && !digest.isEmpty())
+    const QList<QByteArray> tie = FileTie(fileName).split(' ');
+    if (fileSent_ > 0 && tie.size() == 2)
       WriteSetting(settings, kUserSentAnswers.At(key),
-                   digest + ' ' + QByteArray::number(fileSent_));
+                   tie[0] + ' ' + QByteArray::number(fileSent_) + ' ' + tie[1]);
   } catch (const Exception& e) {
     LogLine("Cannot note the answers sent from " + fileName.toUtf8() + ": " + e.Message().toUtf8());
   }

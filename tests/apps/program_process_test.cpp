@@ -95,18 +95,30 @@ class ProgramProcessTest : public test::FlowTest, protected test::TWaylandSessio
         numbers.push_back(request.arguments->GetPacket(i)->GetPacket(0)->GetInteger(0));
     return numbers;
   }
-  static std::vector<int> Numbers(int count) {
+  static std::vector<int> Numbers(int count, int first = 0) {
     std::vector<int> numbers(static_cast<size_t>(count));
-    std::iota(numbers.begin(), numbers.end(), 0);
+    std::iota(numbers.begin(), numbers.end(), first);
     return numbers;
   }
-  // A queue that an earlier run could not upload, numbered as the script numbers its answers.
-  void WritePendingAnswers(int count) {
+  // Runs the program until its answers are added, then ends it as a session manager does.
+  void RunSession(int answers) {
+    lines_.clear();
+    Start(answers);
+    ASSERT_TRUE(WaitForLine(QStringLiteral("added %1").arg(answers)))
+        << lines_.join("\n").toStdString();
+    QElapsedTimer clock;
+    clock.start();
+    Signal(SIGTERM);
+    ASSERT_TRUE(EndsCleanlyAfterSignal(clock, 30000));
+  }
+  // A queue that an earlier run could not upload, numbered as the script numbers its answers
+  // (from First on).
+  void WritePendingAnswers(int count, int first = 0) {
     QDir().mkpath(QFileInfo(AnswersFile()).path());
     TAnswerHolder pending;
     for (int i = 0; i < count; ++i) {
       TDataPacket detail;
-      detail.AddInteger(i);
+      detail.AddInteger(first + i);
       pending.AddAnswer(kHebrewCode, 10001, &detail, kAnswerRight);
     }
     pending.SaveToFile(AnswersFile());
@@ -191,6 +203,58 @@ TEST_F(ProgramProcessTest, RepeatedSignalsEndTheProgramOnceWithStatusZero) {
   EXPECT_EQ(program_.exitCode(), 0);
   EXPECT_EQ(Received(), Numbers(12));
   EXPECT_EQ(Requests("LogOff").size(), 1u);
+  EXPECT_TRUE(InAnswersFile().empty());
+}
+
+// A full home disk for a whole session: the data folder and the settings file's folder each on
+// a tmpfs (on a real machine they are one disk) that cannot take a byte more. An earlier run left
+// 10 answers; the learner logs on (they go up), practises 10 more and ends the program (they go
+// up). Neither the answers file nor the settings file (the user's record, for one) could be
+// written all along. The disks freed, the next start sends nothing again: the server holds each
+// of the 20 answers once.
+TEST_F(ProgramProcessTest, AfterASessionOnAFullHomeDiskTheNextStartSendsNoAnswerAgain) {
+  test::TinyFileSystem config(dir_.path() + "/config", 1 << 20);
+  if (!config.Mounted()) GTEST_SKIP() << config.Why().toStdString();
+  test::TinyFileSystem data(dir_.path() + "/data", 4 << 20);
+  if (!data.Mounted()) GTEST_SKIP() << data.Why().toStdString();
+  // The settings written before are under the new file system.
+  TRegistryIniFile settings("Software\\Kestrani\\Zabkolex");
+  settings.WriteString("Main", "ConnectionURL", Url("default"));
+  settings.WriteString("Login", "User", kUser);
+  settings.WriteString("Login", "Password", kPassword);
+  // A first run fetches the word databases and keeps the user's record.
+  RunSession(0);
+  constexpr int kQueued = 10, kPractised = 10, kQueuedFrom = 100;
+  WritePendingAnswers(kQueued, kQueuedFrom);
+  // The user's record is not on this computer, so that the log-on must write the settings.
+  settings.EraseSection("Users");
+  ASSERT_TRUE(config.Fill());
+  ASSERT_TRUE(data.Fill());
+  server_->ClearLog();
+
+  RunSession(kPractised);
+  // Told once that the settings cannot be kept (the box wraps the path where it likes).
+  const QStringList told = Boxes();
+  const auto compact = [](QString text) { return text.remove(' '); };
+  EXPECT_EQ(std::count_if(told.begin(), told.end(),
+                          [&](const QString& box) {
+                            return compact(box).contains(compact(settings.FileName()));
+                          }),
+            1)
+      << told.join(" | ").toStdString();
+  EXPECT_EQ(Received().size(), size_t(kQueued + kPractised));
+
+  ASSERT_TRUE(QFile::remove(dir_.path() + "/config/filler"));
+  ASSERT_TRUE(QFile::remove(dir_.path() + "/data/filler"));
+  RunSession(0);
+  std::vector<int> given = Numbers(kQueued, kQueuedFrom);
+  for (int n : Numbers(kPractised)) given.push_back(n);
+  EXPECT_EQ(Received(), given);
+  qint64 counted = 0;
+  WithStore([&](dev::TDevStore& store) { counted = store.Counter("answers"); });
+  RecordProperty("answers_given", kQueued + kPractised);
+  RecordProperty("answers_counted", static_cast<int>(counted));
+  EXPECT_EQ(counted, kQueued + kPractised);
   EXPECT_TRUE(InAnswersFile().empty());
 }
 
