@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "apps/end_signals.h"
 #include "apps/program_icon.h"
@@ -50,6 +51,7 @@ int GameBody(const QStringList& arguments, TGameBodyOptions options) {
 
   std::unique_ptr<TZabkoGameMainForm> mainForm;
   std::unique_ptr<TActionForm> actionForm;
+  std::optional<QString> startError;
   try {
     options.mainForm.arguments = arguments;
     mainForm = std::make_unique<TZabkoGameMainForm>(options.mainForm);
@@ -57,10 +59,16 @@ int GameBody(const QStringList& arguments, TGameBodyOptions options) {
     actionForm = std::make_unique<TActionForm>(*mainForm, std::move(options.actionForm));
     mainForm->CreateDialogs();
   } catch (...) {
-    // Whatever fails at the start (a damaged "Graphics.dat", memory) is told in a box.
+    startError = ExceptionMessage(std::current_exception());
+  }
+  if (startError) {
+    // Whatever fails at the start (no word databases yet, a damaged "Graphics.dat", memory) is
+    // told in a box, and then the game ends. The box comes first: the main window's end tells
+    // every event loop to stop, the box's too, which would then return before it is seen.
     actionForm.reset();
+    std::fprintf(stderr, "%s\n", qPrintable(*startError));
+    ShowError(options, *startError);
     if (mainForm) mainForm->QuitNow();
-    ShowError(options, ExceptionMessage(std::current_exception()));
     return 1;
   }
 

@@ -52,6 +52,32 @@ class TInternalHintWindow : public QObject {
   QFont screenFont_;
 };
 
+// The application's hint hide pause: before a control shows its hint, the hint's duration
+// becomes the pause, unless the control gives a duration of its own (a positive one other than
+// the pause set here before).
+class THintHidePause : public QObject {
+ public:
+  explicit THintHidePause(QObject* parent) : QObject(parent) {}
+
+  int ms = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ToolTip && ms > 0 && watched->isWidgetType()) {
+      auto* control = static_cast<QWidget*>(watched);
+      const int duration = control->toolTipDuration();
+      if (duration <= 0 || duration == control->property(kSetHere).toInt()) {
+        control->setToolTipDuration(ms);
+        control->setProperty(kSetHere, ms);
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  static constexpr const char* kSetHere = "zabkoHintHidePause";
+};
+
 }  // namespace
 
 void ApplyPanelText(const QString& prefix, TNBase* panel, bool hintRequired,
@@ -98,6 +124,15 @@ void InstallHintWindow() {
   if (installed || !qApp) return;
   installed = new TInternalHintWindow(qApp);
   qApp->installEventFilter(installed);
+}
+
+void SetHintHidePause(int ms) {
+  static THintHidePause* installed = nullptr;
+  if (!installed && qApp) {
+    installed = new THintHidePause(qApp);
+    qApp->installEventFilter(installed);
+  }
+  if (installed) installed->ms = ms;
 }
 
 }  // namespace zabko

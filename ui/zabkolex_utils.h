@@ -1,5 +1,5 @@
-// Captions and hints from the text pack, row arrangement of labels, and the hint window that
-// shows a hovered word's font.
+// Captions and hints from the text pack, row arrangement of labels, the hint window that
+// shows a hovered word's font, and how long hints stay.
 #pragma once
 
 #include <QList>
@@ -36,5 +36,9 @@ void ArrangeLabelsInRow(const QList<TTntLabel*>& labels);
 // Makes hint windows show in the central object's hint font while the mouse is over a word row
 // (its word-hint flag), and in the screen's hint font otherwise. Installed once per process.
 void InstallHintWindow();
+
+// The application's hint hide pause: a hint stays Ms milliseconds, on every control that gives
+// no duration of its own (a positive toolTipDuration). 0 leaves Qt's own, about 10 s.
+void SetHintHidePause(int ms);
 
 }  // namespace zabko

@@ -1,7 +1,10 @@
 #include "game/play/game_utils.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QShowEvent>
 #include <memory>
@@ -58,6 +61,15 @@ class TCentredBox : public QMessageBox {
   void showEvent(QShowEvent* event) override {
     QMessageBox::showEvent(event);  // sizes the box
     if (!event->spontaneous()) Centre();
+  }
+  // Ctrl+C copies the box's title and text, as message boxes on the system's first desktop
+  // always did, so that a player can pass the reason on.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->matches(QKeySequence::Copy)) {
+      QGuiApplication::clipboard()->setText(windowTitle() + QLatin1Char('\n') + text());
+      return;
+    }
+    QMessageBox::keyPressEvent(event);
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == over_ && isVisible() &&

@@ -35,7 +35,7 @@ int ShowModalGreyDimmed(TModalForm& form, int alpha);
 
 // The game's notices and confirmations: a plain right-to-left message box with the application's
 // title, centred over Parent's window (none for a top-level box) and kept there while that window
-// is placed; returns the button chosen.
+// is placed; returns the button chosen. Ctrl+C copies its title and text.
 QMessageBox::StandardButton PlainBox(QWidget* parent, const QString& text,
                                      QMessageBox::StandardButtons buttons);
 

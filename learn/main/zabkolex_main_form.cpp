@@ -262,6 +262,7 @@ void TZabkolexMainForm::FormShow() {
   const QString additional = central_->AppType().GetAdditionalGUITextName();
   if (!additional.isEmpty()) strings.MergeFile(additional);
   TraceLog("  After Additional Language File");
+  SetHintHidePause(central_->AppType().HintHidePause());
   InstallHintWindow();
 
   TraceLog("  Splash form");

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHelpEvent>
+#include <QTest>
+#include <QToolTip>
 #include <QWidget>
 
 #include "core/zabkolex_strings.h"
@@ -43,6 +48,47 @@ TEST(CaptionRoutines, CaptionAndHintByComponentName) {
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), "Invalid string for: Form.Title.Hint");
   }
+}
+
+// How long the hint of Control stays once the pointer calls it up, in ms (-1: still up after
+// Limit ms).
+qint64 HintTime(QWidget& control, int limit) {
+  QHelpEvent event(QEvent::ToolTip, QPoint(5, 5), control.mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(&control, &event);
+  QElapsedTimer clock;
+  clock.start();
+  if (!QToolTip::isVisible()) return 0;
+  while (QToolTip::isVisible() && QToolTip::text() == control.toolTip()) {
+    if (clock.elapsed() > limit) return -1;
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return clock.elapsed();
+}
+
+// The application's hint hide pause holds for every control that gives no duration of its own,
+// and leaves a control's own duration, again at a later hint.
+TEST(HintHidePause, AHintStaysThePauseUnlessItsControlGivesItsOwnDuration) {
+  SetHintHidePause(300);
+  QWidget form;
+  form.resize(200, 100);
+  QWidget plain(&form), own(&form);
+  plain.setGeometry(0, 0, 100, 100);
+  own.setGeometry(100, 0, 100, 100);
+  plain.setToolTip("plain");
+  own.setToolTip("own");
+  own.setToolTipDuration(5000);
+  form.show();
+  // The window's activation, which hides any hint, comes first.
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const qint64 plainTime = HintTime(plain, 4000);
+    EXPECT_GT(plainTime, 0) << "no hint";
+    EXPECT_LT(plainTime, 2000) << "Qt's own ten seconds";
+    EXPECT_EQ(HintTime(own, 1000), -1) << "the control's own duration was not kept";
+    QToolTip::hideText();
+  }
+  SetHintHidePause(0);
 }
 
 struct RowCase {
