@@ -18,7 +18,9 @@ namespace zabko {
 
 namespace {
 
-// The view host's least heights: the practice page and the production view fit in the lower.
+// The view host's least heights: the practice page fits in the lower, the other views need the
+// higher. Production takes its page's own height (TProdForm::kPageHeight), as the way back stands
+// under its panels; a window lower than a view's least height scrolls the view.
 constexpr int kLowViewHeight = 383;
 constexpr int kViewHeight = 453;
 
@@ -106,7 +108,7 @@ class TProductionView : public IDockedView {
   TProductionView(TZabkolexMainForm& main, const QPointer<TProdForm>& form)
       : main_(main), form_(form) {}
 
-  int MinimumHeight() const override { return kLowViewHeight; }
+  int MinimumHeight() const override { return TProdForm::kPageHeight; }
   QWidget* Form() override { return main_.ProdForm(); }
   void Keep() override {
     if (form_) form_->SaveOptionsIfIntro();

@@ -115,7 +115,7 @@ int ParseRightSpace(const QString& text) {
 TProdForm::TProdForm(QWidget* parent, IViewHost& host, TNManager* manager, TOptionsForm* options)
     : QWidget(parent), host_(host), manager_(manager), options_(options) {
   setObjectName(QStringLiteral("ProdForm"));
-  resize(568, 449);
+  resize(568, kPageHeight);
   setLayoutDirection(Qt::RightToLeft);
   SetBackgroundColor(this, kFormColour);
   setAutoFillBackground(true);

@@ -2,14 +2,16 @@
 // English (left-to-right) interface, against the stand-in server with the demo data set, with all
 // three side panels open: at every view no visible text is wider than the room it is drawn in and
 // no two visible sibling controls overlap, except the pairs listed below as stacked on purpose.
-// Each walk is made on a large screen, at the window's minimum size, and in the available area of
-// a 1366 x 768 laptop under a 32 px top bar. With ZABKO_VIEW_SCREENS set to a folder, each view is
-// also saved there as a PNG (the whole screen on a real X server).
+// Each walk is made on a large screen, at the window's minimum size, in the available area of a
+// 1366 x 768 laptop under a 32 px top bar, and in the low areas of 960 x 540 and 1024 x 600
+// screens, where the window is lower than its views and they scroll. With ZABKO_VIEW_SCREENS set
+// to a folder, each view is also saved there as a PNG (the whole screen on a real X server).
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -88,12 +90,19 @@ const std::vector<test::TStackedPair> kStacked = {
 };
 
 // Faults seen here that are not mended yet: printed with the run, not failed (remove an entry
-// with its fix).
+// with its fix). The pattern is matched against the fault's whole line: the walk, the view, the
+// fault.
 struct TKnownFault {
-  const char* contains;
+  const char* pattern;
   const char* reason;
 };
-const std::vector<TKnownFault> kKnownFaults = {};
+const std::vector<TKnownFault> kKnownFaults = {
+    {R"(^\w+ (960x540|1024x600) \w*practice_\w+: .*/(SecondBkg/A[1-3]Lbl and A[2-4]Lbl|)"
+     R"(FirstBkgrd/Lbl[12] and Lbl[23]) overlap \(\d+ x [1-3] )",
+     "a view host lower than about 400 px (the practice's least height is 383) makes the "
+     "practice's question panels low: their rows stand 17 to 19 px apart in labels 21 px high, "
+     "the texts still apart"},
+};
 
 // Sprite sheets whose three-slice buttons carry an icon in the left cap (tools/skin): the
 // caption's room starts right of it.
@@ -114,6 +123,8 @@ enum class TWindowSize {
   Large,    // fitted to a 1280 x 1024 screen
   Minimum,  // made as small as it lets itself be, as a hand can make it
   Laptop,   // fitted to a 1366 x 768 screen less a 32 px top bar: a 1366 x 736 area
+  Low960,   // fitted to a whole 960 x 540 screen
+  Low1024,  // fitted to a whole 1024 x 600 screen
 };
 
 struct TWalk {
@@ -170,7 +181,7 @@ class LayoutWalkTest : public testing::TestWithParam<TWalk> {
   bool LeftToRight() const { return GetParam().leftToRight; }
   TWindowSize Size() const { return GetParam().size; }
   QString Prefix() const {
-    static const char* const kSizes[] = {"", "min_", "laptop_"};
+    static const char* const kSizes[] = {"", "min_", "laptop_", "960x540_", "1024x600_"};
     return QString::fromLatin1(LeftToRight() ? "ltr_" : "rtl_") + kSizes[int(Size())];
   }
 
@@ -211,6 +222,10 @@ class LayoutWalkTest : public testing::TestWithParam<TWalk> {
     if (Size() == TWindowSize::Laptop) {
       options.mainForm.screenSize = [] { return QSize(1366, 768); };
       options.mainForm.availableArea = [] { return QRect(0, 32, 1366, 736); };
+    } else if (Size() == TWindowSize::Low960 || Size() == TWindowSize::Low1024) {
+      const QSize screen = Size() == TWindowSize::Low960 ? QSize(960, 540) : QSize(1024, 600);
+      options.mainForm.screenSize = [screen] { return screen; };
+      options.mainForm.availableArea = [screen] { return QRect(QPoint(0, 0), screen); };
     } else {
       options.mainForm.screenSize = [] { return QSize(1280, 1024); };
     }
@@ -263,7 +278,8 @@ class LayoutWalkTest : public testing::TestWithParam<TWalk> {
                     .arg(Prefix().chopped(1).replace('_', ' '), views[next - 1].name, fault);
             bool known = false;
             for (const TKnownFault& k : kKnownFaults)
-              known = known || fault.contains(QLatin1String(k.contains));
+              known = known ||
+                      QRegularExpression(QString::fromLatin1(k.pattern)).match(line).hasMatch();
             if (known)
               known_ << line;
             else
@@ -393,10 +409,13 @@ TEST_P(LayoutWalkTest, EveryViewFitsItsTextsAndKeepsItsControlsApart) {
 const TWalk kWalks[] = {
     {false, TWindowSize::Large},  {true, TWindowSize::Large},   {false, TWindowSize::Minimum},
     {true, TWindowSize::Minimum}, {false, TWindowSize::Laptop}, {true, TWindowSize::Laptop},
+    {false, TWindowSize::Low960}, {true, TWindowSize::Low960},  {false, TWindowSize::Low1024},
+    {true, TWindowSize::Low1024},
 };
 
 std::string WalkName(const testing::TestParamInfo<TWalk>& walk) {
-  static const char* const kSizeNames[] = {"", "AtMinimumSize", "InALaptopArea"};
+  static const char* const kSizeNames[] = {"", "AtMinimumSize", "InALaptopArea", "In960x540Area",
+                                           "In1024x600Area"};
   return std::string(walk.param.leftToRight ? "LeftToRight" : "RightToLeft") +
          kSizeNames[int(walk.param.size)];
 }

@@ -451,8 +451,8 @@ TEST_F(ProgramTest, EachViewTakesItsButtonItsLeastHeightAndTheLetterChosenUnderI
       {"sorter", &TMain::FilterBtnClick, TView::Sorter, {"FilterBtn"}, 453, {"FilterBtn"}},
       {"practice", &TMain::TestBtnClick, TView::Practice, {"TestBtn"}, 383, {"TestBtn"}},
       {"exam", &TMain::ExamBtnClick, TView::Exam, {"ExamBtn"}, 453, {"ExamBtn"}},
-      {"print", &TMain::PrintBtnClick, TView::Production, {"PrintBtn"}, 383, {"ProdBtn"}},
-      {"CD", &TMain::CDBtnClick, TView::Production, {"CDBtn"}, 383, {"ProdBtn"}},
+      {"print", &TMain::PrintBtnClick, TView::Production, {"PrintBtn"}, 449, {"ProdBtn"}},
+      {"CD", &TMain::CDBtnClick, TView::Production, {"CDBtn"}, 449, {"ProdBtn"}},
       {"home", &TMain::HomeBtnClick, TView::Welcome, {}, 453, {}},
   };
   struct TSeen {
