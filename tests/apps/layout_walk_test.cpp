@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -90,19 +89,12 @@ const std::vector<test::TStackedPair> kStacked = {
 };
 
 // Faults seen here that are not mended yet: printed with the run, not failed (remove an entry
-// with its fix). The pattern is matched against the fault's whole line: the walk, the view, the
-// fault.
+// with its fix).
 struct TKnownFault {
-  const char* pattern;
+  const char* contains;
   const char* reason;
 };
-const std::vector<TKnownFault> kKnownFaults = {
-    {R"(^\w+ (960x540|1024x600) \w*practice_\w+: .*/(SecondBkg/A[1-3]Lbl and A[2-4]Lbl|)"
-     R"(FirstBkgrd/Lbl[12] and Lbl[23]) overlap \(\d+ x [1-3] )",
-     "a view host lower than about 400 px (the practice's least height is 383) makes the "
-     "practice's question panels low: their rows stand 17 to 19 px apart in labels 21 px high, "
-     "the texts still apart"},
-};
+const std::vector<TKnownFault> kKnownFaults = {};
 
 // Sprite sheets whose three-slice buttons carry an icon in the left cap (tools/skin): the
 // caption's room starts right of it.
@@ -278,8 +270,7 @@ class LayoutWalkTest : public testing::TestWithParam<TWalk> {
                     .arg(Prefix().chopped(1).replace('_', ' '), views[next - 1].name, fault);
             bool known = false;
             for (const TKnownFault& k : kKnownFaults)
-              known = known ||
-                      QRegularExpression(QString::fromLatin1(k.pattern)).match(line).hasMatch();
+              known = known || fault.contains(QLatin1String(k.contains));
             if (known)
               known_ << line;
             else
