@@ -27,6 +27,7 @@
 #include "ui/n_button.h"
 #include "ui/n_manager.h"
 #include "ui/tnt_label.h"
+#include "ui/wheel_focus.h"
 #include "ui/win_color.h"
 #include "ui/win_font.h"
 #include "ui/zabkolex_utils.h"
@@ -108,6 +109,7 @@ TFollowFrm::TFollowFrm(QWidget* parent, TNManager* manager, IFrameHost* host)
     edit->setObjectName(QString::fromLatin1(name));
     edit->setGeometry(47, top, 130, 25);
     edit->setCalendarPopup(true);
+    TakeWheelOnlyWhenFocused(edit);
     edit->setLayoutDirection(Qt::LeftToRight);
     // Dates read left to right also inside a right-to-left frame.
     if (auto* line = edit->findChild<QLineEdit*>()) line->setLayoutDirection(Qt::LeftToRight);

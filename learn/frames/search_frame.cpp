@@ -27,6 +27,7 @@
 #include "ui/n_manager.h"
 #include "ui/text_measure.h"
 #include "ui/tnt_label.h"
+#include "ui/wheel_focus.h"
 #include "ui/win_color.h"
 #include "ui/win_font.h"
 #include "ui/zabkolex_utils.h"
@@ -82,6 +83,7 @@ TSearchFrm::TSearchFrm(QWidget* parent, TNManager* manager, IFrameHost* host)
     // Typed keys reach the combo box (its line edit takes the focus through it), which hands
     // them to the line edit directly: Enter and Escape are caught on the combo box.
     quickSearch_[i]->installEventFilter(this);
+    TakeWheelOnlyWhenFocused(quickSearch_[i]);
     connect(quickSearch_[i], &QComboBox::editTextChanged, this,
             GuardedSlot([this](const QString&) { QuickSearch1Change(); }));
     connect(quickSearch_[i], &QComboBox::activated, this,

@@ -18,8 +18,12 @@ namespace zabko {
 
 namespace {
 
-// The view host's least heights: the practice page and the production view fit in the lower.
-constexpr int kLowViewHeight = 383;
+// The view host's least heights; a window lower than a view's least height scrolls the view.
+// The practice takes 417, what the host has in a window of the form's own least height (600),
+// for which its question panels are laid out: below 406 they crowd their answer and definition
+// rows into each other. The exam and the other views need 453. Production takes its page's own
+// height (TProdForm::kPageHeight), as the way back stands under its panels.
+constexpr int kPracticeViewHeight = 417;
 constexpr int kViewHeight = 453;
 
 // The home page: nothing to keep, and it follows no letter.
@@ -68,7 +72,7 @@ class TTestView : public IDockedView {
   TTestView(TZabkolexMainForm& main, const QPointer<TTestForm>& form, bool exam)
       : main_(main), form_(form), exam_(exam) {}
 
-  int MinimumHeight() const override { return exam_ ? kViewHeight : kLowViewHeight; }
+  int MinimumHeight() const override { return exam_ ? kViewHeight : kPracticeViewHeight; }
   // The practice and the exam share one form.
   QWidget* Form() override { return main_.TestForm(); }
   bool MayLeave() override { return main_.ConfirmLeaveTest(); }
@@ -106,7 +110,7 @@ class TProductionView : public IDockedView {
   TProductionView(TZabkolexMainForm& main, const QPointer<TProdForm>& form)
       : main_(main), form_(form) {}
 
-  int MinimumHeight() const override { return kLowViewHeight; }
+  int MinimumHeight() const override { return TProdForm::kPageHeight; }
   QWidget* Form() override { return main_.ProdForm(); }
   void Keep() override {
     if (form_) form_->SaveOptionsIfIntro();

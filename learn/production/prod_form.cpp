@@ -36,6 +36,7 @@
 #include "ui/n_button.h"
 #include "ui/n_manager.h"
 #include "ui/tnt_label.h"
+#include "ui/wheel_focus.h"
 #include "ui/win_color.h"
 #include "ui/win_font.h"
 #include "ui/zabkolex_utils.h"
@@ -115,7 +116,7 @@ int ParseRightSpace(const QString& text) {
 TProdForm::TProdForm(QWidget* parent, IViewHost& host, TNManager* manager, TOptionsForm* options)
     : QWidget(parent), host_(host), manager_(manager), options_(options) {
   setObjectName(QStringLiteral("ProdForm"));
-  resize(568, 449);
+  resize(568, kPageHeight);
   setLayoutDirection(Qt::RightToLeft);
   SetBackgroundColor(this, kFormColour);
   setAutoFillBackground(true);
@@ -246,6 +247,7 @@ TProdForm::TProdForm(QWidget* parent, IViewHost& host, TNManager* manager, TOpti
   tracksByCombo_->setObjectName(QStringLiteral("TracksByCombo"));
   tracksByCombo_->setGeometry(160, 64, 254, 22);
   tracksByCombo_->setFont(WinFont(QStringLiteral("Arial"), 0, -13));
+  TakeWheelOnlyWhenFocused(tracksByCombo_);
   TTntLabel* label15 = MakeLabel(cdPnl_, "Label15", 24, 100, 504);
   label15->setWordWrap(true);
   label15->resize(504, 36);

@@ -58,6 +58,10 @@ class TProdForm : public QWidget {
     kPrintPageSeperate = 4,
   };
 
+  // The page's height: the summary, a production panel, and the way back to the options under
+  // it. The view host is never lower, so that a low window scrolls to the whole page.
+  static constexpr int kPageHeight = 449;
+
   TProdForm(QWidget* parent, IViewHost& host, TNManager* manager, TOptionsForm* options);
   ~TProdForm() override;
 

@@ -20,6 +20,7 @@
 #include "ui/n_button.h"
 #include "ui/n_manager.h"
 #include "ui/tnt_label.h"
+#include "ui/wheel_focus.h"
 #include "ui/win_color.h"
 #include "ui/win_font.h"
 #include "ui/zabkolex_utils.h"
@@ -52,6 +53,7 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, int left, int top, int w
   c->setObjectName(QString::fromLatin1(name));
   c->setGeometry(left, top - 2, width, 22);
   c->setFont(WinFont(QStringLiteral("Arial"), 0, -13));
+  TakeWheelOnlyWhenFocused(c);
   return c;
 }
 

@@ -2,9 +2,10 @@
 // English (left-to-right) interface, against the stand-in server with the demo data set, with all
 // three side panels open: at every view no visible text is wider than the room it is drawn in and
 // no two visible sibling controls overlap, except the pairs listed below as stacked on purpose.
-// Each walk is made on a large screen, at the window's minimum size, and in the available area of
-// a 1366 x 768 laptop under a 32 px top bar. With ZABKO_VIEW_SCREENS set to a folder, each view is
-// also saved there as a PNG (the whole screen on a real X server).
+// Each walk is made on a large screen, at the window's minimum size, in the available area of a
+// 1366 x 768 laptop under a 32 px top bar, and in the low areas of 960 x 540 and 1024 x 600
+// screens, where the window is lower than its views and they scroll. With ZABKO_VIEW_SCREENS set
+// to a folder, each view is also saved there as a PNG (the whole screen on a real X server).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -114,6 +115,8 @@ enum class TWindowSize {
   Large,    // fitted to a 1280 x 1024 screen
   Minimum,  // made as small as it lets itself be, as a hand can make it
   Laptop,   // fitted to a 1366 x 768 screen less a 32 px top bar: a 1366 x 736 area
+  Low960,   // fitted to a whole 960 x 540 screen
+  Low1024,  // fitted to a whole 1024 x 600 screen
 };
 
 struct TWalk {
@@ -170,7 +173,7 @@ class LayoutWalkTest : public testing::TestWithParam<TWalk> {
   bool LeftToRight() const { return GetParam().leftToRight; }
   TWindowSize Size() const { return GetParam().size; }
   QString Prefix() const {
-    static const char* const kSizes[] = {"", "min_", "laptop_"};
+    static const char* const kSizes[] = {"", "min_", "laptop_", "960x540_", "1024x600_"};
     return QString::fromLatin1(LeftToRight() ? "ltr_" : "rtl_") + kSizes[int(Size())];
   }
 
@@ -211,6 +214,10 @@ class LayoutWalkTest : public testing::TestWithParam<TWalk> {
     if (Size() == TWindowSize::Laptop) {
       options.mainForm.screenSize = [] { return QSize(1366, 768); };
       options.mainForm.availableArea = [] { return QRect(0, 32, 1366, 736); };
+    } else if (Size() == TWindowSize::Low960 || Size() == TWindowSize::Low1024) {
+      const QSize screen = Size() == TWindowSize::Low960 ? QSize(960, 540) : QSize(1024, 600);
+      options.mainForm.screenSize = [screen] { return screen; };
+      options.mainForm.availableArea = [screen] { return QRect(QPoint(0, 0), screen); };
     } else {
       options.mainForm.screenSize = [] { return QSize(1280, 1024); };
     }
@@ -393,10 +400,13 @@ TEST_P(LayoutWalkTest, EveryViewFitsItsTextsAndKeepsItsControlsApart) {
 const TWalk kWalks[] = {
     {false, TWindowSize::Large},  {true, TWindowSize::Large},   {false, TWindowSize::Minimum},
     {true, TWindowSize::Minimum}, {false, TWindowSize::Laptop}, {true, TWindowSize::Laptop},
+    {false, TWindowSize::Low960}, {true, TWindowSize::Low960},  {false, TWindowSize::Low1024},
+    {true, TWindowSize::Low1024},
 };
 
 std::string WalkName(const testing::TestParamInfo<TWalk>& walk) {
-  static const char* const kSizeNames[] = {"", "AtMinimumSize", "InALaptopArea"};
+  static const char* const kSizeNames[] = {"", "AtMinimumSize", "InALaptopArea", "In960x540Area",
+                                           "In1024x600Area"};
   return std::string(walk.param.leftToRight ? "LeftToRight" : "RightToLeft") +
          kSizeNames[int(walk.param.size)];
 }

@@ -436,11 +436,11 @@ TEST_F(ProgramTest, ANoToTheExitQuestionGoesOnAndASignalWhileItIsOpenEndsTheProg
   EXPECT_TRUE(left.IsEmpty());
 }
 
-// Each view as its bar button enters it, in a window too low for some views (1024 x 600): the
-// view that shows, the bar button shown pressed, the height the view host keeps (the scroll
-// box's, or the view's least height when that is more), and a letter chosen under the view.
+// Each view as its bar button enters it, in a window too low for some views (a 1024 x 620
+// screen): the view that shows, the bar button shown pressed, the height the view host keeps (the
+// scroll box's, or the view's least height when that is more), and a letter chosen under the view.
 TEST_F(ProgramTest, EachViewTakesItsButtonItsLeastHeightAndTheLetterChosenUnderIt) {
-  screen_ = QSize(1024, 600);
+  screen_ = QSize(1024, 620);
   using TMain = TZabkolexMainForm;
   struct TCase {
     const char* name;
@@ -451,10 +451,10 @@ TEST_F(ProgramTest, EachViewTakesItsButtonItsLeastHeightAndTheLetterChosenUnderI
     QStringList downAfterLetter;
   } const cases[] = {
       {"sorter", &TMain::FilterBtnClick, TView::Sorter, {"FilterBtn"}, 453, {"FilterBtn"}},
-      {"practice", &TMain::TestBtnClick, TView::Practice, {"TestBtn"}, 383, {"TestBtn"}},
+      {"practice", &TMain::TestBtnClick, TView::Practice, {"TestBtn"}, 417, {"TestBtn"}},
       {"exam", &TMain::ExamBtnClick, TView::Exam, {"ExamBtn"}, 453, {"ExamBtn"}},
-      {"print", &TMain::PrintBtnClick, TView::Production, {"PrintBtn"}, 383, {"ProdBtn"}},
-      {"CD", &TMain::CDBtnClick, TView::Production, {"CDBtn"}, 383, {"ProdBtn"}},
+      {"print", &TMain::PrintBtnClick, TView::Production, {"PrintBtn"}, 449, {"ProdBtn"}},
+      {"CD", &TMain::CDBtnClick, TView::Production, {"CDBtn"}, 449, {"ProdBtn"}},
       {"home", &TMain::HomeBtnClick, TView::Welcome, {}, 453, {}},
   };
   struct TSeen {
@@ -503,9 +503,9 @@ TEST_F(ProgramTest, EachViewTakesItsButtonItsLeastHeightAndTheLetterChosenUnderI
     EXPECT_EQ(now.view, c.view);
     EXPECT_EQ(now.down.join(' ').toStdString(), c.down.join(' ').toStdString());
     const std::string downAfterLetter = now.downAfterLetter.join(' ').toStdString();
-    // Lower than the one least height and higher than the other, so that both show.
-    ASSERT_GT(now.boxHeight, 383);
-    ASSERT_LT(now.boxHeight, 453);
+    // Higher than the practice's least height and lower than the others', so that both show.
+    ASSERT_GT(now.boxHeight, 417);
+    ASSERT_LT(now.boxHeight, 449);
     EXPECT_EQ(now.hostHeight, std::max(now.boxHeight, c.leastHeight));
     EXPECT_EQ(now.viewAfterLetter, c.view);
     EXPECT_EQ(downAfterLetter, c.downAfterLetter.join(' ').toStdString());

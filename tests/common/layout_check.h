@@ -1,7 +1,8 @@
 // Checks a window's layout as a person sees it: every visible label's and sprite button's text
 // must lie inside the room it is drawn in (the control, less its sprite's icon, clipped by every
-// parent), and no two visible sibling controls may overlap unless the layout stacks them on
-// purpose. Faults come back as readable lines naming the control by its path of object names.
+// parent; a scroll box that scrolls up and down clips only at its sides), and no two visible
+// sibling controls may overlap unless the layout stacks them on purpose. Faults come back as
+// readable lines naming the control by its path of object names.
 #pragma once
 
 #include <QAbstractButton>
@@ -64,13 +65,28 @@ class TLayoutCheck {
     return !w->isWindow() && w->isVisibleTo(root_) && !w->isHidden();
   }
 
-  // The part of the widget that its parents let show, in the widget's own coordinates.
+  // Whether the widget is what a scroll box holds, and the box scrolls it up and down.
+  static bool ScrolledUpAndDown(const QWidget* widget) {
+    const QWidget* viewport = widget->parentWidget();
+    const auto* box =
+        qobject_cast<const QScrollArea*>(viewport ? viewport->parentWidget() : nullptr);
+    return box && box->widget() == widget &&
+           box->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+  }
+
+  // The part of the widget that its parents let show, in the widget's own coordinates. Above
+  // the content of a scroll box that scrolls up and down, only the sides cut: the box scrolls to
+  // the rest (CheckScrolling checks that it can).
   static QRect VisibleRect(const QWidget* widget) {
     QRect visible = widget->rect();
     QPoint offset(0, 0);
+    bool scrolled = false;
     for (const QWidget* w = widget; w->parentWidget() && !w->isWindow(); w = w->parentWidget()) {
+      scrolled = scrolled || ScrolledUpAndDown(w);
       offset += w->pos();
-      visible &= w->parentWidget()->rect().translated(-offset);
+      QRect parent = w->parentWidget()->rect().translated(-offset);
+      if (scrolled) parent = QRect(parent.left(), visible.top(), parent.width(), visible.height());
+      visible &= parent;
     }
     return visible;
   }

@@ -102,6 +102,8 @@ class ProgramOnDisplayTest : public ProgramRunTest {
       options.mainForm.centralHooks.makeAppType = [] {
         return std::make_unique<TEnglishInterfaceApp>();
       };
+    if (!availableArea.isEmpty())
+      options.mainForm.availableArea = [area = availableArea] { return area; };
     options.splashInterval = 1;
     QTimer script;
     options.started = [&](TZabkolexMainForm& window) {
@@ -148,6 +150,7 @@ class ProgramOnDisplayTest : public ProgramRunTest {
   }
 
   bool englishInterface = false;
+  QRect availableArea;                // the screen's own when empty
   TZabkolexMainForm* main = nullptr;  // while the program runs
   size_t next = 0;                    // the step that comes next
   QElapsedTimer sinceAct;             // since the last step acted
