@@ -4,7 +4,9 @@
 // alone, every box answered with Return or Esc; what the server holds afterwards is exactly the
 // answers given. The word summary and the word card close on Esc and the summary scrolls with
 // the wheel.
+#include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <algorithm>
@@ -31,6 +33,7 @@ namespace {
 
 using test::HasKeyboard;
 using test::Viewable;
+using test::WaitUntil;
 
 // One test answer as the server received it.
 struct TAnswerSent {
@@ -96,13 +99,27 @@ class KeyboardTest : public test::ProgramOnDisplayTest {
   }
   // A key pressed and released at once, as a quick typist does.
   void Tap(const QString& key, int qtKey) {
+    if (!KeyboardHeld()) return;
     Sent(qtKey);
     Xdotool({"key", key});
   }
   // A key held down as a person holds it, 150 ms.
   void Hold(const QString& key, int qtKey) {
+    if (!KeyboardHeld()) return;
     Sent(qtKey);
     Xdotool({"keydown", key, "sleep", "0.15", "keyup", key});
+  }
+  // Waits (at most 3 s) until a window of the program has the X input focus and is Qt's focus
+  // window, the one a key sent now reaches; the steps' conditions say which window that is.
+  // Fails the test when none comes: no key is sent then.
+  static bool KeyboardHeld() {
+    const bool held = WaitUntil([] {
+      const QWidget* window = QApplication::activeWindow();
+      return window && QGuiApplication::focusWindow() == window->windowHandle() &&
+             HasKeyboard(window);
+    });
+    EXPECT_TRUE(held) << "no window of the program has the keyboard";
+    return held;
   }
   // A click as a hand gives it: the pointer comes to rest over the control, then the button goes
   // down and up; the pointer stays there.
