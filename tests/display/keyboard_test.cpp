@@ -4,11 +4,11 @@
 // alone, every box answered with Return or Esc; what the server holds afterwards is exactly the
 // answers given. The word summary and the word card close on Esc and the summary scrolls with
 // the wheel.
-#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QWindow>
 #include <algorithm>
 #include <map>
 #include <ostream>
@@ -109,14 +109,13 @@ class KeyboardTest : public test::ProgramOnDisplayTest {
     Sent(qtKey);
     Xdotool({"keydown", key, "sleep", "0.15", "keyup", key});
   }
-  // Waits (at most 3 s) until a window of the program has the X input focus and is Qt's focus
-  // window, the one a key sent now reaches; the steps' conditions say which window that is.
-  // Fails the test when none comes: no key is sent then.
+  // Waits (at most 3 s) until Qt's focus window, the one Qt hands the keys to, has the X input
+  // focus: a key sent now reaches it. The steps' conditions say which window that is. Fails the
+  // test when that never comes: no key is sent then.
   static bool KeyboardHeld() {
     const bool held = WaitUntil([] {
-      const QWidget* window = QApplication::activeWindow();
-      return window && QGuiApplication::focusWindow() == window->windowHandle() &&
-             HasKeyboard(window);
+      const QWindow* window = QGuiApplication::focusWindow();
+      return window && window->isVisible() && HasKeyboard(static_cast<quint64>(window->winId()));
     });
     EXPECT_TRUE(held) << "no window of the program has the keyboard";
     return held;
