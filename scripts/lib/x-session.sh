@@ -64,12 +64,29 @@ viewable() {
   info=$(xwininfo -id "$1" 2>/dev/null) || return 1
   [[ $info == *IsViewable* ]]
 }
-# The window of $program that has the keyboard, when one has it.
-program_active_window() {
-  local active
-  active=$(xdotool getactivewindow 2>/dev/null) || return 1
-  [[ $'\n'$(program_windows)$'\n' == *$'\n'$active$'\n'* ]] || return 1
-  echo "$active"
+# The window of $program that has the X server's input focus (xdotool getwindowfocus), when one
+# has it: the keys the X server gets go to it. The window manager names a window active
+# (_NET_ACTIVE_WINDOW) as it starts to move the focus there, which may not have come yet.
+program_focus_window() {
+  local focus
+  focus=$(xdotool getwindowfocus 2>/dev/null) || return 1
+  [[ $'\n'$(program_windows)$'\n' == *$'\n'$focus$'\n'* ]] || return 1
+  echo "$focus"
+}
+# Presses KEY (xdotool key) once WINDOW has the X input focus, waited for as wait_for waits (at
+# most 15 s): a key sent while the focus still moves goes to another window, or to none.
+key_to() {
+  local target=$1 key=$2
+  wait_for "the keyboard on window $target for $key" 15 \
+    '[ "$(xdotool getwindowfocus 2>/dev/null)" = "$target" ]'
+  xdotool key --clearmodifiers "$key"
+}
+# Presses KEY once a box or dialog of $program has the X input focus (at most 15 s); its id in
+# $dialog.
+key_to_dialog() {
+  wait_for "a box or dialog with the keyboard for $1" 15 \
+    'dialog=$(program_focus_window) && dialog_window "$dialog"'
+  xdotool key --clearmodifiers "$1"
 }
 # Whether the window is a dialog or box (a window of its own, not a program's main window).
 dialog_window() {

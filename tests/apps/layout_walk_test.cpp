@@ -233,6 +233,7 @@ class LayoutWalkTest : public testing::TestWithParam<TWalk> {
     size_t next = 0;
     bool waiting = false;  // a view was opened and waits for its check
     int idleTicks = 0;
+    test::TRunActs acts;  // the opening of a view, and the end, from the event loop
     QTimer script;
     options.started = [&](TZabkolexMainForm& window) {
       QObject::connect(&script, &QTimer::timeout, [&, w = &window] {
@@ -282,11 +283,11 @@ class LayoutWalkTest : public testing::TestWithParam<TWalk> {
         }
         if (next == views.size()) {
           script.stop();
-          QTimer::singleShot(0, [w] { w->EndBySignal(); });
+          acts.Later([w] { w->EndBySignal(); });
           return;
         }
         waiting = true;
-        QTimer::singleShot(0, [w, open = views[next++].open] { open(*w); });
+        acts.Later([w, open = views[next++].open] { open(*w); });
       });
       script.start(5);
     };

@@ -117,6 +117,7 @@ class ProgramTest : public test::ProgramRunTest {
     options.splashInterval = 1;
     size_t next = 0;
     actPending_ = false;
+    test::TRunActs acts;
     QTimer script;
     options.started = [&](TZabkolexMainForm& window) {
       QObject::connect(&script, &QTimer::timeout, [&, window = &window] {
@@ -129,7 +130,7 @@ class ProgramTest : public test::ProgramRunTest {
           // step's own modal windows are open.
           auto act = steps[next++].act;
           actPending_ = true;
-          QTimer::singleShot(0, [this, act, window] {
+          acts.Later([this, act, window] {
             actPending_ = false;
             TScreen now{*window};
             ++actsRunning_;

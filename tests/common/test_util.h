@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QObject>
 #include <QString>
 #include <QTimer>
 #include <cstddef>
@@ -9,6 +11,7 @@
 #include <ostream>
 
 #include "platform/exception.h"
+#include "platform/exception_handler.h"
 
 // Readable values in test failures.
 inline void PrintTo(const QByteArray& bytes, std::ostream* os) {
@@ -133,6 +136,32 @@ class HangGuard {
 
  private:
   QTimer timer_;
+};
+
+// The acts a test queues while a program runs (its program body, in process): each runs once from
+// the event loop after the code that queued it has returned, so that a modal window it opens
+// runs there. None runs once the run's main loop has ended, since the program then frees its
+// windows, and what is still queued when this ends (with the run's scope) is dropped with it: an
+// act never reaches a later run over the freed objects it names.
+class TRunActs {
+ public:
+  TRunActs() {
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &context_, [this] { ended_ = true; });
+  }
+  TRunActs(const TRunActs&) = delete;
+  TRunActs& operator=(const TRunActs&) = delete;
+
+  void Later(std::function<void()> act, int delayMs = 0) {
+    QTimer::singleShot(delayMs, &context_, [this, act = std::move(act)] {
+      if (!ended_) Guarded(act);
+    });
+  }
+  // Whether the run's main loop has ended.
+  bool Ended() const { return ended_; }
+
+ private:
+  QObject context_;
+  bool ended_ = false;
 };
 
 }  // namespace zabko::test

@@ -33,7 +33,6 @@
 namespace zabko {
 namespace {
 
-using test::ActiveXWindow;
 using test::RunTool;
 using test::StackIndex;
 using test::StackingOrder;
@@ -139,9 +138,9 @@ TEST(GameProgramOnScreen, AnUnreachableServerEndsTheGameWithStatusOneAfterItsBox
   EXPECT_GT(boxAt, mainAt) << "the box is not over the window";
 
   // Return goes to the window that has the keyboard: the box, once the manager has given it.
-  EXPECT_TRUE(WaitUntil([&] { return test::ActiveXWindow() == box; }))
-      << "the box does not have the keyboard";
-  RunTool(QStringLiteral("xdotool"), {"key", "Return"});
+  const bool boxHasKeyboard = WaitUntil([&] { return test::HasKeyboard(box); });
+  EXPECT_TRUE(boxHasKeyboard) << "the box does not have the keyboard";
+  if (boxHasKeyboard) RunTool(QStringLiteral("xdotool"), {"key", "Return"});
   ASSERT_TRUE(game.waitForFinished(10000)) << "the game goes on after its connection failed";
   EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(game.exitCode(), 1);
@@ -291,8 +290,7 @@ TEST_F(GameOnScreenTest, ThePlayScreensBoxStandsOverTheWindow) {
     });
     const QList<quint64> order = StackingOrder();
     above = StackIndex(order, box) > StackIndex(order, main_.get());
-    WaitUntil([&] { return QApplication::activeWindow() == box; });
-    closedByKey = test::PressKey("Return", [&] { return !box->isVisible(); });
+    closedByKey = test::PressKey(box, "Return", [&] { return !box->isVisible(); });
     if (!closedByKey) box->reject();
   });
   look.start(20);
@@ -327,12 +325,13 @@ TEST_F(GameOnScreenTest, AnAddressTypedAtOnceIsTheWholeAddress) {
   QTimer look;
   QObject::connect(&look, &QTimer::timeout, [&] {
     if (!form.InModalLoop() || !Viewable(&form) || QApplication::activeWindow() != &form) return;
+    if (!test::KeyboardOn(&form)) return;  // the next look waits again
     look.stop();
     RunTool(QStringLiteral("xdotool"), {"type", "--delay", "20", address});
     WaitUntil([&] { return form.EmailEdt()->text().endsWith(address.right(4)); }, 3000);
     typed = form.EmailEdt()->text();
     // The modal loop ends once this has returned: the result tells that the key reached it.
-    closed = test::PressKey("Escape", [&] { return form.ModalResult() == mrCancel; });
+    closed = test::PressKey(&form, "Escape", [&] { return form.ModalResult() == mrCancel; });
     if (!closed) form.SetModalResult(mrCancel);
   });
   look.start(20);
@@ -397,12 +396,17 @@ TEST_P(GameDownloadKeyTest, TheKeyEndsTheDownloadAsAFailedOne) {
       boxText = box->text();
       const QList<quint64> order = StackingOrder();
       boxAbove = StackIndex(order, box) > StackIndex(order, dialog);
-      boxActive = WaitUntil([&] { return ActiveXWindow() == box->winId(); });
-      closedByKey = test::PressKey("Return", [&] { return !box->isVisible(); });
+      boxActive = test::KeyboardOn(box);
+      closedByKey = test::PressKey(box, "Return", [&] { return !box->isVisible(); });
       if (!closedByKey) box->done(QMessageBox::Ok);
     } else if (!keySent && dialog && dialog->isVisible() && Viewable(dialog) &&
                server.LogOf("GET").size() >= 2) {
-      dialogActive = WaitUntil([&] { return ActiveXWindow() == dialog->winId(); });
+      // Until the dialog has the keyboard the next tick looks again.
+      dialogActive = test::KeyboardOn(dialog);
+      if (!dialogActive) {
+        acting = false;
+        return;
+      }
       progressHidden = !Viewable(GetProgressForm());
       keySent = true;
       sinceKey.start();

@@ -5,8 +5,10 @@
 // answers given. The word summary and the word card close on Esc and the summary scrolls with
 // the wheel.
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QWindow>
 #include <algorithm>
 #include <map>
 #include <ostream>
@@ -31,6 +33,7 @@ namespace {
 
 using test::HasKeyboard;
 using test::Viewable;
+using test::WaitUntil;
 
 // One test answer as the server received it.
 struct TAnswerSent {
@@ -96,13 +99,26 @@ class KeyboardTest : public test::ProgramOnDisplayTest {
   }
   // A key pressed and released at once, as a quick typist does.
   void Tap(const QString& key, int qtKey) {
+    if (!KeyboardHeld()) return;
     Sent(qtKey);
     Xdotool({"key", key});
   }
   // A key held down as a person holds it, 150 ms.
   void Hold(const QString& key, int qtKey) {
+    if (!KeyboardHeld()) return;
     Sent(qtKey);
     Xdotool({"keydown", key, "sleep", "0.15", "keyup", key});
+  }
+  // Waits (at most 3 s) until Qt's focus window, the one Qt hands the keys to, has the X input
+  // focus: a key sent now reaches it. The steps' conditions say which window that is. Fails the
+  // test when that never comes: no key is sent then.
+  static bool KeyboardHeld() {
+    const bool held = WaitUntil([] {
+      const QWindow* window = QGuiApplication::focusWindow();
+      return window && window->isVisible() && HasKeyboard(static_cast<quint64>(window->winId()));
+    });
+    EXPECT_TRUE(held) << "no window of the program has the keyboard";
+    return held;
   }
   // A click as a hand gives it: the pointer comes to rest over the control, then the button goes
   // down and up; the pointer stays there.

@@ -84,14 +84,17 @@ class ProgramOnDisplayTest : public ProgramRunTest {
   };
 
   // Runs the program (on the English interface when englishInterface is set) through the
-  // steps, one act at a time, and gives its exit status. An act that opens a modal window runs
-  // from the event loop after it, so that the next step acts inside that window; an act that
-  // waits for its effects serves events meanwhile. onTick runs every 20 ms, acting or not.
-  // A step that does not come within 20 s fails the test and ends the program.
+  // steps, one act at a time, and gives its exit status. Each act runs from the event loop after
+  // the step that found it due (Later), so that a modal window it opens runs there and the next
+  // step acts inside that window; an act that waits for its effects serves events meanwhile.
+  // onTick runs every 20 ms, acting or not. A step that does not come within 20 s fails the test
+  // and ends the program.
   int RunProgram(const std::vector<TStep>& steps, const std::function<void()>& onTick = {}) {
     RunTool(QStringLiteral("xdotool"), {"mousemove", "0", "0"});  // the pointer calls up no hints
     next = 0;
     bool acting = false;
+    TRunActs acts;
+    acts_ = &acts;
     TProgramOptions options;
     options.mainForm.programFolder = ZABKO_DATA_OUT;
     options.mainForm.launcher = [](const QString&, const QStringList&, const QString&) {
@@ -134,7 +137,7 @@ class ProgramOnDisplayTest : public ProgramRunTest {
           sinceAct.restart();
           auto act = steps[next++].act;
           acting = true;
-          QTimer::singleShot(0, [act, &acting] {
+          acts.Later([act, &acting] {
             Guarded(act);
             acting = false;
           });
@@ -146,7 +149,15 @@ class ProgramOnDisplayTest : public ProgramRunTest {
     const int status = ProgramBody({"zabkolex"}, options);
     script.stop();
     main = nullptr;
+    acts_ = nullptr;
     return status;
+  }
+
+  // Queues an act of the running program (what opens a modal window, so that the next step acts
+  // inside it): it runs from the event loop once the act that queued it has ended, and never
+  // after the program run.
+  void Later(std::function<void()> act) {
+    if (acts_) acts_->Later(std::move(act));
   }
 
   bool englishInterface = false;
@@ -154,6 +165,9 @@ class ProgramOnDisplayTest : public ProgramRunTest {
   TZabkolexMainForm* main = nullptr;  // while the program runs
   size_t next = 0;                    // the step that comes next
   QElapsedTimer sinceAct;             // since the last step acted
+
+ private:
+  TRunActs* acts_ = nullptr;  // while the program runs
 };
 
 }  // namespace zabko::test

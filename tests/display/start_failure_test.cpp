@@ -24,7 +24,6 @@
 namespace zabko {
 namespace {
 
-using test::ActiveXWindow;
 using test::RunTool;
 using test::VisibleWindowsOf;
 using test::WaitUntil;
@@ -60,7 +59,7 @@ TEST(StartFailureOnScreen, WithoutItsResourceFileTheProgramShowsABoxAndEndsWithS
       10000);
   EXPECT_TRUE(shown && windows.size() == 1) << windows.size() << " windows shown";
   const bool active =
-      WaitUntil([&] { return !windows.isEmpty() && ActiveXWindow() == windows.front(); });
+      WaitUntil([&] { return !windows.isEmpty() && test::HasKeyboard(windows.front()); });
   EXPECT_TRUE(active) << "the box does not have the keyboard";
   if (active) RunTool(QStringLiteral("xdotool"), {"key", "Return"});
   if (process.state() != QProcess::NotRunning && !process.waitForFinished(5000)) {

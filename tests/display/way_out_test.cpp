@@ -29,7 +29,6 @@
 namespace zabko {
 namespace {
 
-using test::ActiveXWindow;
 using test::RunTool;
 using test::StackIndex;
 using test::StackingOrder;
@@ -103,7 +102,7 @@ TEST_P(WayOutTest, TheKeyEndsTheStepAsItsFailureDoesWithinTenSeconds) {
 
   TZabkolexMainForm* main = nullptr;
   std::vector<TBoxSeen> boxes;
-  bool keySent = false, targetActive = false, logOnBack = false, closeAsked = false, acting = false;
+  bool keySent = false, logOnBack = false, closeAsked = false, exitAsked = false, acting = false;
   bool dialogSeen = false, dialogAboveSplash = false, dialogActive = false;
   int logOnEntered = 0;
   QElapsedTimer sinceKey, quiet;
@@ -153,9 +152,11 @@ TEST_P(WayOutTest, TheKeyEndsTheStepAsItsFailureDoesWithinTenSeconds) {
   };
   // Acts from the event loop once the tick has ended, so that a modal window it opens runs there;
   // the ticks meanwhile wait for an act that waits for its effect, not for one that runs a window.
+  // The acts go with the program run: none reaches the next test's run.
+  test::TRunActs acts;
   const auto later = [&](std::function<void()> act, bool wait = true) {
     acting = wait;
-    QTimer::singleShot(0, [act, wait, &acting] {
+    acts.Later([act, wait, &acting] {
       Guarded(act);
       if (wait) acting = false;
     });
@@ -169,7 +170,9 @@ TEST_P(WayOutTest, TheKeyEndsTheStepAsItsFailureDoesWithinTenSeconds) {
     if (login && login->InModalLoop() && login->isVisible() && !login->Busy() && !openBox()) {
       if (logOnEntered++ == 0) {
         later([login] { login->EnterBtnClick(); }, false);
-      } else {
+      } else if (!exitAsked) {
+        // Once: the dialog stays up a moment after its exit question has been answered.
+        exitAsked = true;
         logOnBack = keySent;
         if (keySent && keyToEnd < 0) keyToEnd = sinceKey.elapsed();
         later([login] { login->ExitBtnClick(); }, false);
@@ -185,12 +188,12 @@ TEST_P(WayOutTest, TheKeyEndsTheStepAsItsFailureDoesWithinTenSeconds) {
       TZabkoProgressForm& p = progress();
       seen.progressViewable = Viewable(&p);
       seen.aboveProgress = StackIndex(order, box) > StackIndex(order, &p);
-      seen.active = WaitUntil([&] { return ActiveXWindow() == box->winId(); });
+      seen.active = test::KeyboardOn(box);
       later([&, seen, box]() mutable {
         // The box's loop ends once this act is over: its result tells that the key closed it.
         auto* own = qobject_cast<TMessageForm*>(box);
         seen.closedByKey = test::PressKey(
-            "Return", [&] { return own ? own->ModalResult() != mrNone : !box->isVisible(); });
+            box, "Return", [&] { return own ? own->ModalResult() != mrNone : !box->isVisible(); });
         if (!seen.closedByKey) {
           if (own)
             own->SetModalResult(mrOk);
@@ -209,12 +212,12 @@ TEST_P(WayOutTest, TheKeyEndsTheStepAsItsFailureDoesWithinTenSeconds) {
       auto* splash = TopLevel<TSplashForm>();
       dialogAboveSplash =
           !splash || !Viewable(splash) || StackIndex(order, dialog) > StackIndex(order, splash);
-      dialogActive = WaitUntil([&] { return ActiveXWindow() == dialog->winId(); });
+      dialogActive = test::KeyboardOn(dialog);
       for (quint64 id : order) stacking += QString::number(id, 16) + ' ';
     }
     if (!keySent) {
       if (QWidget* window = target()) {
-        targetActive = WaitUntil([&] { return ActiveXWindow() == window->winId(); });
+        if (!test::KeyboardOn(window)) return;  // the next tick looks again
         keySent = true;
         sinceKey.start();
         RunTool(QStringLiteral("xdotool"), {"key", c.key});
@@ -254,8 +257,9 @@ TEST_P(WayOutTest, TheKeyEndsTheStepAsItsFailureDoesWithinTenSeconds) {
 
   EXPECT_EQ(status, c.status);
   if (c.window) {
-    EXPECT_TRUE(keySent) << "the step's window never waited on the server";
-    EXPECT_TRUE(targetActive) << "the step's window did not have the keyboard";
+    EXPECT_TRUE(keySent)
+        << "the step's window never waited on the server with the keyboard (requests: "
+        << requests() << ")";
     RecordProperty("ms_from_key_to_end", static_cast<int>(keyToEnd));
     EXPECT_GE(keyToEnd, 0);
     EXPECT_LT(keyToEnd, 10000);

@@ -169,7 +169,7 @@ TEST_F(DisplayTest, MessageBoxesFitTheScreen) {
     SCOPED_TRACE(c.name);
     QRect frame, client;
     bool viewable = false;
-    test::WhenLoopRuns([&] {
+    test::WhenLoopRuns(&box, [&] {
       WaitUntil([&] { return Viewable(&box) && box.frameGeometry() != box.geometry(); }, 2000);
       viewable = Viewable(&box);
       frame = box.frameGeometry();
@@ -193,7 +193,7 @@ TEST_F(DisplayTest, ABoxRightAfterAnotherCoversItsWindow) {
   QWidget* covered[2] = {nullptr, nullptr};
   bool shown[2] = {false, false};
   for (int i = 0; i < 2; ++i) {
-    test::WhenLoopRuns([&, i] {
+    test::WhenLoopRuns(&box, [&, i] {
       TAlphaBlendForm* overlay = box.Overlay();
       covered[i] = overlay ? overlay->Covered() : nullptr;
       shown[i] = overlay && overlay->isVisible() && overlay->geometry() == main.rect();
@@ -219,10 +219,11 @@ class TFocusInWatch : public QAbstractNativeEventFilter {
     if ((event->response_type & 0x7f) != XCB_FOCUS_IN ||
         static_cast<const xcb_focus_in_event_t*>(message)->event != Window)
       return false;
-    QTimer::singleShot(0, std::exchange(Seen, nullptr));
+    QTimer::singleShot(0, Context, std::exchange(Seen, nullptr));
     return false;
   }
   quint64 Window = 0;
+  const QObject* Context = nullptr;  // the window Seen acts on: Seen goes with it
   std::function<void()> Seen;
 };
 
@@ -237,9 +238,10 @@ TEST_F(DisplayTest, KeysGoToTheWindowUnderAModalWindowThatClosedAsTheFocusCameBa
   modal.resize(300, 80);
   TFocusInWatch watch;
   watch.Window = main.winId();
+  watch.Context = &modal;
   qApp->installNativeEventFilter(&watch);
   bool modalHadFocus = false;
-  test::WhenLoopRuns([&] {
+  test::WhenLoopRuns(&modal, [&] {
     modalHadFocus =
         WaitUntil([&] { return QGuiApplication::focusWindow() == modal.windowHandle(); });
     watch.Seen = [&] { modal.SetModalResult(mrOk); };
@@ -251,9 +253,9 @@ TEST_F(DisplayTest, KeysGoToTheWindowUnderAModalWindowThatClosedAsTheFocusCameBa
   modal.ShowModal();
   qApp->removeNativeEventFilter(&watch);
   ASSERT_TRUE(modalHadFocus) << "the modal window never had the keyboard";
-  EXPECT_TRUE(WaitUntil([&] { return test::ActiveXWindow() == main.winId(); }))
+  EXPECT_TRUE(WaitUntil([&] { return test::HasKeyboard(&main); }))
       << "the X server's focus is not on the window under the modal window";
-  const bool typed = PressKey("a", [&] { return keysOnMain > 0; });
+  const bool typed = PressKey(&main, "a", [&] { return keysOnMain > 0; });
   const QWindow* focus = QGuiApplication::focusWindow();
   EXPECT_TRUE(typed) << "the key went to "
                      << (!focus                          ? "no window"
@@ -366,11 +368,6 @@ TEST_F(ProgramWindowsTest, APracticeAndAnExamShowNoWindowButTheMainWindowAndItsB
   bool examAnswered = false;
   int answersBeforeExam = -1, answersAfterExam = -1;
 
-  // What opens a modal window runs from the event loop once the act has ended, so that the
-  // next step acts inside that window.
-  const auto OpenLater = [](std::function<void()> open) {
-    QTimer::singleShot(0, [open] { Guarded(open); });
-  };
   const auto idle = [&] {
     return main->StartupComplete() && !OpenBox() && !QApplication::activeModalWidget();
   };
@@ -388,11 +385,9 @@ TEST_F(ProgramWindowsTest, APracticeAndAnExamShowNoWindowButTheMainWindowAndItsB
                    seen.mainViewable = Viewable(main);
                    seen.aboveMain = StackIndex(order, main) >= 0 &&
                                     StackIndex(order, box) > StackIndex(order, main);
-                   // Activation may come late after another box; the key tells whether it has the
-                   // keyboard.
-                   WaitUntil([&] { return QApplication::activeWindow() == box; });
+                   // The keyboard may come late after another box.
                    seen.closedByKey =
-                       PressKey("Return", [&] { return box->ModalResult() != mrNone; });
+                       PressKey(box, "Return", [&] { return box->ModalResult() != mrNone; });
                    if (!seen.closedByKey) box->SetModalResult(mrOk);
                    boxes.push_back(seen);
                  }};
@@ -410,17 +405,18 @@ TEST_F(ProgramWindowsTest, APracticeAndAnExamShowNoWindowButTheMainWindowAndItsB
          practice = LookAtQuestion(*main);
          TSubTestForm* upper = main->TestForm()->UpperForm();
          // Right to left: the left arrow knows the word.
-         practiceKnown = PressKey("Left", [&] { return upper->Page() == TPanelPage::Question; });
+         practiceKnown =
+             PressKey(main, "Left", [&] { return upper->Page() == TPanelPage::Question; });
          TNButton* first = FindComponent<TNButton>(upper, "A1Btn");
-         practiceChosen = practiceKnown && PressKey("1", [&] { return first->Down(); });
+         practiceChosen = practiceKnown && PressKey(main, "1", [&] { return first->Down(); });
          TTntLabel* verdict = FindComponent<TTntLabel>(upper, "AnwerLbl");
          practiceChecked =
-             practiceChosen && PressKey("Return", [&] { return verdict->isVisible(); });
-         practiceAnswered = practiceChecked && PressKey("Return", [&] {
+             practiceChosen && PressKey(main, "Return", [&] { return verdict->isVisible(); });
+         practiceAnswered = practiceChecked && PressKey(main, "Return", [&] {
                               return main->AppCentral().AnswerHolder().Count() == 1;
                             });
        }},
-      {idle, [&] { OpenLater([&] { main->ExamBtnClick(); }); }},  // asks first: a practice runs
+      {idle, [&] { Later([&] { main->ExamBtnClick(); }); }},  // asks first: a practice runs
       answerBox("MiddleOfTirgul"),
       {[&] {
          return idle() && main->ShownView() == TView::Exam && main->TestForm()->OnIntroPage();
@@ -433,13 +429,13 @@ TEST_F(ProgramWindowsTest, APracticeAndAnExamShowNoWindowButTheMainWindowAndItsB
          examPage = upper->Page() == TPanelPage::Question ? "answers" : "not the answers";
          examCountdown = FindComponent<TTntLabel>(upper, "TimeLbl")->isVisible();
          TNButton* second = FindComponent<TNButton>(upper, "A2Btn");
-         examChoiceDown = PressKey("2", [&] { return second->Down(); });
+         examChoiceDown = PressKey(main, "2", [&] { return second->Down(); });
          // An exam goes on at the check.
-         examAnswered = examChoiceDown && PressKey("Return", [&] {
+         examAnswered = examChoiceDown && PressKey(main, "Return", [&] {
                           return main->TestForm()->Run().NextNumber() == 3;
                         });
          answersAfterExam = main->AppCentral().AnswerHolder().Count();
-         OpenLater([&] { main->Close(); });  // asks
+         Later([&] { main->Close(); });  // asks
        }},
       answerBox("DoYouWantToExit"),
   };
@@ -491,14 +487,9 @@ TEST_F(ProgramWindowsTest, TheWrongPasswordsBoxCoversTheLogOnDialog) {
     TLogin* dialog = main->Login();
     return dialog && dialog->InModalLoop() && dialog->isVisible() ? dialog : nullptr;
   };
-  // What opens a modal window runs from the event loop once the act has ended, so that the
-  // next step acts inside that window.
-  const auto OpenLater = [](std::function<void()> open) {
-    QTimer::singleShot(0, [open] { Guarded(open); });
-  };
   const std::vector<TStep> steps = {
       {[&] { return login() && !login()->Busy(); },
-       [&] { OpenLater([&] { login()->EnterBtnClick(); }); }},
+       [&] { Later([&] { login()->EnterBtnClick(); }); }},
       {[&] { return IsBox(OpenBox(), "WrongLogingFull") && Viewable(OpenBox()); },
        [&] {
          TMessageForm* box = OpenBox();
@@ -516,7 +507,7 @@ TEST_F(ProgramWindowsTest, TheWrongPasswordsBoxCoversTheLogOnDialog) {
          box->SetModalResult(mrOk);
        }},
       {[&] { return login() && !login()->Busy() && !OpenBox(); },
-       [&] { OpenLater([&] { login()->ExitBtnClick(); }); }},
+       [&] { Later([&] { login()->ExitBtnClick(); }); }},
       {[&] { return IsBox(OpenBox(), "DoYouWantToExit"); },
        [&] { OpenBox()->SetModalResult(mrOk); }},
   };

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QList>
 #include <QMargins>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
 #include <QWidget>
+#include <QWindow>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -65,22 +67,50 @@ inline QList<quint64> VisibleWindowsOf(qint64 pid) {
   return ids;
 }
 
-// Whether the window has the X server's keyboard focus: keys go to it.
-inline bool HasKeyboard(const QWidget* window) {
+// Whether the window has the X server's input focus (xdotool getwindowfocus): the keys that the
+// X server gets go to it.
+inline bool HasKeyboard(quint64 window) {
   return RunTool(QStringLiteral("xdotool"), {"getwindowfocus"}).trimmed() ==
-         QByteArray::number(window->winId());
+         QByteArray::number(window);
+}
+inline bool HasKeyboard(const QWidget* window) {
+  return HasKeyboard(static_cast<quint64>(window->winId()));
 }
 
-// The window that has the X server's input focus, as xdotool reads it (0 when none).
+// The window that the window manager names active (_NET_ACTIVE_WINDOW, xdotool getactivewindow;
+// 0 when none). The manager names it as it starts to move the focus there, which may not have
+// come yet: a key goes to a window once KeyboardOn holds, never on this alone.
 inline quint64 ActiveXWindow() {
   return RunTool(QStringLiteral("xdotool"), {"getactivewindow"}).trimmed().toULongLong();
 }
 
-// Presses a key as a keyboard does, through the X server to the window that has its focus,
-// and waits (at most 3 s) for its effect.
-inline bool PressKey(const QString& key, const std::function<bool()>& effect) {
+// Waits (at most Ms milliseconds, serving events) until the window has the X input focus and
+// Qt, which hands the keys from the X server to its focus window, has taken in that focus too.
+// Returns whether both hold: only then does a key sent through the X server reach the window.
+inline bool KeyboardOn(const QWidget* window, int ms = 3000) {
+  return WaitUntil(
+      [window] {
+        return QGuiApplication::focusWindow() == window->windowHandle() && HasKeyboard(window);
+      },
+      ms);
+}
+
+// Presses a key as a keyboard does, through the X server, once the window has the keyboard
+// (KeyboardOn), and waits (at most 3 s) for its effect. Sends nothing when the window never has
+// the keyboard. Returns whether the effect came.
+inline bool PressKey(const QWidget* window, const QString& key,
+                     const std::function<bool()>& effect) {
+  if (!KeyboardOn(window)) return false;
   RunTool(QStringLiteral("xdotool"), {"key", key});
   return WaitUntil(effect);
+}
+
+// Sends a key as PressKey does, to a window that the program runs modal (the key's effect comes
+// in its loop). Returns whether the window had the keyboard and got the key.
+inline bool SendKey(const QWidget* window, const QString& key) {
+  if (!KeyboardOn(window)) return false;
+  RunTool(QStringLiteral("xdotool"), {"key", key});
+  return true;
 }
 
 // A rectangle as "x,y wxh", for a failure's message.

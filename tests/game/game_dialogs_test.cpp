@@ -126,7 +126,7 @@ class GameDialogsTest : public GameServerTest {
   QStringList ShowTop10() {
     TTop10Form& form = *main_->Top10Form();
     const size_t runs = runner_.runs.size();
-    WhenLoopRuns([&] {
+    WhenLoopRuns(&form, [&] {
       EXPECT_TRUE(PumpEventsUntil([&] { return runner_.runs.size() > runs; }, 5000)) << "no fetch";
       Click(Find<TNButton>(&form, "NButton1"));
     });
@@ -174,7 +174,7 @@ TEST_P(GameDialogsTest, TheLanguageSwitchChoosesTheNewGamesAlphabet) {
 TEST_P(GameDialogsTest, CustomGameOffersTheWholeAlphabetAndStartsOnlyOnOk) {
   TCustomGameForm& form = *main_->CustomGameForm();
   // Cancel starts nothing; the first showing selects the whole Hebrew alphabet.
-  WhenLoopRuns([&] {
+  WhenLoopRuns(&form, [&] {
     EXPECT_EQ(form.FromLetterCB()->currentIndex(), 0);
     EXPECT_EQ(form.ToLetterCB()->currentIndex(), 21);
     EXPECT_EQ(form.ToLetterCB()->count(), 22);
@@ -183,7 +183,7 @@ TEST_P(GameDialogsTest, CustomGameOffersTheWholeAlphabetAndStartsOnlyOnOk) {
   EXPECT_FALSE(main_->CustomGame());
   EXPECT_TRUE(games_.empty());
 
-  WhenLoopRuns([&] {
+  WhenLoopRuns(&form, [&] {
     form.UpdateServerCB()->setChecked(false);
     Click(Find<TNButton>(&form, "NButton1"));
   });
@@ -206,7 +206,7 @@ TEST_P(GameDialogsTest, ChoosingALanguageRefillsBothListsAtTheFirstLetter) {
     SCOPED_TRACE(c.radio);
     form.FromLetterCB()->setCurrentIndex(3);
     form.ToLetterCB()->setCurrentIndex(9);
-    WhenLoopRuns([&] {
+    WhenLoopRuns(&form, [&] {
       Click(Find<QRadioButton>(&form, c.radio));
       Click(Find<TNButton>(&form, "NButton1"));
     });
@@ -413,7 +413,7 @@ TEST_P(GameDialogsTest, SendingClosesWithOkAndMailsOnlyAnAddress) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.address);
     server_->ClearLog();
-    WhenLoopRuns([&] {
+    WhenLoopRuns(&form, [&] {
       form.EmailEdt()->setText(QString::fromLatin1(c.address));
       Click(Find<TNButton>(&form, "NButton2"));
     });
@@ -427,7 +427,7 @@ TEST_P(GameDialogsTest, SendingClosesWithOkAndMailsOnlyAnAddress) {
     EXPECT_EQ(mails[0].arguments->GetUTFString(1), Text("SendToForm.SubjectCaption"));
     EXPECT_EQ(mails[0].arguments->GetUTFString(2), Text("SendToForm.MsgCaption"));
   }
-  WhenLoopRuns([&] { Click(Find<TNButton>(&form, "NButton1")); });
+  WhenLoopRuns(&form, [&] { Click(Find<TNButton>(&form, "NButton1")); });
   main_->SendToBtnClick();
   EXPECT_EQ(form.ModalResult(), mrCancel);
 }
@@ -436,7 +436,7 @@ TEST_P(GameDialogsTest, ThePromptsClearOnTheFirstEntryOnly) {
   TSendToForm& form = *main_->SendToForm();
   EXPECT_EQ(form.MsgMemo()->toPlainText(), Text("SendToForm.MsgCaption"));
   EXPECT_EQ(form.EmailEdt()->text(), "(enter email here)");
-  WhenLoopRuns([&] {
+  WhenLoopRuns(&form, [&] {
     QApplication::setActiveWindow(&form);
     Click(form.EmailEdt());
     EXPECT_EQ(form.EmailEdt()->text(), "");
@@ -526,13 +526,13 @@ TEST_P(GameDialogsTest, MenuWaysOut) {
     games_.clear();
     endGames_ = 0;
     bool stayedOpen = false;
-    WhenLoopRuns([&] {
+    WhenLoopRuns(&menu, [&] {
       if (!*c.button) {
         QTest::keyClick(&menu, Qt::Key_Escape);
         return;
       }
       if (c.custom != NoCustom) {
-        WhenLoopRuns([&] {
+        WhenLoopRuns(main_->CustomGameForm(), [&] {
           TCustomGameForm& custom = *main_->CustomGameForm();
           EXPECT_TRUE(custom.InModalLoop()) << "the custom game dialog over the menu";
           Click(Find<TNButton>(&custom, c.custom == CustomOk ? "NButton1" : "NButton2"));
@@ -559,14 +559,14 @@ TEST_P(GameDialogsTest, MenuWaysOut) {
 // empty line between them.
 TEST_P(GameDialogsTest, TheQuitQuestionTakesTwoLines) {
   answers_ = {false};
-  WhenLoopRuns([&] {
+  WhenLoopRuns(main_->FloatingMenu(), [&] {
     Click(Find<TNButton>(main_->FloatingMenu(), "CloseBtn"));
     QTest::keyClick(main_->FloatingMenu(), Qt::Key_Escape);
   });
   main_->ShowMenu();
   ASSERT_EQ(questions_.size(), 1);
   int height = 0, lineSpacing = 0;
-  WhenLoopRuns([&] {
+  WhenLoopRuns(main_.get(), [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_TRUE(box);
     auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -604,7 +604,7 @@ TEST_P(GameDialogsTest, EscClosesEachDialogAsItsCloseOrCancelButtonWould) {
                                             main_->CustomGameForm(), main_->SendToForm()};
   for (TModalForm* dialog : dialogs) {
     SCOPED_TRACE(dialog->objectName().toStdString());
-    WhenLoopRuns([&] { QTest::keyClick(dialog, Qt::Key_Escape); });
+    WhenLoopRuns(dialog, [&] { QTest::keyClick(dialog, Qt::Key_Escape); });
     EXPECT_EQ(dialog->ShowModal(), mrCancel);
   }
   EXPECT_TRUE(games_.empty()) << "a custom game closed by Esc starts nothing";

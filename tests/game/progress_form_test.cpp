@@ -115,7 +115,7 @@ TEST_F(DimmedTest, ADialogShowsCentredOverACoverThatGoesAfterwards) {
   bool coverShown = false;
   TColor colour = 0;
   QPoint dialogAt;
-  QTimer::singleShot(0, [&] {
+  QTimer::singleShot(0, &dialog, [&] {
     auto* cover = main.findChild<TAlphaBlendForm*>();
     coverShown = cover && cover->isVisible();
     if (cover) colour = cover->Color();
@@ -132,7 +132,7 @@ TEST_F(DimmedTest, ADialogShowsCentredOverACoverThatGoesAfterwards) {
   // The grey variant covers in grey, also while the window the dialog belongs to is not yet
   // active again.
   colour = 0;
-  QTimer::singleShot(0, [&] {
+  QTimer::singleShot(0, &dialog, [&] {
     if (auto* c = main.findChild<TAlphaBlendForm*>()) colour = c->Color();
     dialog.SetModalResult(mrOk);
   });
@@ -144,7 +144,7 @@ TEST_F(DimmedTest, WithNoWindowToCoverTheDialogStillShows) {
   main.hide();
   QTest::qWait(10);
   TModalForm dialog;
-  QTimer::singleShot(0, [&] { dialog.SetModalResult(mrOk); });
+  QTimer::singleShot(0, &dialog, [&] { dialog.SetModalResult(mrOk); });
   EXPECT_EQ(ShowModalDimmed(dialog, kDialogDimColor, kDialogDimAlpha), mrOk);
 }
 

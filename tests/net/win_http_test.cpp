@@ -362,7 +362,8 @@ TEST_F(WinHttpTest, DestroyingTheComponentFromItsEventsIsSafe) {
     Recorder rec;
     rec.Attach(*h);
     h->URL = server.Url("/slow/50/50");
-    QTimer::singleShot(100, [&] { h.reset(); });
+    const QObject scope;  // the timer goes with the block
+    QTimer::singleShot(100, &scope, [&] { h.reset(); });
     TWinHTTP* raw = h.get();
     EXPECT_FALSE(raw->Read(true));
     EXPECT_FALSE(h);

@@ -138,7 +138,8 @@ TEST(GuiDispatcher, HandedCallsRunInOrderWithTheSentOnesWithoutHoldingTheWorker)
 TEST(GuiDispatcher, WaitRunningSentCallsServesABlockedWorkerButNoTimers) {
   std::atomic<bool> workerDone{false};
   bool timerFired = false;
-  QTimer::singleShot(0, [&] { timerFired = true; });
+  const QObject scope;  // the timer goes with the test
+  QTimer::singleShot(0, &scope, [&] { timerFired = true; });
   int calls = 0;
   std::thread worker([&] {
     for (int i = 0; i < 5; ++i) TGuiDispatcher::Send([&] { ++calls; });
@@ -228,8 +229,9 @@ TEST(PumpingWait, TimesOutAndSignalOutlivesTheWait) {
 TEST(PumpingWait, NestedWaitsEachEndOnTheirOwnSignal) {
   TPumpingWait outer, inner;
   TPumpingWait::Result innerResult{};
-  QTimer::singleShot(10, [&] {
-    QTimer::singleShot(20, [&] { inner.Signal(); });
+  const QObject scope;  // the timers go with the test
+  QTimer::singleShot(10, &scope, [&] {
+    QTimer::singleShot(20, &scope, [&] { inner.Signal(); });
     innerResult = inner.Wait(2000);
     outer.Signal();
   });

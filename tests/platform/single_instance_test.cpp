@@ -78,7 +78,8 @@ TEST_F(SingleInstanceTest, DISABLED_HolderProcess) {
   ASSERT_EQ(holder.Start(), TResult::First);
   std::printf("locked\n");
   std::fflush(stdout);
-  QTimer::singleShot(30000, [] { QCoreApplication::exit(); });
+  const QObject scope;  // the timer goes with the test
+  QTimer::singleShot(30000, &scope, [] { QCoreApplication::exit(); });
   QCoreApplication::exec();
 }
 

@@ -44,9 +44,11 @@ struct TDialogFixture : TSkinFixture {
   QStringList errors;  // what reached the application's exception handler
 };
 
-// Runs Action once from the event loop that is running when it is due (a modal window's).
-inline void WhenLoopRuns(std::function<void()> action, int delayMs = 0) {
-  QTimer::singleShot(delayMs, [action = std::move(action)] { Guarded(action); });
+// Runs Action once from the event loop that is running when it is due (a modal window's). It is
+// tied to Context, the window it acts on: a window that ends first drops it, so that it never runs
+// over freed objects in a later test.
+inline void WhenLoopRuns(const QObject* context, std::function<void()> action, int delayMs = 0) {
+  QTimer::singleShot(delayMs, context, [action = std::move(action)] { Guarded(action); });
 }
 
 }  // namespace zabko::test

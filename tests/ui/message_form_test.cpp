@@ -177,7 +177,7 @@ TEST_F(MessageFormTest, EachButtonSetShowsItsButtonsAndAnswers) {
     SCOPED_TRACE(c.name);
     opened.clear();
     bool checked = false;
-    WhenLoopRuns([&] {
+    WhenLoopRuns(&box, [&] {
       EXPECT_EQ(box.YesBtn()->isVisible(), c.yes != nullptr);
       if (c.yes) {
         EXPECT_EQ(box.YesBtn()->Caption(), c.yes);
@@ -203,9 +203,9 @@ TEST_F(MessageFormTest, EachButtonSetShowsItsButtonsAndAnswers) {
 }
 
 TEST_F(MessageFormTest, ClosingTheBoxAnswersNo) {
-  WhenLoopRuns([&] { box.close(); });
+  WhenLoopRuns(&box, [&] { box.close(); });
   EXPECT_FALSE(box.AskYesNo("Leave?", "Really leave?", kButtonYes | kButtonNo));
-  WhenLoopRuns([&] { Click(box.YesBtn()); });
+  WhenLoopRuns(&box, [&] { Click(box.YesBtn()); });
   EXPECT_TRUE(box.AskYesNo("Leave?", "Really leave?", kButtonYes | kButtonNo));
 }
 
@@ -235,7 +235,7 @@ TEST_F(MessageFormTest, ReturnAndEscapeAnswerAsOnEveryDesktopAndNoKeyDownloads) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     bool stillOpen = false;
-    WhenLoopRuns([&] {
+    WhenLoopRuns(&box, [&] {
       if (PressKey(c.key)) stillOpen = box.InModalLoop() && box.ModalResult() == mrNone;
       if (box.InModalLoop() && box.ModalResult() == mrNone) box.SetModalResult(mrOk);
     });
@@ -246,7 +246,7 @@ TEST_F(MessageFormTest, ReturnAndEscapeAnswerAsOnEveryDesktopAndNoKeyDownloads) 
   // The download button is never pressed by a key: Return takes OK, Escape too (no no button).
   for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
     opened.clear();
-    WhenLoopRuns([&] {
+    WhenLoopRuns(&box, [&] {
       PressKey(key);
       if (box.InModalLoop() && box.ModalResult() == mrNone) box.SetModalResult(mrCancel);
     });
@@ -318,7 +318,7 @@ TEST_F(MessageFormTest, TheBoxGrowsUntilItsTextFitsAndTheGrowthEnds) {
 TEST_F(MessageFormTest, LinksOpenTheirNumberedEntryOnlyAndTheBoxStaysOpen) {
   const QString text =
       "~See ~[,,16646144]<0>zero~ or ~[,,16646144]<1>one~ or ~[,,16646144]<7>seven~";
-  WhenLoopRuns([&] {
+  WhenLoopRuns(&box, [&] {
     QList<TLinkLabel2*> links;
     for (TTntLabel* label : TextLabels())
       if (auto* link = qobject_cast<TLinkLabel2*>(label)) links << link;
@@ -332,7 +332,7 @@ TEST_F(MessageFormTest, LinksOpenTheirNumberedEntryOnlyAndTheBoxStaysOpen) {
 
   // A question carries no links from an earlier box.
   opened.clear();
-  WhenLoopRuns([&] {
+  WhenLoopRuns(&box, [&] {
     for (TTntLabel* label : TextLabels())
       if (qobject_cast<TLinkLabel2*>(label)) Click(label);
     Click(box.YesBtn());
@@ -343,7 +343,7 @@ TEST_F(MessageFormTest, LinksOpenTheirNumberedEntryOnlyAndTheBoxStaysOpen) {
 
 TEST_F(MessageFormTest, LeftToRightPutsTheMarkLeftAndTheButtonsRight) {
   box.ApplyLeftToRight();
-  WhenLoopRuns([&] {
+  WhenLoopRuns(&box, [&] {
     EXPECT_EQ(box.width(), 448);
     EXPECT_EQ(box.Mark()->x(), 0);
     EXPECT_EQ(box.Bkg()->geometry(), QRect(98, 0, 350, 107));
@@ -357,7 +357,7 @@ TEST_F(MessageFormTest, LeftToRightPutsTheMarkLeftAndTheButtonsRight) {
     Click(box.NoBtn());
   });
   EXPECT_FALSE(box.ShowMessageBox("Caption", "Text", kButtonYes | kButtonNo | kButtonDownload, {}));
-  WhenLoopRuns([&] {
+  WhenLoopRuns(&box, [&] {
     EXPECT_EQ(box.YesBtn()->x(), 448 - 81 - 8) << "alone at the no button's place";
     Click(box.YesBtn());
   });
@@ -368,7 +368,7 @@ TEST_F(MessageFormTest, TheOverlayCoversItsWindowWhileTheBoxIsUp) {
   ShowMain();
 
   QPointer<TAlphaBlendForm> overlay;
-  WhenLoopRuns([&] {
+  WhenLoopRuns(&box, [&] {
     overlay = box.Overlay();
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->Covered(), &main);
@@ -413,7 +413,7 @@ TEST_F(MessageFormTest, AMessageDuringAJobHidesTheProgressWindowAndCoversTheWind
       sender.Step();
       // The progress window is the active one when the box comes.
       EXPECT_TRUE(QTest::qWaitForWindowActive(&progress));
-      WhenLoopRuns([&] {
+      WhenLoopRuns(&box, [&] {
         progressHidden = !progress.isVisible();
         if (TAlphaBlendForm* overlay = box.Overlay()) {
           covered = overlay->Covered();
@@ -429,7 +429,7 @@ TEST_F(MessageFormTest, AMessageDuringAJobHidesTheProgressWindowAndCoversTheWind
     };
     bool completed = false;
     if (fromDialog) {
-      WhenLoopRuns([&] {
+      WhenLoopRuns(&dialog, [&] {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
         completed = progress.RunJob(3, "Working", job);
         dialog.SetModalResult(mrOk);
@@ -457,7 +457,7 @@ TEST_F(MessageFormTest, ABoxWhoseTextFailsLeavesTheProgressWindowAsItWas) {
   box.SetProgressForm(&progress);
   // A job with a box, then the window has closed.
   progress.RunJob(1, "Working", [&](IProgress&) {
-    WhenLoopRuns([&] { Click(box.YesBtn()); });
+    WhenLoopRuns(&box, [&] { Click(box.YesBtn()); });
     box.ShowMessageWithLinks("Note", "Half way", {});
   });
   ASSERT_FALSE(progress.isVisible());
@@ -475,8 +475,8 @@ TEST_F(MessageFormTest, ABoxAskedForWhileOneIsOpenShowsOverItAndBothAnswer) {
   bool innerAnswer = true, outerStillUp = false, progressBack = false;
   QString outerText;
   const bool completed = progress.RunJob(2, "Working", [&](IProgress&) {
-    WhenLoopRuns([&] {
-      WhenLoopRuns([&] {
+    WhenLoopRuns(&box, [&] {
+      WhenLoopRuns(&box, [&] {
         auto* inner = qobject_cast<TMessageForm*>(QApplication::activeModalWidget());
         ASSERT_NE(inner, nullptr);
         ASSERT_NE(inner, &box);
@@ -507,7 +507,7 @@ TEST_F(MessageFormTest, TheFlowGetsTheWindowsWiredTogether) {
   ASSERT_EQ(services.download, &windows.Download());
   bool progressHidden = false;
   EXPECT_TRUE(services.progress->RunJob(1, "Working", [&](IProgress&) {
-    WhenLoopRuns([&] {
+    WhenLoopRuns(&windows.Messages(), [&] {
       progressHidden = !windows.Progress().isVisible();
       Click(windows.Messages().YesBtn());
     });
@@ -526,7 +526,7 @@ TEST(DialogsOverDemoSkinTest, BuildAndPaint) {
   TMessageForm box(&manager, strings);
   TZabkoProgressForm progress(&manager);
   QImage shot;
-  WhenLoopRuns([&] {
+  WhenLoopRuns(&box, [&] {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
     shot = box.grab().toImage();
     box.close();
