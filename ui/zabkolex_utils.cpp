@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QToolTip>
 
 #include "core/zabkolex_strings.h"
@@ -28,10 +29,14 @@ void ApplyText(const QString& prefix, Control* control, bool hintRequired,
   control->setToolTip(table.GetString(hintKey));
 }
 
-// Chooses the hint font at each hint: the hovered word's font, or the screen's.
+// Every hint of the application passes here before it shows: its font is the hovered word's
+// font or the screen's, and it stays the application's hint hide pause, unless the control gives
+// a duration of its own (a positive one other than the pause set here before).
 class TInternalHintWindow : public QObject {
  public:
   explicit TInternalHintWindow(QObject* parent) : QObject(parent), screenFont_(QToolTip::font()) {}
+
+  int hidePause = 0;  // ms; 0 leaves Qt's own
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -44,39 +49,34 @@ class TInternalHintWindow : public QObject {
         // No central object: the screen's hint font.
       }
       QToolTip::setFont(font);
+      if (hidePause > 0 && watched->isWidgetType()) ApplyHidePause(static_cast<QWidget*>(watched));
     }
     return QObject::eventFilter(watched, event);
   }
 
  private:
+  void ApplyHidePause(QWidget* control) const {
+    const int duration = control->toolTipDuration();
+    if (duration <= 0 || duration == control->property(kSetHere).toInt()) {
+      control->setToolTipDuration(hidePause);
+      control->setProperty(kSetHere, hidePause);
+    }
+  }
+
+  static constexpr const char* kSetHere = "zabkoHintHidePause";
   QFont screenFont_;
 };
 
-// The application's hint hide pause: before a control shows its hint, the hint's duration
-// becomes the pause, unless the control gives a duration of its own (a positive one other than
-// the pause set here before).
-class THintHidePause : public QObject {
- public:
-  explicit THintHidePause(QObject* parent) : QObject(parent) {}
-
-  int ms = 0;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::ToolTip && ms > 0 && watched->isWidgetType()) {
-      auto* control = static_cast<QWidget*>(watched);
-      const int duration = control->toolTipDuration();
-      if (duration <= 0 || duration == control->property(kSetHere).toInt()) {
-        control->setToolTipDuration(ms);
-        control->setProperty(kSetHere, ms);
-      }
-    }
-    return QObject::eventFilter(watched, event);
+// The one hint filter of the application, installed on first use (and again for a later
+// application object, as the one before took it along).
+TInternalHintWindow* HintWindow() {
+  static QPointer<TInternalHintWindow> installed;
+  if (!installed && qApp) {
+    installed = new TInternalHintWindow(qApp);
+    qApp->installEventFilter(installed);
   }
-
- private:
-  static constexpr const char* kSetHere = "zabkoHintHidePause";
-};
+  return installed;
+}
 
 }  // namespace
 
@@ -120,19 +120,11 @@ void ArrangeLabelsInRow(const QList<TTntLabel*>& labels) {
 }
 
 void InstallHintWindow() {
-  static TInternalHintWindow* installed = nullptr;
-  if (installed || !qApp) return;
-  installed = new TInternalHintWindow(qApp);
-  qApp->installEventFilter(installed);
+  HintWindow();
 }
 
 void SetHintHidePause(int ms) {
-  static THintHidePause* installed = nullptr;
-  if (!installed && qApp) {
-    installed = new THintHidePause(qApp);
-    qApp->installEventFilter(installed);
-  }
-  if (installed) installed->ms = ms;
+  if (TInternalHintWindow* hints = HintWindow()) hints->hidePause = ms;
 }
 
 }  // namespace zabko

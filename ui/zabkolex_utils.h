@@ -34,11 +34,13 @@ void ArrangeInRow(const QList<QWidget*>& controls);
 void ArrangeLabelsInRow(const QList<TTntLabel*>& labels);
 
 // Makes hint windows show in the central object's hint font while the mouse is over a word row
-// (its word-hint flag), and in the screen's hint font otherwise. Installed once per process.
+// (its word-hint flag), and in the screen's hint font otherwise. Installed once per application
+// object, by whichever of these two comes first.
 void InstallHintWindow();
 
 // The application's hint hide pause: a hint stays Ms milliseconds, on every control that gives
-// no duration of its own (a positive toolTipDuration). 0 leaves Qt's own, about 10 s.
+// no duration of its own (a positive toolTipDuration). 0 leaves Qt's own, about 10 s. The same
+// filter as InstallHintWindow's does it.
 void SetHintHidePause(int ms);
 
 }  // namespace zabko
