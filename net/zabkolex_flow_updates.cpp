@@ -333,12 +333,15 @@ QByteArray FileWriting(const QString& fileName) {
          QByteArray::number(static_cast<qlonglong>(st.st_mtim.tv_nsec));
 }
 
-// What the record of the answers sent from a file ties it to: its bytes and its writing.
-QByteArray FileTie(const QString& fileName) {
-  const QByteArray digest = FileDigest(fileName);
-  const QByteArray writing = FileWriting(fileName);
-  if (digest.isEmpty() || writing.isEmpty()) return {};
-  return digest + ' ' + writing;
+// What the record of the answers sent from a file ties it to: its bytes and its writing; none
+// (IsEmpty) when the file is missing or cannot be read.
+struct TFileTie {
+  QByteArray digest;
+  QByteArray writing;
+  bool IsEmpty() const { return digest.isEmpty() || writing.isEmpty(); }
+};
+TFileTie FileTie(const QString& fileName) {
+  return {FileDigest(fileName), FileWriting(fileName)};
 }
 
 // Cuts a file to nothing where it is. That needs no free space, and the file is left whole or
@@ -346,8 +349,11 @@ QByteArray FileTie(const QString& fileName) {
 bool EmptyInPlace(const QString& fileName) {
   const int fd = ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
   bool emptied = fd >= 0 && ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
-  const int error = errno;
-  if (fd >= 0 && ::close(fd) != 0) emptied = false;
+  int error = errno;
+  if (fd >= 0 && ::close(fd) != 0 && emptied) {
+    emptied = false;
+    error = errno;
+  }
   if (!emptied)
     LogLine("Cannot empty " + fileName.toUtf8() + ": " + QByteArray(std::strerror(error)));
   return emptied;
@@ -367,8 +373,8 @@ void TZabkolexFlow::LoadAnswersFile(const QString& fileName) {
   // The record: the file's digest, how many of its first answers went up, the file's writing.
   const QList<QByteArray> record = ReadSetting(settings, kUserSentAnswers.At(key)).split(' ');
   if (record.size() == 1 && record[0].isEmpty()) return;
-  const QByteArray tie = FileTie(fileName);
-  if (record.size() != 3 || tie.isEmpty() || record[0] + ' ' + record[2] != tie) {
+  const TFileTie tie = FileTie(fileName);
+  if (record.size() != 3 || tie.IsEmpty() || record[0] != tie.digest || record[2] != tie.writing) {
     // The file was written since (or the record is of an older kind that a file with the same
     // bytes could match): the record is of no use any more.
     try {
@@ -415,10 +421,10 @@ void TZabkolexFlow::AnswersFileSaved(const QString& fileName, bool saved) {
         DeleteSetting(settings, kUserSentAnswers.At(key));
       return;
     }
-    const QList<QByteArray> tie = FileTie(fileName).split(' ');
-    if (fileSent_ > 0 && tie.size() == 2)
+    const TFileTie tie = FileTie(fileName);
+    if (fileSent_ > 0 && !tie.IsEmpty())
       WriteSetting(settings, kUserSentAnswers.At(key),
-                   tie[0] + ' ' + QByteArray::number(fileSent_) + ' ' + tie[1]);
+                   tie.digest + ' ' + QByteArray::number(fileSent_) + ' ' + tie.writing);
   } catch (const Exception& e) {
     LogLine("Cannot note the answers sent from " + fileName.toUtf8() + ": " + e.Message().toUtf8());
   }
