@@ -41,6 +41,27 @@ QProcessEnvironment FreshUser(const QTemporaryDir& home) {
   return environment;
 }
 
+// The windows the process shows, waited for (at most 10 s) until it shows one or ends.
+QList<quint64> WindowsShownBy(const QProcess& process) {
+  QList<quint64> windows;
+  WaitUntil(
+      [&] {
+        windows = VisibleWindowsOf(process.processId());
+        return !windows.isEmpty() || process.state() == QProcess::NotRunning;
+      },
+      10000);
+  return windows;
+}
+
+// Waits (at most 5 s) for the process to end after the key that should end it; a process that
+// goes on is killed, and the test fails with What.
+void EndsAfterKey(QProcess& process, const char* what) {
+  if (process.state() == QProcess::NotRunning || process.waitForFinished(5000)) return;
+  process.kill();
+  process.waitForFinished(5000);
+  ADD_FAILURE() << what;
+}
+
 TEST(StartFailureOnScreen, WithoutItsResourceFileTheProgramShowsABoxAndEndsWithStatusOne) {
   QTemporaryDir folder, home;
   const QString program = folder.filePath("zabkolex");
@@ -50,23 +71,13 @@ TEST(StartFailureOnScreen, WithoutItsResourceFileTheProgramShowsABoxAndEndsWithS
   process.start(program, {});
   ASSERT_TRUE(process.waitForStarted(5000));
 
-  QList<quint64> windows;
-  const bool shown = WaitUntil(
-      [&] {
-        windows = VisibleWindowsOf(process.processId());
-        return !windows.isEmpty() || process.state() == QProcess::NotRunning;
-      },
-      10000);
-  EXPECT_TRUE(shown && windows.size() == 1) << windows.size() << " windows shown";
+  const QList<quint64> windows = WindowsShownBy(process);
+  EXPECT_EQ(windows.size(), 1) << windows.size() << " windows shown";
   const bool active =
       WaitUntil([&] { return !windows.isEmpty() && test::HasKeyboard(windows.front()); });
   EXPECT_TRUE(active) << "the box does not have the keyboard";
   if (active) RunTool(QStringLiteral("xdotool"), {"key", "Return"});
-  if (process.state() != QProcess::NotRunning && !process.waitForFinished(5000)) {
-    process.kill();
-    process.waitForFinished(5000);
-    ADD_FAILURE() << "Return did not end the program";
-  }
+  EndsAfterKey(process, "Return did not end the program");
   const QByteArray errors = process.readAllStandardError();
   EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << errors.toStdString();
   EXPECT_EQ(process.exitCode(), 1) << errors.toStdString();
@@ -145,21 +156,13 @@ TEST_P(GameStartFailureOnScreen, TheGameNamesTheFaultInABoxAndEndsWithStatusOneA
   game.start(program, {"http://127.0.0.1:1/app/"});
   ASSERT_TRUE(game.waitForStarted(5000));
 
-  QList<quint64> windows;
-  WaitUntil(
-      [&] {
-        windows = VisibleWindowsOf(game.processId());
-        return !windows.isEmpty() || game.state() == QProcess::NotRunning;
-      },
-      10000);
+  const QList<quint64> windows = WindowsShownBy(game);
   if (windows.isEmpty()) {
     std::printf("the game ended after %lld ms with status %d and no window\n",
                 static_cast<long long>(clock.elapsed()), game.exitCode());
   }
   ASSERT_EQ(windows.size(), 1) << "windows shown";
-  const QByteArray box = QByteArray::number(windows.front());
-  const bool focused = WaitUntil(
-      [&] { return RunTool(QStringLiteral("xdotool"), {"getwindowfocus"}).trimmed() == box; });
+  const bool focused = WaitUntil([&] { return test::HasKeyboard(windows.front()); });
   ASSERT_TRUE(focused) << "the box does not have the keyboard";
 
   RunTool(QStringLiteral("xdotool"), {"key", "ctrl+c"});
@@ -174,11 +177,7 @@ TEST_P(GameStartFailureOnScreen, TheGameNamesTheFaultInABoxAndEndsWithStatusOneA
   std::printf("the box says: %s\n", qPrintable(text.simplified()));
 
   RunTool(QStringLiteral("xdotool"), {"key", "Return"});
-  if (!game.waitForFinished(5000)) {
-    game.kill();
-    game.waitForFinished(5000);
-    ADD_FAILURE() << "Return did not end the game";
-  }
+  EndsAfterKey(game, "Return did not end the game");
   const QByteArray errors = game.readAllStandardError();
   EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << errors.toStdString();
   EXPECT_EQ(game.exitCode(), 1) << errors.toStdString();
