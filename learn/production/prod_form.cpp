@@ -45,8 +45,6 @@ namespace zabko {
 
 namespace {
 
-constexpr TColor kFormColour = 0xF3ECD9;
-constexpr TColor kHeaderInk = 0x9F7829;
 constexpr const char* kMissing = "NO_WAY_THIS_STRING_IS_HERE";
 // The print kind's default is the first choice.
 static_assert(kProdPrintKind.DeclaredDefault() == TProdForm::kPrintCards8);

@@ -29,9 +29,6 @@ namespace zabko {
 
 namespace {
 
-constexpr TColor kFormColour = 0xF3ECD9;
-constexpr TColor kHeaderInk = 0x9F7829;
-
 TTntLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, bool header = false) {
   auto* l = new TTntLabel(parent, QString::fromLatin1(name));
   l->setGeometry(left, top, 80, 18);

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "learn/views/test_options.h"
+#include "ui/win_color.h"
 
 class QComboBox;
 class QLineEdit;
@@ -22,6 +23,11 @@ class TNButton;
 class TNManager;
 class TNStatic;
 class TTntLabel;
+
+// The options page's colours, which the production page (on which this page docks) shares: the
+// page's own and its headers' ink.
+inline constexpr TColor kFormColour = 0xF3ECD9;
+inline constexpr TColor kHeaderInk = 0x9F7829;
 
 class TOptionsForm : public QWidget {
   Q_OBJECT
