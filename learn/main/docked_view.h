@@ -74,7 +74,9 @@ class TDockedViews {
  public:
   TDockedViews(TZabkolexMainForm& main, const TDockedForms& forms);
 
-  IDockedView& operator[](TView view) const { return *views_[static_cast<size_t>(view)]; }
+  // A view without a place here (a TView value added past kViewCount) throws std::out_of_range,
+  // as the compiler only warns of its missing maker.
+  IDockedView& operator[](TView view) const { return *views_.at(static_cast<size_t>(view)); }
 
  private:
   std::array<std::unique_ptr<IDockedView>, kViewCount> views_;

@@ -5,10 +5,12 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QWindow>
+#include <stdexcept>
 
 #include "core/zabkolex_strings.h"
 #include "learn/frames/footer_frame.h"
 #include "learn/frames/header_frame.h"
+#include "learn/main/docked_view.h"
 #include "learn/main/zabkolex_main_form.h"
 #include "net/zabkolex_central.h"
 #include "platform/shell.h"
@@ -103,6 +105,25 @@ TEST(MainFormTest, TheBarsOpenTheirLinksAndADoubleClickOnTheLogoTheHomePage) {
       EXPECT_EQ(opened, window.AppCentral().Strings().GetString(c.key));
     }
   }
+}
+
+// Each view has its place among the main window's views, and a view beyond them (one added to
+// TView without its place and maker) is refused rather than read past the places.
+TEST(DockedViewsTest, EachViewHasItsPlaceAndNoneLiesBeyond) {
+  TZabkolexMainForm::TOptions options;
+  options.programFolder = ZABKO_DATA_OUT;
+  options.screenSize = [] { return QSize(1280, 1024); };
+  TZabkolexMainForm window(options);
+  const QPointer<TWelcomForm> welcome;
+  const QPointer<TFilterForm> sorter;
+  const QPointer<TTestForm> test;
+  const QPointer<TProdForm> production;
+  const TDockedViews views(window, {welcome, sorter, test, production});
+  for (size_t place = 0; place < kViewCount; ++place) {
+    SCOPED_TRACE(place);
+    EXPECT_NO_THROW((void)views[static_cast<TView>(place)]);
+  }
+  EXPECT_THROW((void)views[static_cast<TView>(kViewCount)], std::out_of_range);
 }
 
 }  // namespace
