@@ -27,7 +27,7 @@ void TCubeManagement::ClearFields() {
   CubeServer.clear();
   CubeMemberIndex = 0;
   CubeMembers.clear();
-  CubeQueryResult = 0;
+  CubeQueryResult = TCubeQueryResult::None;
   HasWorkingServer = 0;
 }
 

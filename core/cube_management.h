@@ -20,6 +20,14 @@ enum : quint8 { kServerMember = 0, kServerGroup = 1, kServerDefault = 2 };
 // The built-in default server: the stand-in server's default address on this machine.
 inline constexpr const char* kDefaultServerURL = "http://127.0.0.1:8642/app/";
 
+// How the last search for the user's group ended (the connection flow's FindUserGroup).
+enum class TCubeQueryResult : quint8 {
+  None = 0,              // after a clear, and when a server knew the user
+  NoServerAnswered = 1,  // every server failed
+  SomeFailed = 2,        // some servers failed, and none of the others knew the user
+  UserUnknown = 3,       // every server answered, and none knew the user
+};
+
 struct TCubeMember {
   QByteArray url;
   qint32 index = -1;  // the server's own number for the member
@@ -73,7 +81,7 @@ class TCubeManagement {
   QByteArray CubeServer;
   qint32 CubeMemberIndex = 0;
   std::vector<TCubeMember> CubeMembers;
-  quint8 CubeQueryResult = 0;
+  TCubeQueryResult CubeQueryResult = TCubeQueryResult::None;
   quint8 HasWorkingServer = 0;
 
  private:

@@ -142,7 +142,7 @@ bool TZabkolexFlow::LogOnJob(IProgress& progress) {
     return false;
   }
   if (!CheckUserGroup(&progress)) {
-    if (Cube().CubeQueryResult == 3)
+    if (Cube().CubeQueryResult == TCubeQueryResult::UserUnknown)
       ShowWrongLogOn();
     else
       window.ShowConnectionError();
@@ -228,7 +228,7 @@ bool TZabkolexFlow::CheckGroupMetaData() {
 bool TZabkolexFlow::CheckUserGroup(IProgress* progress) {
   Client().UserKey = Cube().UserKey;
   FindUserGroup(progress);
-  return !Cube().CubeServer.isEmpty() && Cube().CubeQueryResult == 0;
+  return !Cube().CubeServer.isEmpty() && Cube().CubeQueryResult == TCubeQueryResult::None;
 }
 
 void TZabkolexFlow::FindUserGroup(IProgress* progress) {
@@ -247,7 +247,7 @@ void TZabkolexFlow::FindUserGroup(IProgress* progress) {
         cube.LoadFromPacket(reply);
         // Every later request of this log-on asks about the user just found.
         client.UserKey = cube.UserKey;
-        cube.CubeQueryResult = 0;
+        cube.CubeQueryResult = TCubeQueryResult::None;
         return;
       }
       someUnknown = true;
@@ -259,7 +259,9 @@ void TZabkolexFlow::FindUserGroup(IProgress* progress) {
     cube.NextDefaultServer(url, next);
     url = next;
   }
-  cube.CubeQueryResult = !someUnknown ? 1 : someFailed ? 2 : 3;
+  cube.CubeQueryResult = !someUnknown ? TCubeQueryResult::NoServerAnswered
+                         : someFailed ? TCubeQueryResult::SomeFailed
+                                      : TCubeQueryResult::UserUnknown;
 }
 
 bool TZabkolexFlow::ChooseWorkingServer() {

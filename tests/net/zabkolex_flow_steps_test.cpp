@@ -170,7 +170,7 @@ TEST_F(FlowTest, StaleRecordIsDroppedAndTheGroupFoundAgain) {
   for (const auto& count : Requests("GetDataCount"))
     EXPECT_EQ(count.arguments->GetString(0), userKey_);
   EXPECT_EQ(Cube().UserKey, userKey_);
-  EXPECT_EQ(Cube().CubeQueryResult, 0);
+  EXPECT_EQ(Cube().CubeQueryResult, TCubeQueryResult::None);
 
   // A group server that does not answer stops the log-on with the connection error.
   flow_->LogOffAtExit();
@@ -188,15 +188,15 @@ TEST_F(FlowTest, GroupSearchResultCodes) {
   Client().Password = kPassword;
   runner_.runs.emplace_back();
   EXPECT_FALSE(flow_->CheckUserGroup(&runner_));
-  EXPECT_EQ(Cube().CubeQueryResult, 1);
+  EXPECT_EQ(Cube().CubeQueryResult, TCubeQueryResult::NoServerAnswered);
   EXPECT_EQ(runner_.runs.back().stepped, 1) << "one step for the server that did not find the user";
   server_->BringUp("default");
   Client().Password = "wrong";
   EXPECT_FALSE(flow_->CheckUserGroup());
-  EXPECT_EQ(Cube().CubeQueryResult, 3);
+  EXPECT_EQ(Cube().CubeQueryResult, TCubeQueryResult::UserUnknown);
   Client().Password = kPassword;
   EXPECT_TRUE(flow_->CheckUserGroup());
-  EXPECT_EQ(Cube().CubeQueryResult, 0);
+  EXPECT_EQ(Cube().CubeQueryResult, TCubeQueryResult::None);
   EXPECT_EQ(Client().UserKey, userKey_);
 }
 
