@@ -55,7 +55,7 @@ int GameBody(const QStringList& arguments, TGameBodyOptions options) {
   try {
     options.mainForm.arguments = arguments;
     mainForm = std::make_unique<TZabkoGameMainForm>(options.mainForm);
-    if (mainForm->Closing()) return 0;
+    if (mainForm->Ended()) return 0;
     actionForm = std::make_unique<TActionForm>(*mainForm, std::move(options.actionForm));
     mainForm->CreateDialogs();
   } catch (...) {
@@ -85,7 +85,7 @@ int GameBody(const QStringList& arguments, TGameBodyOptions options) {
   // The event loop's status: 0 after the game's own end (a signal's too), 1 after a failed
   // connection or download.
   int status = 0;
-  if (!window->Closing()) status = QApplication::exec();
+  if (!window->Ended()) status = QApplication::exec();
   // The play screen goes first: it unhooks itself from the main window.
   actionForm.reset();
   mainForm.reset();

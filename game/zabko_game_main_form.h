@@ -108,7 +108,7 @@ class TZabkoGameMainForm : public QWidget, private ISettingsWriteFailure {
 
   // From Terminate on, and from creation when no server was found (the program then ends
   // without showing the window).
-  bool Closing() const { return phase_ == TPhase::Ended; }
+  bool Ended() const { return phase_ == TPhase::Ended; }
   TPhase Phase() const { return phase_; }
 
   TGameClient& Client() const { return *client_; }

@@ -100,7 +100,7 @@ class GameDialogsTest : public GameServerTest {
       return found == words_.end() ? nullptr : &found->second;
     };
     main_->FormActivate();  // the connect job, before the window shows
-    ASSERT_FALSE(main_->Closing());
+    ASSERT_FALSE(main_->Ended());
     main_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main_.get()));
     runner_.runs.clear();

@@ -88,7 +88,7 @@ TEST(GameMainFormTest, TheServerIsTheFirstArgumentAndWithoutOneOrALogOnTheProgra
     options.programFolder = QStringLiteral(ZABKO_DATA_OUT "/Game");
     TZabkoGameMainForm form(options);
     EXPECT_EQ(form.GetServerURL(), c.url) << c.arguments.join(' ').toStdString();
-    EXPECT_EQ(form.Closing(), c.url.isEmpty());
+    EXPECT_EQ(form.Ended(), c.url.isEmpty());
   }
 }
 
@@ -190,7 +190,7 @@ TEST_P(GameMainFormSessionTest, ConnectOutcomes) {
 TEST_P(GameMainFormSessionTest, TheConnectJobRunsOnceAndAuthenticatesAStoredLogOn) {
   TStoredLogOn logOn(kUser, kPassword);
   auto form = MakeForm();
-  ASSERT_FALSE(form->Closing());
+  ASSERT_FALSE(form->Ended());
   form->FormActivate();
   form->FormActivate();
   EXPECT_EQ(ended_, 0);
@@ -296,7 +296,7 @@ TEST_P(GameMainFormSessionTest, ThePhasesFollowTheConnectJobAndTheClose) {
   form->close();
   see();
   EXPECT_EQ(ended_, 1);
-  EXPECT_TRUE(form->Closing());
+  EXPECT_TRUE(form->Ended());
   EXPECT_TRUE(form->Activated());
   EXPECT_TRUE(form->FormCloseQuery());
   const std::vector<TPhase> expected = {TPhase::Created, TPhase::Running, TPhase::Asking,
