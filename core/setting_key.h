@@ -19,6 +19,12 @@
 // (today's date, the screen), each read gives it (kCallerDefault); a key the programs only
 // write has none (kNeverRead). The functions take any store with the settings store's methods:
 // TRegistryIniFile (platform/registry_ini_file.h) and the game's TParameters.
+//
+// A key belongs to one program's file, and the compiler refuses it on the other's store. The
+// game's keys say so in their type (TSettingKey<qint32, 0, kDeclaredDefault, kGameSettings>),
+// and their declaration must lie in a section of that file; a store says which file it keeps
+// with a member kSettingFile (the game's TParameters does), and one that says nothing keeps the
+// learning program's.
 #pragma once
 
 #include <QByteArray>
@@ -93,6 +99,8 @@ consteval int CountParts(const char* pattern, int first) {
 // Not constexpr: a declaration whose parts do not match its type calls it, and so fails to
 // compile, naming this function.
 void SettingPatternDoesNotMatchItsParts();
+// The same for a key whose type names another file than its section's.
+void SettingKeyIsNotInItsSectionsFile();
 
 // Pattern with each %n replaced by Parts[n - 1].
 QString FillPattern(const char* pattern, const QStringList& parts);
@@ -185,11 +193,12 @@ class TSettingSection {
 
 // Where a value of kind T lies, with its run-time parts filled in, and no default: what a
 // writer needs (a function that writes one of several keys takes this).
-template <typename T>
+template <typename T, TSettingFile F = kLearningSettings>
 class TSettingPlace {
  public:
   using Kind = T;
   static constexpr TSettingDefault kDefault = kNeverRead;
+  static constexpr TSettingFile kFile = F;
   const QString& Section() const { return section_; }
   const QString& Name() const { return name_; }
 
@@ -198,15 +207,15 @@ class TSettingPlace {
       : section_(std::move(section)), name_(std::move(name)) {}
 
  private:
-  template <typename, int, TSettingDefault>
+  template <typename, int, TSettingDefault, TSettingFile>
   friend class TSettingKey;
   QString section_;
   QString name_;
 };
 
 // A place with the key's default, made by TSettingKey::At.
-template <typename T, TSettingDefault D>
-class TSettingAt : public TSettingPlace<T> {
+template <typename T, TSettingDefault D, TSettingFile F>
+class TSettingAt : public TSettingPlace<T, F> {
  public:
   using Value = typename TSettingKind<T>::Value;
   static constexpr TSettingDefault kDefault = D;
@@ -215,34 +224,38 @@ class TSettingAt : public TSettingPlace<T> {
   }
 
  private:
-  template <typename, int, TSettingDefault>
+  template <typename, int, TSettingDefault, TSettingFile>
   friend class TSettingKey;
   TSettingAt(QString section, QString name, typename TSettingKind<T>::Default def)
-      : TSettingPlace<T>(std::move(section), std::move(name)), def_(def) {}
+      : TSettingPlace<T, F>(std::move(section), std::move(name)), def_(def) {}
   typename TSettingKind<T>::Default def_;
 };
 
 // A key: a value of kind T named Name in Section, with Parts run-time parts in the two together,
-// and its default from D.
-template <typename T, int Parts = 0, TSettingDefault D = kDeclaredDefault>
+// its default from D, in the settings file F.
+template <typename T, int Parts = 0, TSettingDefault D = kDeclaredDefault,
+          TSettingFile F = kLearningSettings>
 class TSettingKey {
  public:
   using Kind = T;
   using Value = typename TSettingKind<T>::Value;
   using DefaultType = typename TSettingKind<T>::Default;
   static constexpr TSettingDefault kDefault = D;
+  static constexpr TSettingFile kFile = F;
 
   template <int SectionParts>
   consteval TSettingKey(const TSettingSection<SectionParts>& section, const char* name,
                         DefaultType def) requires(D == kDeclaredDefault)
       : section_(section.Pattern()), name_(name), def_(def) {
     CheckParts(SectionParts);
+    CheckFile(section.File());
   }
   template <int SectionParts>
   consteval TSettingKey(const TSettingSection<SectionParts>& section,
                         const char* name) requires(D != kDeclaredDefault)
       : section_(section.Pattern()), name_(name), def_() {
     CheckParts(SectionParts);
+    CheckFile(section.File());
   }
 
   constexpr DefaultType DeclaredDefault() const requires(D == kDeclaredDefault) { return def_; }
@@ -253,16 +266,17 @@ class TSettingKey {
   Value Default() const requires(Parts == 0 && D == kDeclaredDefault) {
     return setting_detail::FromDefault<T>(def_);
   }
-  operator TSettingPlace<T>() const  // NOLINT: a key is its place
+  operator TSettingPlace<T, F>() const  // NOLINT: a key is its place
       requires(Parts == 0) {
-    return TSettingPlace<T>(Section(), Name());
+    return TSettingPlace<T, F>(Section(), Name());
   }
 
   // The key with its run-time parts filled in, in the order of their numbers.
-  TSettingAt<T, D> At(const TSettingPart& p1) const requires(Parts == 1) {
+  TSettingAt<T, D, F> At(const TSettingPart& p1) const requires(Parts == 1) {
     return Fill({p1.Text()});
   }
-  TSettingAt<T, D> At(const TSettingPart& p1, const TSettingPart& p2) const requires(Parts == 2) {
+  TSettingAt<T, D, F> At(const TSettingPart& p1, const TSettingPart& p2) const
+      requires(Parts == 2) {
     return Fill({p1.Text(), p2.Text()});
   }
 
@@ -272,9 +286,12 @@ class TSettingKey {
         setting_detail::CountParts(name_, sectionParts + 1) != Parts - sectionParts)
       setting_detail::SettingPatternDoesNotMatchItsParts();
   }
-  TSettingAt<T, D> Fill(const QStringList& parts) const {
-    return TSettingAt<T, D>(setting_detail::FillPattern(section_, parts),
-                            setting_detail::FillPattern(name_, parts), def_);
+  static consteval void CheckFile(TSettingFile sectionFile) {
+    if (sectionFile != F) setting_detail::SettingKeyIsNotInItsSectionsFile();
+  }
+  TSettingAt<T, D, F> Fill(const QStringList& parts) const {
+    return TSettingAt<T, D, F>(setting_detail::FillPattern(section_, parts),
+                               setting_detail::FillPattern(name_, parts), def_);
   }
 
   const char* section_;
@@ -293,35 +310,48 @@ concept CSettingPlace = requires(const K& key) {
 template <typename K>
 using TSettingValueOf = typename TSettingKind<typename K::Kind>::Value;
 
-template <typename K>
-concept CSettingWithDefault = CSettingPlace<K> && K::kDefault == kDeclaredDefault;
-template <typename K>
-concept CSettingWithCallerDefault = CSettingPlace<K> && K::kDefault == kCallerDefault;
+// The settings file a store keeps: its kSettingFile, else the learning program's.
+template <typename Store>
+consteval TSettingFile SettingFileOf() {
+  if constexpr (requires { Store::kSettingFile; })
+    return Store::kSettingFile;
+  else
+    return kLearningSettings;
+}
+
+// A key of the file that Store keeps: a game key on the learning program's store, or the other
+// way round, reads or writes the wrong file and does not compile.
+template <typename K, typename Store>
+concept CSettingOf = CSettingPlace<K> && K::kFile == SettingFileOf<Store>();
+template <typename K, typename Store>
+concept CSettingWithDefaultOf = CSettingOf<K, Store> && K::kDefault == kDeclaredDefault;
+template <typename K, typename Store>
+concept CSettingWithCallerDefaultOf = CSettingOf<K, Store> && K::kDefault == kCallerDefault;
 
 // Reads a key with its declared default.
-template <typename Store, CSettingWithDefault K>
+template <typename Store, CSettingWithDefaultOf<Store> K>
 TSettingValueOf<K> ReadSetting(const Store& store, const K& key) {
   return setting_detail::ReadValue<typename K::Kind>(store, key.Section(), key.Name(),
                                                      key.Default());
 }
 
 // Reads a key whose default each read gives.
-template <typename Store, CSettingWithCallerDefault K>
+template <typename Store, CSettingWithCallerDefaultOf<Store> K>
 TSettingValueOf<K> ReadSetting(const Store& store, const K& key, const TSettingValueOf<K>& def) {
   return setting_detail::ReadValue<typename K::Kind>(store, key.Section(), key.Name(), def);
 }
 
-template <typename Store, CSettingPlace K>
+template <typename Store, CSettingOf<Store> K>
 void WriteSetting(Store& store, const K& key, const TSettingValueOf<K>& value) {
   setting_detail::WriteValue<typename K::Kind>(store, key.Section(), key.Name(), value);
 }
 
-template <typename Store, CSettingPlace K>
+template <typename Store, CSettingOf<Store> K>
 bool SettingExists(const Store& store, const K& key) {
   return store.ValueExists(key.Section(), key.Name());
 }
 
-template <typename Store, CSettingPlace K>
+template <typename Store, CSettingOf<Store> K>
 void DeleteSetting(Store& store, const K& key) {
   store.DeleteKey(key.Section(), key.Name());
 }

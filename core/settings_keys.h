@@ -139,13 +139,18 @@ inline constexpr TSettingKey<qint32> kProdTracksBy{kSectionProd, "TracksBy", 0};
 inline constexpr TSettingKey<TSettingText> kProdRightSpace{kSectionProd, "RightSpace", "0"};
 
 // ---- The game's file (its text pack's "RegistryPath" + "ExeName", "Software\Kestrani\Zabkoplay")
+// Its keys name the file in their type, so that the compiler refuses them on the learning
+// program's store (and the learning program's keys on the game's).
 
 // [Main]
 inline constexpr TSettingSection kSectionGameMain{kGameSettings, "Main"};
 // The player's id that the server gave at the first handshake.
-inline constexpr TSettingKey<TSettingText> kGameUId{kSectionGameMain, "UId", ""};
+inline constexpr TSettingKey<TSettingText, 0, kDeclaredDefault, kGameSettings> kGameUId{
+    kSectionGameMain, "UId", ""};
 // How effects are played (the effects player's option).
-inline constexpr TSettingKey<qint32> kGameAudio{kSectionGameMain, "Audio", 6};
-inline constexpr TSettingKey<bool> kGameSoundOn{kSectionGameMain, "SoundOn", true};
+inline constexpr TSettingKey<qint32, 0, kDeclaredDefault, kGameSettings> kGameAudio{
+    kSectionGameMain, "Audio", 6};
+inline constexpr TSettingKey<bool, 0, kDeclaredDefault, kGameSettings> kGameSoundOn{
+    kSectionGameMain, "SoundOn", true};
 
 }  // namespace zabko

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <memory>
 
+#include "core/setting_key.h"
+
 namespace zabko {
 
 class TRegistryIniFile;
@@ -19,6 +21,9 @@ class TZabkolexStrings;
 
 class TParameters {
  public:
+  // The file whose keys a TParameters takes (core/setting_key.h).
+  static constexpr TSettingFile kSettingFile = kGameSettings;
+
   virtual ~TParameters() = default;
   TParameters(const TParameters&) = delete;
   TParameters& operator=(const TParameters&) = delete;

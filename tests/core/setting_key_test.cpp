@@ -38,6 +38,49 @@ static_assert(CReadableWith<decltype(kMainTestDate), double>);
 static_assert(!CReadable<decltype(kMainVersion)> && !CReadableWith<decltype(kMainVersion), int>);
 static_assert(!CReadable<TSettingPlace<bool>> && CWritable<TSettingPlace<bool>, bool>);
 
+// A store of the game's file, saying so as the game's TParameters does; its methods are only
+// named, for the compiler.
+struct TGameFileStore {
+  static constexpr TSettingFile kSettingFile = kGameSettings;
+  QByteArray ReadString(const QString& section, const QString& name, const QByteArray& def) const;
+  qint32 ReadInteger(const QString& section, const QString& name, qint32 def) const;
+  bool ReadBool(const QString& section, const QString& name, bool def) const;
+  void WriteString(const QString& section, const QString& name, const QByteArray& value);
+  void WriteInteger(const QString& section, const QString& name, qint32 value);
+  void WriteBool(const QString& section, const QString& name, bool value);
+  bool ValueExists(const QString& section, const QString& name) const;
+  void DeleteKey(const QString& section, const QString& name);
+};
+template <typename Store, typename K>
+concept CReadableFrom = requires(const Store& s, const K& key) {
+  ReadSetting(s, key);
+};
+template <typename Store, typename K, typename V>
+concept CWritableTo = requires(Store& s, const K& key, const V& v) {
+  WriteSetting(s, key, v);
+};
+template <typename Store, typename K>
+concept CTestableAndErasable = requires(Store& s, const K& key) {
+  SettingExists(s, key);
+  DeleteSetting(s, key);
+};
+// A key is read and written only through its own program's store: the game's keys on the
+// learning program's store, and the learning program's on the game's, do not compile.
+static_assert(!CReadableFrom<TRegistryIniFile, decltype(kGameSoundOn)>);
+static_assert(!CWritableTo<TRegistryIniFile, decltype(kGameUId), QByteArray>);
+static_assert(!CTestableAndErasable<TRegistryIniFile, decltype(kGameAudio)>);
+static_assert(!CReadableFrom<TGameFileStore, decltype(kMainShowHotWords)>);
+static_assert(!CWritableTo<TGameFileStore, decltype(kMainColorIndex), int>);
+static_assert(!CReadableFrom<TGameFileStore, decltype(kUserState.At(QByteArray()))>);
+static_assert(!CWritableTo<TGameFileStore, TSettingPlace<bool>, bool>);
+// Each on its own store.
+static_assert(CReadableFrom<TGameFileStore, decltype(kGameSoundOn)> &&
+              CWritableTo<TGameFileStore, decltype(kGameUId), QByteArray> &&
+              CTestableAndErasable<TGameFileStore, decltype(kGameAudio)>);
+static_assert(CReadableFrom<TRegistryIniFile, decltype(kMainShowHotWords)> &&
+              CWritableTo<TRegistryIniFile, decltype(kMainColorIndex), int> &&
+              CTestableAndErasable<TRegistryIniFile, decltype(kMainColorIndex)>);
+
 QByteArray FileBytes(const QString& name) {
   QFile f(name);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -17,6 +17,11 @@ QString Key(const char* name) {
   return QStringLiteral("Software\\GameTest\\") + name;
 }
 
+// The game's store takes the game's keys, and so refuses the learning program's
+// (core/setting_key.h; tests/core/setting_key_test.cpp shows the refusals).
+static_assert(SettingFileOf<TParameters>() == kGameSettings);
+static_assert(SettingFileOf<TRegistryParameters>() == kGameSettings);
+
 TEST(GameParametersTest, ValuesGoUnderSectionsOfTheKeyAndDefaultsFillTheGaps) {
   {
     TRegistryParameters store(Key("RoundTrip"));
