@@ -154,6 +154,14 @@ QByteArray TCubeManagement::FirstMemberURL() const {
   return CubeMembers.empty() ? QByteArray() : CubeMembers.front().url;
 }
 
+QByteArray TCubeManagement::StoredFirstMemberURL(const TRegistryIniFile& settings) {
+  // As CreateCubeManagement and LoadUser read it: the last user's record, when its key is safe,
+  // and its member 0, whose URL is empty when the group has no members.
+  const QByteArray last = ReadSetting(settings, kUsersLastUser);
+  if (!IsSafeUserKey(last)) return {};
+  return ReadSetting(settings, kCubeMemberURL.At(last, 0));
+}
+
 void TCubeManagement::FirstServer(quint8& kind, QByteArray& start, QByteArray& next) {
   if (!CubeMembers.empty()) {
     kind = kServerMember;

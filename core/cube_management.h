@@ -63,6 +63,9 @@ class TCubeManagement {
 
   QByteArray DefaultServer() const;
   QByteArray FirstMemberURL() const;
+  // FirstMemberURL of the record that CreateCubeManagement would load, read from settings that
+  // the caller may not write (the game reads the learning program's this way).
+  static QByteArray StoredFirstMemberURL(const TRegistryIniFile& settings);
   // The walk over the user's servers: the first server, then each next one until an empty URL.
   // One walk tries every member once, from the first, then the group server, then the default
   // server. Start is the URL the current kind started with.

@@ -99,7 +99,7 @@ TZabkoGameMainForm::TZabkoGameMainForm(TOptions options)
   channel_ = dynamic_cast<TDeadlineChannel*>(client_->Channel());
   dataManager_ = std::make_unique<TAppDataManager>(QStringLiteral("Kestrani Zabkolex"));
   client_->FailureText = strings_->GetString(QStringLiteral("GameWebControl.FailedConnection"));
-  learningKey_ = std::make_unique<TRegistryIniFile>(LearningRegistryKey(*strings_));
+  learningKey_ = std::make_unique<const TRegistryIniFile>(LearningRegistryKey(*strings_));
   client_->UserName = ReadSetting(*learningKey_, kLoginLastUsername);
   client_->Password = ReadSetting(*learningKey_, kLoginLastPassword);
 
@@ -264,7 +264,7 @@ bool TZabkoGameMainForm::HasLearningProgramLogin() const {
 
 QByteArray TZabkoGameMainForm::GetServerURL() const {
   if (options_.arguments.size() > 1) return options_.arguments[1].toUtf8();
-  if (HasLearningProgramLogin()) return CreateCubeManagement(*learningKey_)->FirstMemberURL();
+  if (HasLearningProgramLogin()) return TCubeManagement::StoredFirstMemberURL(*learningKey_);
   return {};
 }
 

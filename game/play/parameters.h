@@ -2,9 +2,11 @@
 // one registry path; TRegistryParameters keeps them in the current user's settings store
 // (platform/registry_ini_file.h), sections as sub-keys and keys as values.
 //
-// The game keeps its own key ("Main": "UId", "Audio", "SoundOn") and reads the learning
-// program's key, which it never writes: that store is opened read-only. The keys of both are
-// declared in core/settings_keys.h and read through those declarations (core/setting_key.h).
+// The game keeps its own key ("Main": "UId", "Audio", "SoundOn") here. The learning program's
+// key, which the game reads and never writes, is not a TParameters: the main window holds it as
+// a const TRegistryIniFile, so that no write to it compiles. The keys of both are declared in
+// core/settings_keys.h and read through those declarations (core/setting_key.h), which refuse a
+// key of one file on the other's store.
 #pragma once
 
 #include <QByteArray>

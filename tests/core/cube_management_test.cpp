@@ -137,6 +137,33 @@ TEST_F(CubeTest, GroupFromTheServerIsStrippedSavedAndLoadedAgain) {
   EXPECT_TRUE(CreateCubeManagement(*ini_)->UserKey.isEmpty());
 }
 
+// The first member of the stored record, read without writing (the game's way), is the one that
+// loading the record gives, whatever the settings hold.
+TEST_F(CubeTest, StoredFirstMemberIsTheLoadedRecordsFirstMember) {
+  struct TCase {
+    const char* name;
+    QByteArray lastUser;
+    std::vector<QByteArray> members;  // written under the last user's key
+    QByteArray first;
+  } const cases[] = {
+      {"no last user", "", {"http://m0/app/"}, ""},
+      {"a user without members", "k1", {}, ""},
+      {"a user with members", "k1", {"http://m0/app/", "http://m1/app/"}, "http://m0/app/"},
+      {"a last user whose key is not safe", "../k1", {"http://m0/app/"}, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ini_->EraseSection("Users");
+    ini_->WriteString("Users", "LastUser", c.lastUser);
+    for (size_t n = 0; n < c.members.size(); ++n)
+      ini_->WriteString("Users\\" + QString::fromLatin1(c.lastUser) + "\\CubeMembers",
+                        QString::number(n), c.members[n]);
+    const TRegistryIniFile& readOnly = *ini_;
+    EXPECT_EQ(TCubeManagement::StoredFirstMemberURL(readOnly), c.first);
+    EXPECT_EQ(CreateCubeManagement(*ini_)->FirstMemberURL(), c.first);
+  }
+}
+
 // The record of a user is saved in one rewrite of the settings file. A save that fails on the
 // way (a full disk) leaves the previous record whole in the file, members included, while the
 // program goes on with the new one; the next save that succeeds writes the new one whole.
