@@ -1,6 +1,7 @@
 // Every key of the programs' settings files, each declared once with its section, name, kind and
 // default (core/setting_key.h says how they are read and written). Sections, names and defaults
-// are the system's own, letter for letter: the learners' files hold them. A part written %1,
+// are the system's own, letter for letter: the learners' files hold them. One name is ours, the
+// sorter's page per pack ("Filter", "L<pack>_<letter>"), said beside it. A part written %1,
 // %2, ... is filled in at run time (TSettingKey::At). tests/core/settings_keys_test.cpp fails on
 // a key read or written in the programs' sources without a declaration, and on a key declared
 // twice.
@@ -119,9 +120,11 @@ inline constexpr TSettingKey<qint32, 2> kOptionKnow{kSectionOptions, "Know", 3};
 
 // [Filter]: the sorter's page of each letter.
 inline constexpr TSettingSection kSectionFilter{kLearningSettings, "Filter"};
-// Per language pack code (%1) and letter (%2).
+// Per language pack code (%1) and letter (%2). This name is ours, not the system's: the system
+// keeps one page per letter number ("L<letter>", below), shared by the letters of that number in
+// both packs. Where the pack's own is missing, the page is read from there.
 inline constexpr TSettingKey<qint32, 2> kFilterPackPage{kSectionFilter, "L%1_%2", 0};
-// Per letter alone, as the system kept it before: read where the pack's own is missing.
+// Per letter alone, the system's own name: read where the pack's own is missing.
 inline constexpr TSettingKey<qint32, 1> kFilterLetterPage{kSectionFilter, "L%1", 0};
 
 // [Prod]: the production dialog. The print kind's default is learn/production/prod_form.h's
