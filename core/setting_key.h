@@ -20,11 +20,12 @@
 // write has none (kNeverRead). The functions take any store with the settings store's methods:
 // TRegistryIniFile (platform/registry_ini_file.h) and the game's TParameters.
 //
-// A key belongs to one program's file, and the compiler refuses it on the other's store. The
-// game's keys say so in their type (TSettingKey<qint32, 0, kDeclaredDefault, kGameSettings>),
-// and their declaration must lie in a section of that file; a store says which file it keeps
-// with a member kSettingFile (the game's TParameters does), and one that says nothing keeps the
-// learning program's.
+// A section or key belongs to one program's file, and the compiler refuses it on the other's
+// store. The game's say so in their type (TSettingSection<0, kGameSettings>,
+// TSettingKey<qint32, 0, kDeclaredDefault, kGameSettings>), and a key's file is its section's. A
+// store says which file it keeps with a member kSettingFile (the game's TParameters does); one
+// that says nothing keeps the learning program's, so a TRegistryIniFile is taken as the learning
+// program's whatever key it was opened on: the game opens its own only as a TRegistryParameters.
 #pragma once
 
 #include <QByteArray>
@@ -99,8 +100,8 @@ consteval int CountParts(const char* pattern, int first) {
 // Not constexpr: a declaration whose parts do not match its type calls it, and so fails to
 // compile, naming this function.
 void SettingPatternDoesNotMatchItsParts();
-// The same for a key whose type names another file than its section's.
-void SettingKeyIsNotInItsSectionsFile();
+// The same for a section whose type names another file than its declaration.
+void SettingSectionIsNotInTheFileItsTypeNames();
 
 // Pattern with each %n replaced by Parts[n - 1].
 QString FillPattern(const char* pattern, const QStringList& parts);
@@ -155,39 +156,42 @@ class TSettingPart {
   QString text_;
 };
 
-// A section whose run-time parts are filled in.
+// A section of the file F whose run-time parts are filled in.
+template <TSettingFile F>
 class TSettingSectionAt {
  public:
+  static constexpr TSettingFile kFile = F;
   const QString& Name() const { return name_; }
 
  private:
-  template <int>
+  template <int, TSettingFile>
   friend class TSettingSection;
   explicit TSettingSectionAt(QString name) : name_(std::move(name)) {}
   QString name_;
 };
 
-// A section of one program's settings file, with Parts run-time parts.
-template <int Parts = 0>
+// A section of one program's settings file F, with Parts run-time parts. The declaration names
+// the file again, as the file's sections are listed under it.
+template <int Parts = 0, TSettingFile F = kLearningSettings>
 class TSettingSection {
  public:
-  consteval TSettingSection(TSettingFile file, const char* pattern)
-      : file_(file), pattern_(pattern) {
+  static constexpr TSettingFile kFile = F;
+
+  consteval TSettingSection(TSettingFile file, const char* pattern) : pattern_(pattern) {
     if (setting_detail::CountParts(pattern, 1) != Parts)
       setting_detail::SettingPatternDoesNotMatchItsParts();
+    if (file != F) setting_detail::SettingSectionIsNotInTheFileItsTypeNames();
   }
 
-  constexpr TSettingFile File() const { return file_; }
   constexpr const char* Pattern() const { return pattern_; }
 
   // The section's name, where it has no run-time parts.
   QString Name() const requires(Parts == 0) { return QString::fromLatin1(pattern_); }
-  TSettingSectionAt At(const TSettingPart& p1) const requires(Parts == 1) {
-    return TSettingSectionAt(setting_detail::FillPattern(pattern_, {p1.Text()}));
+  TSettingSectionAt<F> At(const TSettingPart& p1) const requires(Parts == 1) {
+    return TSettingSectionAt<F>(setting_detail::FillPattern(pattern_, {p1.Text()}));
   }
 
  private:
-  TSettingFile file_;
   const char* pattern_;
 };
 
@@ -243,19 +247,18 @@ class TSettingKey {
   static constexpr TSettingDefault kDefault = D;
   static constexpr TSettingFile kFile = F;
 
+  // A key lies in a section of its own file: one of the other file's does not compile.
   template <int SectionParts>
-  consteval TSettingKey(const TSettingSection<SectionParts>& section, const char* name,
+  consteval TSettingKey(const TSettingSection<SectionParts, F>& section, const char* name,
                         DefaultType def) requires(D == kDeclaredDefault)
       : section_(section.Pattern()), name_(name), def_(def) {
     CheckParts(SectionParts);
-    CheckFile(section.File());
   }
   template <int SectionParts>
-  consteval TSettingKey(const TSettingSection<SectionParts>& section,
+  consteval TSettingKey(const TSettingSection<SectionParts, F>& section,
                         const char* name) requires(D != kDeclaredDefault)
       : section_(section.Pattern()), name_(name), def_() {
     CheckParts(SectionParts);
-    CheckFile(section.File());
   }
 
   constexpr DefaultType DeclaredDefault() const requires(D == kDeclaredDefault) { return def_; }
@@ -285,9 +288,6 @@ class TSettingKey {
     if (setting_detail::CountParts(section_, 1) != sectionParts ||
         setting_detail::CountParts(name_, sectionParts + 1) != Parts - sectionParts)
       setting_detail::SettingPatternDoesNotMatchItsParts();
-  }
-  static consteval void CheckFile(TSettingFile sectionFile) {
-    if (sectionFile != F) setting_detail::SettingKeyIsNotInItsSectionsFile();
   }
   TSettingAt<T, D, F> Fill(const QStringList& parts) const {
     return TSettingAt<T, D, F>(setting_detail::FillPattern(section_, parts),
@@ -356,20 +356,22 @@ void DeleteSetting(Store& store, const K& key) {
   store.DeleteKey(key.Section(), key.Name());
 }
 
-// A section ready to be listed or erased: one without run-time parts, or one made by At.
-template <typename S>
-concept CSettingSectionPlace = requires(const S& section) {
+// A section ready to be listed or erased: one without run-time parts, or one made by At, of the
+// file that Store keeps.
+template <typename S, typename Store>
+concept CSettingSectionOf = requires(const S& section) {
   { section.Name() } -> std::convertible_to<QString>;
-};
+}
+&&S::kFile == SettingFileOf<Store>();
 
 // The sub-sections directly under a section.
-template <typename Store, CSettingSectionPlace S>
+template <typename Store, CSettingSectionOf<Store> S>
 QStringList SettingSubSections(const Store& store, const S& section) {
   return store.ReadSubSections(section.Name());
 }
 
 // Removes a section with all its sub-sections.
-template <typename Store, CSettingSectionPlace S>
+template <typename Store, CSettingSectionOf<Store> S>
 void EraseSettingSection(Store& store, const S& section) {
   store.EraseSection(section.Name());
 }

@@ -142,11 +142,11 @@ inline constexpr TSettingKey<qint32> kProdTracksBy{kSectionProd, "TracksBy", 0};
 inline constexpr TSettingKey<TSettingText> kProdRightSpace{kSectionProd, "RightSpace", "0"};
 
 // ---- The game's file (its text pack's "RegistryPath" + "ExeName", "Software\Kestrani\Zabkoplay")
-// Its keys name the file in their type, so that the compiler refuses them on the learning
-// program's store (and the learning program's keys on the game's).
+// Its sections and keys name the file in their type, so that the compiler refuses them on the
+// learning program's store (and the learning program's on the game's).
 
 // [Main]
-inline constexpr TSettingSection kSectionGameMain{kGameSettings, "Main"};
+inline constexpr TSettingSection<0, kGameSettings> kSectionGameMain{kGameSettings, "Main"};
 // The player's id that the server gave at the first handshake.
 inline constexpr TSettingKey<TSettingText, 0, kDeclaredDefault, kGameSettings> kGameUId{
     kSectionGameMain, "UId", ""};

@@ -64,6 +64,11 @@ concept CTestableAndErasable = requires(Store& s, const K& key) {
   SettingExists(s, key);
   DeleteSetting(s, key);
 };
+template <typename Store, typename S>
+concept CListableAndErasable = requires(Store& s, const S& section) {
+  SettingSubSections(s, section);
+  EraseSettingSection(s, section);
+};
 // A key is read and written only through its own program's store: the game's keys on the
 // learning program's store, and the learning program's on the game's, do not compile.
 static_assert(!CReadableFrom<TRegistryIniFile, decltype(kGameSoundOn)>);
@@ -73,13 +78,18 @@ static_assert(!CReadableFrom<TGameFileStore, decltype(kMainShowHotWords)>);
 static_assert(!CWritableTo<TGameFileStore, decltype(kMainColorIndex), int>);
 static_assert(!CReadableFrom<TGameFileStore, decltype(kUserState.At(QByteArray()))>);
 static_assert(!CWritableTo<TGameFileStore, TSettingPlace<bool>, bool>);
+// Sections too: both files have a "Main".
+static_assert(!CListableAndErasable<TRegistryIniFile, decltype(kSectionGameMain)>);
+static_assert(!CListableAndErasable<TGameFileStore, decltype(kSectionMain)>);
+static_assert(!CListableAndErasable<TGameFileStore, decltype(kSectionUser.At(QByteArray()))>);
 // Each on its own store.
 static_assert(CReadableFrom<TGameFileStore, decltype(kGameSoundOn)> &&
               CWritableTo<TGameFileStore, decltype(kGameUId), QByteArray> &&
               CTestableAndErasable<TGameFileStore, decltype(kGameAudio)>);
 static_assert(CReadableFrom<TRegistryIniFile, decltype(kMainShowHotWords)> &&
               CWritableTo<TRegistryIniFile, decltype(kMainColorIndex), int> &&
-              CTestableAndErasable<TRegistryIniFile, decltype(kMainColorIndex)>);
+              CTestableAndErasable<TRegistryIniFile, decltype(kMainColorIndex)> &&
+              CListableAndErasable<TRegistryIniFile, decltype(kSectionUser.At(QByteArray()))>);
 
 QByteArray FileBytes(const QString& name) {
   QFile f(name);

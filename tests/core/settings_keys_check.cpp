@@ -151,7 +151,7 @@ class TCheck {
     static const QRegularExpression statement(
         QStringLiteral(R"re(inline\s+constexpr\s+TSetting[^;]*;)re"));
     static const QRegularExpression sectionDecl(QStringLiteral(
-        R"re(^inline\s+constexpr\s+TSettingSection(?:\s*<\s*\d\s*>)?\s+(k\w+)\s*\{\s*(k\w+)\s*,\s*"((?:[^"\\]|\\.)*)"\s*\}\s*;$)re"));
+        R"re(^inline\s+constexpr\s+TSettingSection(?:\s*<[^>]*>)?\s+(k\w+)\s*\{\s*(k\w+)\s*,\s*"((?:[^"\\]|\\.)*)"\s*\}\s*;$)re"));
     static const QRegularExpression keyDecl(QStringLiteral(
         R"re(^inline\s+constexpr\s+TSettingKey\s*<[^>]*>\s+(k\w+)\s*\{\s*(k\w+)\s*,\s*"((?:[^"\\]|\\.)*)"\s*(?:,\s*([^{}]*?))?\s*\}\s*;$)re"));
     for (const auto& m : statement.globalMatch(header_)) {

@@ -30,8 +30,8 @@ inline constexpr TSettingKey<bool> kMainShowHotWords{kSectionMain, "ShowHotWords
 inline constexpr TSettingKey<qint32, 1, kCallerDefault> kMainFollowSupposed{kSectionMain,
                                                                             "FollowSupposed%1"};
 inline constexpr TSettingKey<qint32> kMainAudio{kSectionMain, "Audio", 6};
-inline constexpr TSettingSection kSectionGameMain{kGameSettings, "Main"};
-inline constexpr TSettingKey<qint32> kGameAudio{kSectionGameMain, "Audio", 6};
+inline constexpr TSettingSection<0, kGameSettings> kSectionGameMain{kGameSettings, "Main"};
+inline constexpr TSettingKey<qint32, 0, kDeclaredDefault, kGameSettings> kGameAudio{kSectionGameMain, "Audio", 6};
 )";
 
 const char* const kUsesText = R"(#include "core/settings_keys.h"

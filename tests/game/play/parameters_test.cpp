@@ -17,10 +17,22 @@ QString Key(const char* name) {
   return QStringLiteral("Software\\GameTest\\") + name;
 }
 
-// The game's store takes the game's keys, and so refuses the learning program's
-// (core/setting_key.h; tests/core/setting_key_test.cpp shows the refusals).
-static_assert(SettingFileOf<TParameters>() == kGameSettings);
-static_assert(SettingFileOf<TRegistryParameters>() == kGameSettings);
+// The game's store takes the game's keys and refuses the learning program's, which share its
+// section "Main"; the learning program's store refuses the game's.
+template <typename Store, typename K>
+concept CReads = requires(const Store& store, const K& key) {
+  ReadSetting(store, key);
+};
+template <typename Store, typename K, typename V>
+concept CWrites = requires(Store& store, const K& key, const V& value) {
+  WriteSetting(store, key, value);
+};
+static_assert(CReads<TRegistryParameters, decltype(kGameSoundOn)> &&
+              CWrites<TRegistryParameters, decltype(kGameUId), QByteArray>);
+static_assert(!CReads<TRegistryParameters, decltype(kMainUseLog)>);
+static_assert(!CWrites<TParameters, decltype(kMainColorIndex), int>);
+static_assert(!CReads<TRegistryIniFile, decltype(kGameSoundOn)>);
+static_assert(!CWrites<TRegistryIniFile, decltype(kGameUId), QByteArray>);
 
 TEST(GameParametersTest, ValuesGoUnderSectionsOfTheKeyAndDefaultsFillTheGaps) {
   {
