@@ -251,7 +251,8 @@ class TZabkoGameMainForm : public QWidget, private ISettingsWriteFailure {
   TOptions options_;
   std::unique_ptr<TZabkolexStrings> strings_;
   std::unique_ptr<TParameters> parameters_;
-  // The learning program's key, read and never written: const, so that no write compiles.
+  // The learning program's key, read and never written: const, so that no write through it
+  // compiles.
   std::unique_ptr<const TRegistryIniFile> learningKey_;
   std::unique_ptr<TGameClient> client_;
   std::unique_ptr<TAppDataManager> dataManager_;

@@ -4,7 +4,7 @@
 //
 // The game keeps its own key ("Main": "UId", "Audio", "SoundOn") here. The learning program's
 // key, which the game reads and never writes, is not a TParameters: the main window holds it as
-// a const TRegistryIniFile, so that no write to it compiles. The keys of both are declared in
+// a const TRegistryIniFile, so that no write through it compiles. The keys of both are declared in
 // core/settings_keys.h and read through those declarations (core/setting_key.h), which refuse a
 // key of one file on the other's store.
 #pragma once

@@ -23,8 +23,9 @@ class TZabkolexMainForm;
 // The views, numbered as the main window has always numbered them (0 to 4): a view that leaves
 // the main window as a number keeps its number.
 enum class TView : quint8 { Welcome = 0, Sorter = 1, Practice = 2, Exam = 3, Production = 4 };
-// Production is the last view. docked_view.cpp checks at compile time that the views are the
-// values below the count and no others, and that each has its IDockedView.
+// Production is the last view. docked_view.cpp checks at compile time that each value below the
+// count has its IDockedView and that no value past it has one; a value added past the count
+// without a maker only gets the compiler's warning, and TDockedViews refuses it at run time.
 inline constexpr size_t kViewCount = static_cast<size_t>(TView::Production) + 1;
 
 class IDockedView {
