@@ -58,7 +58,7 @@ TTntLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, int w
   // Right-aligned as the form reads right to left; the left-to-right routine flips it.
   l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
   l->setFont(WinFont(QStringLiteral("Arial"), 0, -13, header ? TFontStyle::Bold : TFontStyles()));
-  if (header) SetFontColor(l, kHeaderInk);
+  if (header) SetFontColor(l, TOptionsForm::kHeaderInk);
   return l;
 }
 
@@ -116,7 +116,7 @@ TProdForm::TProdForm(QWidget* parent, IViewHost& host, TNManager* manager, TOpti
   setObjectName(QStringLiteral("ProdForm"));
   resize(568, kPageHeight);
   setLayoutDirection(Qt::RightToLeft);
-  SetBackgroundColor(this, kFormColour);
+  SetBackgroundColor(this, TOptionsForm::kFormColour);
   setAutoFillBackground(true);
   BrowseFolder = [](QWidget* owner, const QString& title, QString& path) {
     return BrowseForFolder(owner, title, path);
@@ -169,7 +169,7 @@ TProdForm::TProdForm(QWidget* parent, IViewHost& host, TNManager* manager, TOpti
   TTntLabel* label1 = MakeLabel(s, "Label1", 150, 16, 336);
   label1->setGeometry(150, 16, 336, 28);
   label1->setFont(WinFont(QStringLiteral("Arial"), 0, -22, TFontStyle::Bold));
-  SetFontColor(label1, kHeaderInk);
+  SetFontColor(label1, TOptionsForm::kHeaderInk);
   prodImg_ = new TNStatic(s, QStringLiteral("ProdImg"));
   prodImg_->setGeometry(496, 6, 48, 48);
   prodImg_->SetManager(manager);

@@ -33,7 +33,7 @@ TTntLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, bool 
   auto* l = new TTntLabel(parent, QString::fromLatin1(name));
   l->setGeometry(left, top, 80, 18);
   l->setFont(WinFont(QStringLiteral("Arial"), 0, -13, header ? TFontStyle::Bold : TFontStyles()));
-  if (header) SetFontColor(l, kHeaderInk);
+  if (header) SetFontColor(l, TOptionsForm::kHeaderInk);
   l->SetAutoSize(true);
   return l;
 }

@@ -24,15 +24,15 @@ class TNManager;
 class TNStatic;
 class TTntLabel;
 
-// The options page's colours, which the production page (on which this page docks) shares: the
-// page's own and its headers' ink.
-inline constexpr TColor kFormColour = 0xF3ECD9;
-inline constexpr TColor kHeaderInk = 0x9F7829;
-
 class TOptionsForm : public QWidget {
   Q_OBJECT
 
  public:
+  // The page's colours, which the production page (on which this page docks) shares: the page's
+  // own and its headers' ink.
+  static constexpr TColor kFormColour = 0xF3ECD9;
+  static constexpr TColor kHeaderInk = 0x9F7829;
+
   TOptionsForm(QWidget* parent, IViewHost& host, TNManager* manager);
 
   // Prepares the page for a host; KeepControls re-reads the fields only.
