@@ -170,8 +170,8 @@ class TSettingSectionAt {
   QString name_;
 };
 
-// A section of one program's settings file F, with Parts run-time parts. The declaration names
-// the file again, as the file's sections are listed under it.
+// A section of one program's settings file F, with Parts run-time parts. Its declaration names
+// the file again, where the settings-key scan reads it, and the two must agree.
 template <int Parts = 0, TSettingFile F = kLearningSettings>
 class TSettingSection {
  public:
