@@ -8,24 +8,24 @@
 
 #include "core/settings_keys.h"
 #include "platform/registry_ini_file.h"
+#include "tests/common/setting_calls.h"
 #include "tests/common/test_util.h"
 
 namespace zabko {
 namespace {
 
-// What a call may not do with a key, checked by the compiler.
+using test::CListableAndErasable;
+using test::CReadableFrom;
+using test::CTestableAndErasable;
+using test::CWritableTo;
+
+// What a call may not do with a key on the learning program's store, checked by the compiler.
 template <typename K>
-concept CReadable = requires(const TRegistryIniFile& s, const K& key) {
-  ReadSetting(s, key);
-};
+concept CReadable = CReadableFrom<TRegistryIniFile, K>;
 template <typename K, typename V>
-concept CReadableWith = requires(const TRegistryIniFile& s, const K& key, const V& def) {
-  ReadSetting(s, key, def);
-};
+concept CReadableWith = test::CReadableWithFrom<TRegistryIniFile, K, V>;
 template <typename K, typename V>
-concept CWritable = requires(TRegistryIniFile& s, const K& key, const V& v) {
-  WriteSetting(s, key, v);
-};
+concept CWritable = CWritableTo<TRegistryIniFile, K, V>;
 // A key with run-time parts is read or written only with them filled in.
 static_assert(!CReadable<decltype(kUserState)>);
 static_assert(!CWritable<decltype(kFilterPackPage), int>);
@@ -50,24 +50,6 @@ struct TGameFileStore {
   void WriteBool(const QString& section, const QString& name, bool value);
   bool ValueExists(const QString& section, const QString& name) const;
   void DeleteKey(const QString& section, const QString& name);
-};
-template <typename Store, typename K>
-concept CReadableFrom = requires(const Store& s, const K& key) {
-  ReadSetting(s, key);
-};
-template <typename Store, typename K, typename V>
-concept CWritableTo = requires(Store& s, const K& key, const V& v) {
-  WriteSetting(s, key, v);
-};
-template <typename Store, typename K>
-concept CTestableAndErasable = requires(Store& s, const K& key) {
-  SettingExists(s, key);
-  DeleteSetting(s, key);
-};
-template <typename Store, typename S>
-concept CListableAndErasable = requires(Store& s, const S& section) {
-  SettingSubSections(s, section);
-  EraseSettingSection(s, section);
 };
 // A key is read and written only through its own program's store: the game's keys on the
 // learning program's store, and the learning program's on the game's, do not compile.

@@ -7,6 +7,7 @@
 #include "core/settings_keys.h"
 #include "core/zabkolex_strings.h"
 #include "platform/registry_ini_file.h"
+#include "tests/common/setting_calls.h"
 #include "tests/common/test_util.h"
 
 namespace zabko {
@@ -17,22 +18,17 @@ QString Key(const char* name) {
   return QStringLiteral("Software\\GameTest\\") + name;
 }
 
+using test::CReadableFrom;
+using test::CWritableTo;
+
 // The game's store takes the game's keys and refuses the learning program's, which share its
 // section "Main"; the learning program's store refuses the game's.
-template <typename Store, typename K>
-concept CReads = requires(const Store& store, const K& key) {
-  ReadSetting(store, key);
-};
-template <typename Store, typename K, typename V>
-concept CWrites = requires(Store& store, const K& key, const V& value) {
-  WriteSetting(store, key, value);
-};
-static_assert(CReads<TRegistryParameters, decltype(kGameSoundOn)> &&
-              CWrites<TRegistryParameters, decltype(kGameUId), QByteArray>);
-static_assert(!CReads<TRegistryParameters, decltype(kMainUseLog)>);
-static_assert(!CWrites<TParameters, decltype(kMainColorIndex), int>);
-static_assert(!CReads<TRegistryIniFile, decltype(kGameSoundOn)>);
-static_assert(!CWrites<TRegistryIniFile, decltype(kGameUId), QByteArray>);
+static_assert(CReadableFrom<TRegistryParameters, decltype(kGameSoundOn)> &&
+              CWritableTo<TRegistryParameters, decltype(kGameUId), QByteArray>);
+static_assert(!CReadableFrom<TRegistryParameters, decltype(kMainUseLog)>);
+static_assert(!CWritableTo<TParameters, decltype(kMainColorIndex), int>);
+static_assert(!CReadableFrom<TRegistryIniFile, decltype(kGameSoundOn)>);
+static_assert(!CWritableTo<TRegistryIniFile, decltype(kGameUId), QByteArray>);
 
 TEST(GameParametersTest, ValuesGoUnderSectionsOfTheKeyAndDefaultsFillTheGaps) {
   {
